@@ -1,6 +1,6 @@
 #include "application/ApplicationStartupProcess.h"
 
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
 
 namespace x38200_application
 {

@@ -1,12 +1,12 @@
 #include "application/CommandLineProcessor.h"
 
 #include "application/ApplicationStartupProcess.h"
-#include "application/DataEditStatus.h"
+#include "data/DataEditStatus.h"
 #include "application/FileAccessProcessor.h"
 #include "application/FileErrorDialogs.h"
 #include "file/LibraryFiles.h"
-#include "ui/ModalDialogState.h"
-#include "ui/SelectedProgramStatus.h"
+#include "ui/dialogs/ModalDialogState.h"
+#include "data/SelectedProgramStatus.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
 #include "application/FileAccessProcessor.h"
 
-#include "application/ApplicationUndoManager.h"
-#include "application/DataEditStatus.h"
-#include "application/UndoActions.h"
+#include "data/ApplicationUndoManager.h"
+#include "data/DataEditStatus.h"
+#include "data/UndoActions.h"
 #include "data/DataCenter.h"
 #include "file/LibraryFiles.h"
 #include "file/PresetFileManager.h"

@@ -1,6 +1,6 @@
 #include "application/FileChooserService.h"
 
-#include "ui/ModalDialogState.h"
+#include "ui/dialogs/ModalDialogState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "application/FileErrorDialogs.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "file/LibraryFiles.h"
-#include "ui/AlertDialog.h"
+#include "ui/dialogs/AlertDialog.h"
 
 namespace x38200_application
 {

@@ -1,8 +1,8 @@
 #include "application/LanguageAndFontSetup.h"
 
-#include "application/CPXRResource.h"
-#include "application/CurrentLanguageModel.h"
-#include "ui/FontLibrary.h"
+#include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -71,45 +71,6 @@ namespace
         return collectionLinkFolder();
     }
 } // namespace
-
-juce::String reduceToLanguageCode (const juce::String& localeName)
-{
-    return localeName.trim().initialSectionNotContaining ("_.@-");
-}
-
-juce::StringArray getPreferredLanguages (const std::function<juce::String (const char*)>& getVariable)
-{
-    juce::StringArray entries;
-    entries.addTokens (getVariable ("LANGUAGE"), ":", "");
-    for (const auto* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
-        entries.add (getVariable (name));
-
-    juce::StringArray languages;
-    for (const auto& entry : entries)
-    {
-        const auto code = reduceToLanguageCode (entry);
-        if (code.isNotEmpty())
-            languages.add (code);
-    }
-    return languages;
-}
-
-juce::StringArray getPreferredLanguages()
-{
-    return getPreferredLanguages ([] (const char* name) { return juce::String::fromUTF8 (std::getenv (name)); });
-}
-
-int chooseLanguage (const juce::StringArray& preferredLanguages)
-{
-    for (const auto& language : preferredLanguages)
-    {
-        if (language == "ja")
-            return CurrentLanguageModel::Japanese;
-        if (language == "en")
-            return CurrentLanguageModel::English;
-    }
-    return CurrentLanguageModel::English;
-}
 
 const juce::StringArray& getJapaneseFontFamilies()
 {
@@ -194,10 +155,6 @@ void registerFontCollections()
 
         juce::Typeface::scanFolderForFonts (linkFolder);
     });
-}
-void setLanguage()
-{
-    CurrentLanguageModel::instance().setLanguage (chooseLanguage (getPreferredLanguages()));
 }
 
 void searchDefaultFont()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LanguageChoice.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -11,8 +13,6 @@ namespace x38200_application
 // framework's default sans-serif typeface (applyDefaultFontFamily()); after the shared
 // objects exist it runs initializeFontLibrary() and initializeJuceLocalizableStrings().
 
-// Chooses English or Japanese from the user's preferred languages (CurrentLanguageModel).
-void setLanguage();
 // Chooses the default font family for the language, stores it in CurrentLanguageModel and
 // registers "DefaultFont" and "DefaultBoldFont" (13 high) in the font library.
 void searchDefaultFont();
@@ -26,20 +26,6 @@ void initializeFontLibrary();
 // For Japanese, installs the translation of the framework's own texts (editing menu,
 // standard buttons); for English, none.
 void initializeJuceLocalizableStrings();
-
-// How the user's preferred languages are found on Linux: the colon-separated LANGUAGE,
-// then LC_ALL, LC_MESSAGES and LANG, each entry reduced to its language code
-// ("ja_JP.UTF-8" gives "ja"); empty entries are left out. getVariable returns the
-// value of an environment variable, empty when unset.
-juce::StringArray getPreferredLanguages (const std::function<juce::String (const char*)>& getVariable);
-juce::StringArray getPreferredLanguages();
-
-// "ja_JP.UTF-8" -> "ja", "en@quot" -> "en", "C" -> "C".
-juce::String reduceToLanguageCode (const juce::String& localeName);
-
-// The first entry that is exactly "ja" (Japanese) or "en" (English) decides; others are
-// skipped; English when none matches. Returns a CurrentLanguageModel::Language.
-int chooseLanguage (const juce::StringArray& preferredLanguages);
 
 // The families tried for Japanese, in order.
 const juce::StringArray& getJapaneseFontFamilies();

@@ -1,12 +1,14 @@
 #include "application/LaunchSequence.h"
+#include "application/TransferDialogRunner.h"
 
-#include "application/ApplicationUndoManager.h"
-#include "application/CPXRResource.h"
-#include "application/DataEditStatus.h"
-#include "application/DebugModeModel.h"
+#include "data/ApplicationUndoManager.h"
+#include "common/CPXRResource.h"
+#include "data/DataEditStatus.h"
+#include "data/DebugModeModel.h"
 #include "application/FileAccessProcessor.h"
 #include "application/LanguageAndFontSetup.h"
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
+#include "application/PreferencesDataUpdater.h"
 #include "data/DataCenter.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
@@ -14,8 +16,8 @@
 #include "twitter/TwitterClient.h"
 #include "twitter/TwitterStartup.h"
 #include "twitter/TwitterTaskProcessor.h"
-#include "ui/ModalDialogState.h"
-#include "ui/SelectedProgramStatus.h"
+#include "ui/dialogs/ModalDialogState.h"
+#include "data/SelectedProgramStatus.h"
 
 namespace x38200_application
 {
@@ -73,6 +75,7 @@ void initializeApplication()
     // Selecting a program sends it to the instrument's edit buffer. The manager is made after
     // the device manager, so it goes away (with its transmitter thread) before it.
     x38200_midi::MidiCommunicationManager::instance();
+    installTransferDialog();
     x38200_data::CurrentProgramData::setTransmitter ([] (const x38200_data::ProgramData& program) {
         if (x38200_midi::MidiCommunicationManager::exists())
             x38200_midi::MidiCommunicationManager::instance().requestTransmitCurrentProgram (program);

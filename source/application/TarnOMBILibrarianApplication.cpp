@@ -2,7 +2,7 @@
 
 #include "application/CommandLineProcessor.h"
 #include "application/LaunchSequence.h"
-#include "ui/MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <atomic>
 #include <csignal>

@@ -12,7 +12,7 @@ public:
     ~TarnOMBILibrarianApplication() override = default;
 
     const juce::String getApplicationName() override { return "TarnOMBI Sound Librarian"; }
-    const juce::String getApplicationVersion() override { return "1.0.0.28"; }
+    const juce::String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
     // One instance per user. JUCE's own guard is a lock file in /var/tmp shared by all
     // users, and its hand-over does nothing on Linux, so the librarian's channel does
     // both jobs instead: a second launch hands over its command line and ends.

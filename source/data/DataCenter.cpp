@@ -1,7 +1,7 @@
 #include "data/DataCenter.h"
 
-#include "application/ApplicationUndoManager.h"
-#include "ui/SelectedProgramStatus.h"
+#include "data/ApplicationUndoManager.h"
+#include "data/SelectedProgramStatus.h"
 
 namespace data
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/XmlText.h"
 #include "data/ProgramData.h"
 
 #include <juce_core/juce_core.h>
@@ -41,13 +42,4 @@ public:
     bool readFromXml (PresetInformation& information, const juce::XmlElement& element) const;
 };
 
-// A document as the librarian writes it: declaration, UTF-8, lines wrapped at 60.
-juce::String createXmlDocumentText (const juce::XmlElement& element);
-// The UTF-8 bytes of a text, without a terminator.
-juce::MemoryBlock toUtf8Block (const juce::String& text);
-// Parses UTF-8 bytes (a zero byte ends the text); nullptr when they are not a document or
-// are nested too deeply to parse safely.
-std::unique_ptr<juce::XmlElement> parseXmlBlock (const juce::MemoryBlock& block);
-std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
-bool isXmlNestedTooDeeply (const char* bytes, size_t size);
 } // namespace x38200_data

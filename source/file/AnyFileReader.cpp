@@ -20,36 +20,41 @@ juce::String AnyFileContent::getKindName (Kind kind)
 
 namespace
 {
-    bool looksLikeTimbrixEditorFile (const juce::File& file)
+    bool startsLikeTimbrixEditorFile (juce::InputStream& stream)
     {
-        if (file.hasFileExtension (TimbrixEditorFileExtension))
-            return true;
-        juce::FileInputStream stream (file);
         char identifier[9] = {};
-        return stream.openedOk() && stream.read (identifier, 9) == 9
-               && juce::String (identifier, 9) == TimbrixEditorLibraryDataImporter::LibraryDataHeader;
+        const bool matches = stream.read (identifier, 9) == 9
+                             && juce::String (identifier, 9) == TimbrixEditorLibraryDataImporter::LibraryDataHeader;
+        stream.setPosition (0);
+        return matches;
     }
 } // namespace
 
+// The file is opened and unzipped once; the typed readers take the archive.
 int readAnyFile (const juce::File& file, AnyFileContent& content)
 {
     content = AnyFileContent();
-    if (looksLikeTimbrixEditorFile (file))
+    const bool timbrixExtension = file.hasFileExtension (TimbrixEditorFileExtension);
+    juce::FileInputStream stream (file);
+    if (file.isDirectory() || ! stream.openedOk())
+        return timbrixExtension ? ReadErrorOpenFile : ReadErrorFailedToUncompressZipFile;
+
+    if (timbrixExtension || startsLikeTimbrixEditorFile (stream))
     {
         content.kind = AnyFileContent::TimbrixEditorLibrary;
         content.numPrograms = x38200_data::LibraryData::NumPrograms;
         content.hasFavorites = true;
-        return TimbrixEditorLibraryDataImporter (content.library).readFromFile (file);
+        return TimbrixEditorLibraryDataImporter (content.library).readFromStream (stream);
     }
 
-    ZipLibraryFileReader archive (file);
+    ZipLibraryFileReader archive (stream);
     if (const auto result = archive.readFromFile(); result != ReadErrorNoError)
         return result;
 
     if (archive.getNumPresetInformation() > 0)
     {
         x38200_data::PresetData preset;
-        if (const auto result = PresetFileReader (preset).readFromFile (file); result != ReadErrorNoError)
+        if (const auto result = PresetFileReader (preset).readFromArchive (archive); result != ReadErrorNoError)
             return result;
         content.kind = AnyFileContent::Preset;
         content.hasPresetInformation = true;
@@ -70,11 +75,11 @@ int readAnyFile (const juce::File& file, AnyFileContent& content)
         content.kind = AnyFileContent::Library;
         content.hasFavorites = true;
         content.numPrograms = juce::jmin (archive.getNumProgramData(), x38200_data::LibraryData::NumPrograms);
-        return LibraryFileReader (content.library).readFromFile (file);
+        return LibraryFileReader (content.library).readFromArchive (archive);
     }
 
     content.kind = AnyFileContent::Program;
     content.numPrograms = 1;
-    return ProgramFileReader (content.library.getProgramData (0)).readFromFile (file);
+    return ProgramFileReader (content.library.getProgramData (0)).readFromArchive (archive);
 }
 } // namespace x38200_file

@@ -1,6 +1,6 @@
 #include "file/LibraryFiles.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "file/ZipLibraryFile.h"
 
 namespace x38200_file
@@ -16,32 +16,13 @@ namespace
 {
     const juce::StringArray& readErrorKeys()
     {
-        static const juce::StringArray keys {
-            "ReadErrorNoError",
-            "ReadErrorOpenFile",
-            "ReadErrorInvalidType",
-            "ReadErrorReadData",
-            "ReadErrorInvalidProgramNumber",
-            "ReadErrorDifferentTargetDevice",
-            "ReadErrorFailedToUncompressZipFile",
-            "ReadErrorFailedToParseXmlDocument",
-            "ReadErrorInvalidXmlDocument",
-            "ReadErrorFavoriteDataMissing",
-            "ReadErrorProgramDataMissing",
-            "ReadErrorPresetInformationMissing",
-            "ReadErrorFailedToReadFavoriteData",
-            "ReadErrorFailedToReadProgramBinary",
-            "ReadErrorFailedToReadProgramInformation",
-            "ReadErrorFailedToReadPresetInformation",
-            "ReadErrorFailedToImportPresetData",
-        };
+        static const juce::StringArray keys { TARNOMBI_READ_ERRORS (TARNOMBI_RESULT_KEY_ENTRY) };
         return keys;
     }
 
     const juce::StringArray& writeErrorKeys()
     {
-        static const juce::StringArray keys { "WriteErrorNoError", "WriteErrorDeleteFile", "WriteErrorOpenFile",
-                                              "WriteErrorWriteData" };
+        static const juce::StringArray keys { TARNOMBI_WRITE_ERRORS (TARNOMBI_RESULT_KEY_ENTRY) };
         return keys;
     }
 
@@ -73,12 +54,25 @@ juce::String getReadErrorString (const int& code) { return getLocalizedString (g
 juce::String getWriteErrorString (const int& code) { return getLocalizedString (getWriteErrorKey (code)); }
 
 //==============================================================================
+namespace
+{
+    template <class TypedReader>
+    int readArchiveFile (const juce::File& file, TypedReader& typedReader)
+    {
+        ZipLibraryFileReader reader (file);
+        if (const auto result = reader.readFromFile(); result != ReadErrorNoError)
+            return result;
+        return typedReader.readFromArchive (reader);
+    }
+} // namespace
+
 int LibraryFileReader::readFromFile (const juce::File& file)
 {
-    ZipLibraryFileReader reader (file);
-    if (const auto result = reader.readFromFile(); result != ReadErrorNoError)
-        return result;
+    return readArchiveFile (file, *this);
+}
 
+int LibraryFileReader::readFromArchive (const ZipLibraryFileReader& reader)
+{
     library->initialize();
     if (reader.getNumFavoriteData() == 0)
         return ReadErrorFavoriteDataMissing;
@@ -98,9 +92,11 @@ int LibraryFileWriter::writeToFile (const juce::File& file)
 
 int ProgramFileReader::readFromFile (const juce::File& file)
 {
-    ZipLibraryFileReader reader (file);
-    if (const auto result = reader.readFromFile(); result != ReadErrorNoError)
-        return result;
+    return readArchiveFile (file, *this);
+}
+
+int ProgramFileReader::readFromArchive (const ZipLibraryFileReader& reader)
+{
     if (reader.getNumProgramData() == 0)
         return ReadErrorProgramDataMissing;
     *program = reader.getProgramData (0);
@@ -116,10 +112,11 @@ int ProgramFileWriter::writeToFile (const juce::File& file)
 
 int PresetFileReader::readFromFile (const juce::File& file)
 {
-    ZipLibraryFileReader reader (file);
-    if (const auto result = reader.readFromFile(); result != ReadErrorNoError)
-        return result;
+    return readArchiveFile (file, *this);
+}
 
+int PresetFileReader::readFromArchive (const ZipLibraryFileReader& reader)
+{
     preset->initialize();
     if (reader.getNumPresetInformation() == 0)
         return ReadErrorPresetInformationMissing;

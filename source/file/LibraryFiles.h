@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ResultCodes.h"
+
 #include "data/ProgramData.h"
 #include "file/FileReaderWriter.h"
 
@@ -14,36 +16,42 @@ extern const juce::String InternalPresetFileExtension;  // ".itopreset"
 extern const juce::String TimbrixEditorFileExtension;   // ".X38200_all"
 extern const juce::String PresetFolderName;             // "Preset Data"
 
-// Read result codes.
+// Read result codes, in code order; each name is its string-table key.
+#define TARNOMBI_READ_ERRORS(X) \
+    X (ReadErrorNoError) \
+    X (ReadErrorOpenFile) \
+    X (ReadErrorInvalidType) \
+    X (ReadErrorReadData) \
+    X (ReadErrorInvalidProgramNumber) \
+    X (ReadErrorDifferentTargetDevice) \
+    X (ReadErrorFailedToUncompressZipFile) \
+    X (ReadErrorFailedToParseXmlDocument) \
+    X (ReadErrorInvalidXmlDocument) \
+    X (ReadErrorFavoriteDataMissing) \
+    X (ReadErrorProgramDataMissing) \
+    X (ReadErrorPresetInformationMissing) \
+    X (ReadErrorFailedToReadFavoriteData) \
+    X (ReadErrorFailedToReadProgramBinary) \
+    X (ReadErrorFailedToReadProgramInformation) \
+    X (ReadErrorFailedToReadPresetInformation) \
+    X (ReadErrorFailedToImportPresetData)
+
 enum ReadError
 {
-    ReadErrorNoError = 0,
-    ReadErrorOpenFile = 1,
-    ReadErrorInvalidType = 2,
-    ReadErrorReadData = 3,
-    ReadErrorInvalidProgramNumber = 4,
-    ReadErrorDifferentTargetDevice = 5,
-    ReadErrorFailedToUncompressZipFile = 6,
-    ReadErrorFailedToParseXmlDocument = 7,
-    ReadErrorInvalidXmlDocument = 8,
-    ReadErrorFavoriteDataMissing = 9,
-    ReadErrorProgramDataMissing = 10,
-    ReadErrorPresetInformationMissing = 11,
-    ReadErrorFailedToReadFavoriteData = 12,
-    ReadErrorFailedToReadProgramBinary = 13,
-    ReadErrorFailedToReadProgramInformation = 14,
-    ReadErrorFailedToReadPresetInformation = 15,
-    ReadErrorFailedToImportPresetData = 16,
+    TARNOMBI_READ_ERRORS (TARNOMBI_RESULT_ENUM_ENTRY)
     NumReadErrors
 };
 
-// Write result codes.
+// Write result codes, in code order; each name is its string-table key.
+#define TARNOMBI_WRITE_ERRORS(X) \
+    X (WriteErrorNoError) \
+    X (WriteErrorDeleteFile) \
+    X (WriteErrorOpenFile) \
+    X (WriteErrorWriteData)
+
 enum WriteError
 {
-    WriteErrorNoError = 0,
-    WriteErrorDeleteFile = 1,
-    WriteErrorOpenFile = 2,
-    WriteErrorWriteData = 3,
+    TARNOMBI_WRITE_ERRORS (TARNOMBI_RESULT_ENUM_ENTRY)
     NumWriteErrors
 };
 
@@ -53,12 +61,16 @@ juce::String getWriteErrorKey (const int& code);
 juce::String getReadErrorString (const int& code);
 juce::String getWriteErrorString (const int& code);
 
+class ZipLibraryFileReader;
+
 //==============================================================================
 class LibraryFileReader : public file::FileReader
 {
 public:
     explicit LibraryFileReader (x38200_data::LibraryData& target) : library (&target) {}
     int readFromFile (const juce::File& file) override;
+    // The same from an archive that has been read already.
+    int readFromArchive (const ZipLibraryFileReader& archive);
 
 private:
     x38200_data::LibraryData* library;
@@ -79,6 +91,7 @@ class ProgramFileReader : public file::FileReader
 public:
     explicit ProgramFileReader (x38200_data::ProgramData& target) : program (&target) {}
     int readFromFile (const juce::File& file) override;
+    int readFromArchive (const ZipLibraryFileReader& archive);
 
 private:
     x38200_data::ProgramData* program;
@@ -99,6 +112,7 @@ class PresetFileReader : public file::FileReader
 public:
     explicit PresetFileReader (x38200_data::PresetData& target) : preset (&target) {}
     int readFromFile (const juce::File& file) override;
+    int readFromArchive (const ZipLibraryFileReader& archive);
 
 private:
     x38200_data::PresetData* preset;

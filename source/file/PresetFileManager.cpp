@@ -1,6 +1,6 @@
 #include "file/PresetFileManager.h"
 
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
 #include "data/InformationXml.h"
 #include "file/FileReaderWriter.h"
 #include "file/LibraryFiles.h"

@@ -72,7 +72,11 @@ int TimbrixEditorLibraryDataImporter::readFromFile (const juce::File& file)
     juce::FileInputStream stream (file);
     if (file.isDirectory() || ! stream.openedOk())
         return ReadErrorOpenFile;
+    return readFromStream (stream);
+}
 
+int TimbrixEditorLibraryDataImporter::readFromStream (juce::InputStream& stream)
+{
     const auto fileLength = stream.getTotalLength();
     if (const auto result = importFileHeader (stream); result != ReadErrorNoError)
         return result;

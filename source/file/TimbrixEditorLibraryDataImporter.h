@@ -45,6 +45,8 @@ public:
     explicit TimbrixEditorLibraryDataImporter (x38200_data::LibraryData& target) : library (&target) {}
 
     int readFromFile (const juce::File& file) override;
+    // The same from an open stream of the whole file.
+    int readFromStream (juce::InputStream& stream);
 
     int importFileHeader (juce::InputStream& stream);
     int importProgramSet (juce::InputStream& stream);

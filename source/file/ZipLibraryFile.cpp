@@ -119,6 +119,11 @@ ZipLibraryFileReader::ZipLibraryFileReader (const juce::File& file)
 {
 }
 
+ZipLibraryFileReader::ZipLibraryFileReader (juce::InputStream& stream)
+    : uncompressor (stream)
+{
+}
+
 std::unique_ptr<juce::XmlElement> ZipLibraryFileReader::parseEntry (const juce::String& name) const
 {
     return x38200_data::parseXmlBlock (uncompressor.getUncompressedFileEntry (name));

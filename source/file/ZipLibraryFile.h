@@ -70,6 +70,8 @@ class ZipLibraryFileReader
 {
 public:
     explicit ZipLibraryFileReader (const juce::File& file);
+    // Reads from a stream that the caller keeps open while the reader exists.
+    explicit ZipLibraryFileReader (juce::InputStream& stream);
     virtual ~ZipLibraryFileReader() = default;
 
     int readFromFile();

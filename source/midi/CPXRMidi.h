@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -172,10 +174,22 @@ public:
     // The receive algorithm for one packet; the input callback calls it on the MIDI thread.
     void AnalyzeBuffer (const unsigned char* bytes, int count);
 
+    // Which instrument this connection talks to: its device family and member numbers, carried by
+    // every message of the instrument's own protocol. -1 for the member means any.
+    void SetDeviceIdentity (int familyId, int memberId) noexcept
+    {
+        deviceFamilyId = familyId;
+        deviceMemberId = memberId;
+    }
+    int GetDeviceFamilyId() const noexcept { return deviceFamilyId; }
+    int GetDeviceMemberId() const noexcept { return deviceMemberId; }
+
     // How long a System Exclusive send waits for its completion before returning.
     static constexpr int SysExSendWaitMs = 500;
 
 private:
+    std::atomic<int> deviceFamilyId { -1 };
+    std::atomic<int> deviceMemberId { -1 };
     void shortMessageReceived (const unsigned char* bytes, int count) override;
     void longMessageReceived (const std::vector<unsigned char>& message, int consumed, const unsigned char* packet) override;
     void longMessageReceiving (int count, const unsigned char* packet) override;

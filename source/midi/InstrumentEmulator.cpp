@@ -1,6 +1,5 @@
 #include "midi/InstrumentEmulator.h"
 
-#include "midi/MidiDeviceManager.h"
 
 #include <cstring>
 
@@ -97,7 +96,7 @@ juce::MemoryBlock InstrumentEmulator::getGlobalData() const
 juce::MemoryBlock InstrumentEmulator::identityReply() const
 {
     const unsigned char reply[15] = {
-        0xF0, 0x7E, (unsigned char) (options.channel & 0x0F), 0x06, 0x02, (unsigned char) midi::MidiDeviceManager::MidiDeviceVendorID,
+        0xF0, 0x7E, (unsigned char) (options.channel & 0x0F), 0x06, 0x02, (unsigned char) MidiDeviceVendorID,
         (unsigned char) (options.familyId & 0x7F), (unsigned char) ((options.familyId >> 8) & 0x7F),
         0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7
     };
@@ -107,7 +106,7 @@ juce::MemoryBlock InstrumentEmulator::identityReply() const
 juce::MemoryBlock InstrumentEmulator::searchReply (unsigned char echoId) const
 {
     const unsigned char reply[15] = {
-        0xF0, (unsigned char) midi::MidiDeviceManager::MidiDeviceVendorID, 0x50, 0x01, (unsigned char) (options.channel & 0x0F), echoId,
+        0xF0, (unsigned char) MidiDeviceVendorID, 0x50, 0x01, (unsigned char) (options.channel & 0x0F), echoId,
         (unsigned char) (options.familyId & 0x7F), (unsigned char) ((options.familyId >> 8) & 0x7F),
         0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7
     };
@@ -136,10 +135,10 @@ std::vector<juce::MemoryBlock> InstrumentEmulator::handleMessage (const unsigned
         return { identityReply() };
 
     // Search device request of the librarian's port scan.
-    if (length == 6 && bytes[1] == midi::MidiDeviceManager::MidiDeviceVendorID && bytes[2] == 0x50 && bytes[3] == 0x00)
+    if (length == 6 && bytes[1] == MidiDeviceVendorID && bytes[2] == 0x50 && bytes[3] == 0x00)
         return { searchReply ((unsigned char) (bytes[4] & 0x7F)) };
 
-    if (bytes[1] == midi::MidiDeviceManager::MidiDeviceVendorID && length >= 8 && (bytes[2] & 0x0F) == (options.channel & 0x0F))
+    if (bytes[1] == MidiDeviceVendorID && length >= 8 && (bytes[2] & 0x0F) == (options.channel & 0x0F))
         return handleInstrumentMessage (bytes, length);
     return {};
 }

@@ -1,6 +1,5 @@
 #include "midi/MidiCommunicationManager.h"
 
-#include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationProcesses.h"
 #include "midi/MidiDeviceManager.h"
 
@@ -80,6 +79,7 @@ void AsyncCurrentProgramTransmitter::run()
         }
         {
             TransmitCurrentProgramProcess process (programToSend);
+            process.setConnection (&manager.getMidi());
             // Cancellation of this thread reaches the process.
             process.setThread (this);
             if (! process.isSucceeded (process.execute()))
@@ -155,6 +155,6 @@ int MidiCommunicationManager::executeMidiCommunicationProcessAsModal (midi::Midi
     transmitter.cancelPendingTask();
     // The background transmission must have let go of the ports before the dialog opens them.
     transmitter.waitForThreadToExit (-1);
-    return midi::MidiCommunicationDialog::openModalWindow (process.getProcessName(), process, false, nullptr);
+    return modalRunner ? modalRunner (process) : 1;
 }
 } // namespace x38200_midi

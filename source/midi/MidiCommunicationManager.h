@@ -1,12 +1,13 @@
 #pragma once
 
-#include "application/Singleton.h"
+#include "common/Singleton.h"
 #include "data/ProgramData.h"
 #include "midi/MidiCommunicationProcess.h"
 
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace x38200_midi
@@ -60,6 +61,11 @@ public:
 
     int executeMidiCommunicationProcessAsModal (midi::MidiCommunicationProcess& process);
 
+    // Shows a transfer to the user while it runs (the window's progress dialog) and returns
+    // its result; the window layer installs it. Without one, a modal transfer fails.
+    using ModalRunner = std::function<int (midi::MidiCommunicationProcess&)>;
+    void setModalRunner (ModalRunner runner) { modalRunner = std::move (runner); }
+
     AsyncCurrentProgramTransmitter& getTransmitter() noexcept { return transmitter; }
 
 private:
@@ -67,6 +73,7 @@ private:
     int runModal (Create&& create);
 
     AsyncCurrentProgramTransmitter transmitter;
+    ModalRunner modalRunner;
     bool processing = false;
 };
 } // namespace x38200_midi

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "application/Singleton.h"
+#include "common/Singleton.h"
 
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+
+class CPXRMidi;
 
 namespace midi
 {
@@ -46,7 +48,13 @@ public:
     // Set by the thread that runs execute(), just before it calls it.
     void setThread (juce::Thread* runningThread) noexcept { thread = runningThread; }
 
+    // The open connection to the instrument that execute() uses; whoever opened the ports
+    // hands it over before the job runs.
+    void setConnection (CPXRMidi* connectionToUse) noexcept { connection = connectionToUse; }
+    CPXRMidi* getConnection() const noexcept { return connection; }
+
 private:
+    std::atomic<CPXRMidi*> connection { nullptr };
     std::atomic<float> progress { 0.0f };
     juce::CriticalSection lock;
     juce::String statusMessage;

@@ -1,8 +1,7 @@
 #include "midi/MidiCommunicationProcesses.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "midi/MidiCommunicationTask.h"
-#include "midi/MidiDeviceManager.h"
 
 namespace x38200_midi
 {
@@ -24,7 +23,11 @@ int TransferProcess::execute()
         setStatusMessage (getLocalizedString (statusKey));
         setDetailMessage ({});
     }
-    auto& midi = midi::MidiDeviceManager::instance().getMidi();
+    auto* connection = getConnection();
+    // Without a connection nothing can be sent; the instrument counts as not answering.
+    if (connection == nullptr)
+        return finish (MidiCommunicationErrorTargetDevice);
+    auto& midi = *connection;
     // The inquiry lives to the end, queueing (and ignoring) the replies of the later steps.
     DeviceInquiry inquiry (midi);
     const int code = inquiry.execute();

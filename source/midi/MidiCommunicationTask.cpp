@@ -1,7 +1,6 @@
 #include "midi/MidiCommunicationTask.h"
 
-#include "application/CPXRResource.h"
-#include "midi/MidiDeviceManager.h"
+#include "common/CPXRResource.h"
 
 #include <algorithm>
 
@@ -11,17 +10,7 @@ namespace
 {
     const juce::StringArray& statusKeys()
     {
-        static const juce::StringArray keys {
-            "MidiCommunicationNoError",
-            "MidiCommunicationCanceled",
-            "MidiCommunicationErrorFailedToOpenDialog",
-            "MidiCommunicationErrorTimeout",
-            "MidiCommunicationErrorTargetDevice",
-            "MidiCommunicationErrorReceiveNakOnReceive",
-            "MidiCommunicationErrorReceiveNakOnWrite",
-            "MidiCommunicationErrorReceiveWriteError",
-            "MidiCommunicationErrorMessageBroken",
-        };
+        static const juce::StringArray keys { TARNOMBI_MIDI_COMMUNICATION_RESULTS (TARNOMBI_RESULT_KEY_ENTRY) };
         return keys;
     }
 
@@ -73,7 +62,7 @@ void MidiCommunicationTask::OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiM
 
 AnalyzedInformation MidiCommunicationTask::waitToReceiveSpecificMessage (const std::vector<MidiMessageType>& types, const int& timeoutMs)
 {
-    const MidiMessageAnalyzer analyzer;
+    const MidiMessageAnalyzer analyzer (midi.GetDeviceFamilyId());
     const auto start = juce::Time::getMillisecondCounter();
     for (;;)
     {
@@ -104,14 +93,14 @@ bool MidiCommunicationTask::send (const juce::MemoryBlock& message)
 int DeviceInquiry::execute()
 {
     // A failed send shows as no reply.
-    send (SysExGenerator (0).createDeviceInquiryRequest());
+    send (generatorFor (0).createDeviceInquiryRequest());
     const auto reply = waitToReceiveSpecificMessage ({ DeviceInquiryReply }, Timeout);
     if (reply.type != DeviceInquiryReply || reply.data.getSize() < 15)
         return MidiCommunicationErrorTimeout;
 
     const auto* bytes = static_cast<const unsigned char*> (reply.data.getData());
     const int family = bytes[6] | (bytes[7] << 8);
-    if (bytes[5] != midi::MidiDeviceManager::MidiDeviceVendorID || family != midi::MidiDeviceManager::instance().getDeviceFamilyId())
+    if (bytes[5] != MidiDeviceVendorID || family != midi.GetDeviceFamilyId())
         return MidiCommunicationErrorTargetDevice;
     channel = bytes[2] & 0x0F;
     return MidiCommunicationNoError;
@@ -133,7 +122,7 @@ int ChannelTask::exchange (const juce::MemoryBlock& message, MidiMessageType exp
 int CurrentProgramReceiver::execute()
 {
     AnalyzedInformation reply;
-    const int code = exchange (SysExGenerator (channel).createCurrentProgramDataDumpRequest(), CurrentProgramDataDump,
+    const int code = exchange (generatorFor (channel).createCurrentProgramDataDumpRequest(), CurrentProgramDataDump,
                                MidiCommunicationErrorReceiveNakOnReceive, Timeout, reply);
     if (code == MidiCommunicationNoError)
         program.copyFromRawData (static_cast<const unsigned char*> (reply.data.getData()), (int) reply.data.getSize());
@@ -143,7 +132,7 @@ int CurrentProgramReceiver::execute()
 int ProgramDataReceiver::execute (const int& programNumber)
 {
     AnalyzedInformation reply;
-    const int code = exchange (SysExGenerator (channel).createProgramDataDumpRequest (programNumber), ProgramDataDump,
+    const int code = exchange (generatorFor (channel).createProgramDataDumpRequest (programNumber), ProgramDataDump,
                                MidiCommunicationErrorReceiveNakOnReceive, Timeout, reply);
     if (code == MidiCommunicationNoError)
         program.copyFromRawData (static_cast<const unsigned char*> (reply.data.getData()), (int) reply.data.getSize());
@@ -153,7 +142,7 @@ int ProgramDataReceiver::execute (const int& programNumber)
 int GlobalDataReceiver::execute()
 {
     AnalyzedInformation reply;
-    const int code = exchange (SysExGenerator (channel).createGlobalDataDumpRequest(), GlobalDataDump,
+    const int code = exchange (generatorFor (channel).createGlobalDataDumpRequest(), GlobalDataDump,
                                MidiCommunicationErrorReceiveNakOnReceive, Timeout, reply);
     if (code == MidiCommunicationNoError)
         globalData = reply.data;
@@ -163,21 +152,21 @@ int GlobalDataReceiver::execute()
 int CurrentProgramTransmitter::execute (const x38200_data::ProgramData& program)
 {
     AnalyzedInformation reply;
-    return exchange (SysExGenerator (channel).createCurrentProgramDataDump (program), DumpAck,
+    return exchange (generatorFor (channel).createCurrentProgramDataDump (program), DumpAck,
                      MidiCommunicationErrorReceiveNakOnWrite, Timeout, reply);
 }
 
 int ProgramDataTransmitter::execute (const int& programNumber, const x38200_data::ProgramData& program)
 {
     AnalyzedInformation reply;
-    return exchange (SysExGenerator (channel).createProgramDataDump (programNumber, program), DumpAck,
+    return exchange (generatorFor (channel).createProgramDataDump (programNumber, program), DumpAck,
                      MidiCommunicationErrorReceiveNakOnWrite, Timeout, reply);
 }
 
 int GlobalDataTransmitter::execute (const juce::MemoryBlock& globalData)
 {
     AnalyzedInformation reply;
-    return exchange (SysExGenerator (channel).createGlobalDataDump (globalData), DumpAck,
+    return exchange (generatorFor (channel).createGlobalDataDump (globalData), DumpAck,
                      MidiCommunicationErrorReceiveNakOnWrite, Timeout, reply);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ResultCodes.h"
+
 #include "midi/CPXRMidi.h"
 #include "midi/MidiMessageQueue.h"
 #include "midi/SysExMessages.h"
@@ -8,18 +10,22 @@
 
 namespace x38200_midi
 {
-// Result codes of a communication with the instrument.
+// Result codes of a communication with the instrument, in code order; each name is its string-table key
+// (and the name with "Detail" the key of its detail text).
+#define TARNOMBI_MIDI_COMMUNICATION_RESULTS(X) \
+    X (MidiCommunicationNoError) \
+    X (MidiCommunicationCanceled) \
+    X (MidiCommunicationErrorFailedToOpenDialog) \
+    X (MidiCommunicationErrorTimeout) \
+    X (MidiCommunicationErrorTargetDevice) \
+    X (MidiCommunicationErrorReceiveNakOnReceive) \
+    X (MidiCommunicationErrorReceiveNakOnWrite) \
+    X (MidiCommunicationErrorReceiveWriteError) \
+    X (MidiCommunicationErrorMessageBroken)
+
 enum MidiCommunicationResult
 {
-    MidiCommunicationNoError = 0,
-    MidiCommunicationCanceled = 1,
-    MidiCommunicationErrorFailedToOpenDialog = 2,
-    MidiCommunicationErrorTimeout = 3,
-    MidiCommunicationErrorTargetDevice = 4,
-    MidiCommunicationErrorReceiveNakOnReceive = 5,
-    MidiCommunicationErrorReceiveNakOnWrite = 6,
-    MidiCommunicationErrorReceiveWriteError = 7,
-    MidiCommunicationErrorMessageBroken = 8,
+    TARNOMBI_MIDI_COMMUNICATION_RESULTS (TARNOMBI_RESULT_ENUM_ENTRY)
     NumMidiCommunicationResults
 };
 
@@ -45,6 +51,12 @@ public:
 
 protected:
     bool send (const juce::MemoryBlock& message);
+
+    // A generator for the instrument that this connection talks to.
+    SysExGenerator generatorFor (int channel) const
+    {
+        return SysExGenerator (channel, midi.GetDeviceFamilyId(), midi.GetDeviceMemberId());
+    }
 
     CPXRMidi& midi;
     midi::MidiMessageQueue queue;

@@ -75,7 +75,7 @@ void MidiDeviceManager::disconnect()
 void MidiDeviceManager::scanDevices()
 {
     scanFinished = false;
-    scanner.execute (deviceFamilyId, deviceMemberId, MidiDeviceScanner::DefaultTimeout);
+    scanner.execute (getDeviceFamilyId(), getDeviceMemberId(), MidiDeviceScanner::DefaultTimeout);
 }
 
 bool MidiDeviceManager::isFoundMidiDevice() const

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "application/Singleton.h"
+#include "common/Singleton.h"
 #include "midi/CPXRMidi.h"
 #include "midi/MidiDeviceScanner.h"
+#include "midi/SysExMessages.h"
 
 #include <juce_events/juce_events.h>
 
@@ -24,7 +25,7 @@ class MidiDeviceManager : public Singleton<MidiDeviceManager>,
                           public juce::DeletedAtShutdown
 {
 public:
-    static constexpr int MidiDeviceVendorID = 0x42;
+    static constexpr int MidiDeviceVendorID = x38200_midi::MidiDeviceVendorID;
     static constexpr const char* ClientName = "MidiDevice";
 
     MidiDeviceManager();
@@ -49,10 +50,11 @@ public:
     int getMidiInPortIndexToUse();
     int getMidiOutPortIndexToUse();
 
-    void setDeviceFamilyId (int familyId) { deviceFamilyId = familyId; }
-    int getDeviceFamilyId() const noexcept { return deviceFamilyId; }
-    void setDeviceMemberId (int memberId) { deviceMemberId = memberId; }
-    int getDeviceMemberId() const noexcept { return deviceMemberId; }
+    // The instrument's identity travels with the connection that the transfers are given.
+    void setDeviceFamilyId (int familyId) { midi.SetDeviceIdentity (familyId, midi.GetDeviceMemberId()); }
+    int getDeviceFamilyId() const noexcept { return midi.GetDeviceFamilyId(); }
+    void setDeviceMemberId (int memberId) { midi.SetDeviceIdentity (midi.GetDeviceFamilyId(), memberId); }
+    int getDeviceMemberId() const noexcept { return midi.GetDeviceMemberId(); }
 
     CPXRMidi& getMidi() noexcept { return midi; }
     MidiDeviceScanner& getScanner() noexcept { return scanner; }
@@ -63,8 +65,6 @@ public:
 private:
     MidiDeviceScanner scanner;
     CPXRMidi midi;
-    int deviceFamilyId = -1;
-    int deviceMemberId = -1;
     bool connected = false;
     bool autoDeviceScan = true;
     bool scanFinished = false;

@@ -1,6 +1,6 @@
 #include "midi/MidiDeviceScanner.h"
 
-#include "midi/MidiDeviceManager.h"
+#include "midi/SysExMessages.h"
 
 namespace midi
 {
@@ -182,7 +182,7 @@ void MidiDeviceScanner::run()
     for (int k = 0; k < portManager.getNumOutputs(); ++k)
     {
         const std::uint8_t echoId = (std::uint8_t) (portManager.getMidiOutIndex (k) & 0x7F);
-        std::vector<std::uint8_t> request { 0xF0, (std::uint8_t) MidiDeviceManager::MidiDeviceVendorID, 0x50, 0x00, echoId, 0xF7 };
+        std::vector<std::uint8_t> request { 0xF0, (std::uint8_t) x38200_midi::MidiDeviceVendorID, 0x50, 0x00, echoId, 0xF7 };
         if (auto* output = portManager.getMidiOut (k))
             output->sendShort (request.data(), (int) request.size());
     }
@@ -197,7 +197,7 @@ void MidiDeviceScanner::run()
 
 void MidiDeviceScanner::handleIncomingMidiMessage (int inputIndex, const unsigned char* bytes, int length)
 {
-    if (found || length != 15 || bytes[0] != 0xF0 || bytes[1] != MidiDeviceManager::MidiDeviceVendorID
+    if (found || length != 15 || bytes[0] != 0xF0 || bytes[1] != x38200_midi::MidiDeviceVendorID
         || bytes[2] != 0x50 || bytes[3] != 0x01)
         return;
 

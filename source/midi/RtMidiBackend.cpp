@@ -574,4 +574,23 @@ std::unique_ptr<MidiOutputConnection> RtMidiBackend::createVirtualSource (const 
     }
     return std::make_unique<RtMidiOutputConnection> (impl->api, clientName, output, false);
 }
+
+std::shared_ptr<MidiBackend> createSystemMidiBackend (const juce::String& api, const juce::String& ownClientName)
+{
+    auto requested = api.trim().toLowerCase();
+    if (requested.isEmpty())
+        requested = juce::SystemStats::getEnvironmentVariable ("TARNOMBI_MIDI_API", {}).trim().toLowerCase();
+
+    RtMidiBackend::Api chosen = RtMidiBackend::Api::none;
+    if (requested == "alsa")
+        chosen = RtMidiBackend::Api::alsa;
+    else if (requested == "jack")
+        chosen = RtMidiBackend::Api::jack;
+    else if (RtMidiBackend::isAlsaSequencerAvailable())
+        chosen = RtMidiBackend::Api::alsa;
+    else if (RtMidiBackend::isJackServerRunning())
+        chosen = RtMidiBackend::Api::jack;
+
+    return std::make_shared<RtMidiBackend> (chosen, ownClientName);
+}
 } // namespace midi

@@ -1,6 +1,6 @@
 #include "midi/SysExFile.h"
 
-#include "file/FileReaderWriter.h"
+#include "common/SafeFileReplacement.h"
 #include "midi/SysExMessages.h"
 
 namespace x38200_midi

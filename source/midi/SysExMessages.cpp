@@ -1,7 +1,6 @@
 #include "midi/SysExMessages.h"
 
 #include "midi/CPXRMidi.h"
-#include "midi/MidiDeviceManager.h"
 
 namespace x38200_midi
 {
@@ -45,30 +44,15 @@ void unpackData (unsigned char* dst, const unsigned char* src, int n)
 //==============================================================================
 namespace
 {
-    int getManagerFamilyId()
-    {
-        return Singleton<midi::MidiDeviceManager>::instance().getDeviceFamilyId();
-    }
-
-    int getManagerMemberId()
-    {
-        return Singleton<midi::MidiDeviceManager>::instance().getDeviceMemberId();
-    }
-
     juce::MemoryBlock makeBlock (std::initializer_list<unsigned char> bytes)
     {
         return juce::MemoryBlock (bytes.begin(), bytes.size());
     }
 } // namespace
 
-SysExGenerator::SysExGenerator (int channelToUse)
-    : SysExGenerator (channelToUse, getManagerFamilyId(), getManagerMemberId())
-{
-}
-
 SysExGenerator::SysExGenerator (int channelToUse, int familyId, int memberId)
     : channel (channelToUse),
-      vendorId ((unsigned char) midi::MidiDeviceManager::MidiDeviceVendorID),
+      vendorId ((unsigned char) MidiDeviceVendorID),
       familyHigh ((unsigned char) ((familyId >> 8) & 0x7F)),
       familyLow ((unsigned char) (familyId & 0x7F)),
       member ((unsigned char) (memberId & 0x7F))
@@ -165,11 +149,6 @@ juce::MemoryBlock SysExGenerator::createGlobalDataDump (const juce::MemoryBlock&
 }
 
 //==============================================================================
-MidiMessageAnalyzer::MidiMessageAnalyzer()
-    : familyId (getManagerFamilyId())
-{
-}
-
 MidiMessageAnalyzer::MidiMessageAnalyzer (int familyToAccept)
     : familyId (familyToAccept)
 {
@@ -186,7 +165,7 @@ AnalyzedInformation MidiMessageAnalyzer::analyze (const unsigned char* bytes, in
         return AnalyzedInformation::InvalidValue;
     if (bytes[1] == 0x7E)
         return analyzeNonRealtimeMessage (bytes, length);
-    if (bytes[1] == midi::MidiDeviceManager::MidiDeviceVendorID)
+    if (bytes[1] == MidiDeviceVendorID)
         return analyzeOmbiSysExMessage (bytes, length);
     return AnalyzedInformation::InvalidValue;
 }

@@ -11,6 +11,8 @@ namespace x38200_midi
 // The device family number of the TarnOMBI. Start-up hands it to the device manager; the
 // file conversions, which run without the device manager, use it directly.
 constexpr int TarnOMBIFamilyID = 0x0118;
+// The maker's System Exclusive manufacturer number.
+constexpr int MidiDeviceVendorID = 0x42;
 
 // Sizes of the payloads carried by the dumps, before and after 7-bit packing.
 constexpr int ProgramPayloadSize = 320;
@@ -87,7 +89,6 @@ class SysExGenerator
 {
 public:
     // Takes the family and member numbers from the device manager.
-    explicit SysExGenerator (int channel);
     SysExGenerator (int channel, int familyId, int memberId);
     virtual ~SysExGenerator() = default;
 
@@ -125,8 +126,6 @@ private:
 class MidiMessageAnalyzer
 {
 public:
-    // Compares with the device manager's family number.
-    MidiMessageAnalyzer();
     explicit MidiMessageAnalyzer (int familyId);
     virtual ~MidiMessageAnalyzer() = default;
 

@@ -1,6 +1,6 @@
 #include "twitter/TwitterClient.h"
 
-#include "data/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include "twitter/TwitterConfiguration.h"
 #include "twitter/TwitterResult.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/Singleton.h"
+#include "common/Singleton.h"
 #include "twitter/TwitCurl.h"
 
 #include <juce_core/juce_core.h>

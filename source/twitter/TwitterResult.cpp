@@ -1,33 +1,12 @@
 #include "twitter/TwitterResult.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 
 namespace twitter
 {
 juce::String getTwitterErrorKey (int code)
 {
-    static const juce::StringArray keys { "TwitterResultNoError",
-                                          "TwitterResultErrorInternal",
-                                          "TwitterResultTimeout",
-                                          "TwitterResultNetworkError",
-                                          "TwitterResultErrorPinIsEmpty",
-                                          "TwitterResultErrorNoAccessToken",
-                                          "TwitterResultErrorAccountIsNotAuthorized",
-                                          "TwitterResultFailedToOpenTokenFile",
-                                          "TwitterResultFailedToWriteTokenFile",
-                                          "TwitterResultErrorGetRequestToken",
-                                          "TwitterResultErrorGetAccessToken",
-                                          "TwitterResultErrorFailedToVerifyAccount",
-                                          "TwitterResultErrorEmptyAccountInformation",
-                                          "TwitterResultErrorTweetIsEmpty",
-                                          "TwitterResultErrorFailedToPostTweet",
-                                          "TwitterResultErrorSearchWordIsEmpty",
-                                          "TwitterResultErrorFailedToSearch",
-                                          "TwitterResultErrorFailedToAnalyzeSearchResult",
-                                          "TwitterResultErrorFailedToRetweet",
-                                          "TwitterResultErrorFailedToDeleteTweet",
-                                          "TwitterResultErrorFailedToGetConfiguration",
-                                          "TwitterResultErrorUserIdIsEmpty" };
+    static const juce::StringArray keys { TARNOMBI_TWITTER_RESULTS (TARNOMBI_RESULT_KEY_ENTRY) };
 
     return juce::isPositiveAndBelow (code, keys.size()) ? keys[code] : keys[TwitterResultErrorInternal];
 }

@@ -1,35 +1,40 @@
 #pragma once
 
+#include "common/ResultCodes.h"
+
 #include <juce_core/juce_core.h>
 
 namespace twitter
 {
-// Result codes of the Twitter tasks (0 is success).
+// Result codes of the Twitter tasks (0 is success), in code order; each name is its string-table key.
+#define TARNOMBI_TWITTER_RESULTS(X) \
+    X (TwitterResultNoError) \
+    X (TwitterResultErrorInternal) \
+    X (TwitterResultTimeout) \
+    X (TwitterResultNetworkError) \
+    X (TwitterResultErrorPinIsEmpty) \
+    X (TwitterResultErrorNoAccessToken) \
+    X (TwitterResultErrorAccountIsNotAuthorized) \
+    X (TwitterResultFailedToOpenTokenFile) \
+    X (TwitterResultFailedToWriteTokenFile) \
+    X (TwitterResultErrorGetRequestToken) \
+    X (TwitterResultErrorGetAccessToken) \
+    X (TwitterResultErrorFailedToVerifyAccount) \
+    X (TwitterResultErrorEmptyAccountInformation) \
+    X (TwitterResultErrorTweetIsEmpty) \
+    X (TwitterResultErrorFailedToPostTweet) \
+    X (TwitterResultErrorSearchWordIsEmpty) \
+    X (TwitterResultErrorFailedToSearch) \
+    X (TwitterResultErrorFailedToAnalyzeSearchResult) \
+    X (TwitterResultErrorFailedToRetweet) \
+    X (TwitterResultErrorFailedToDeleteTweet) \
+    X (TwitterResultErrorFailedToGetConfiguration) \
+    X (TwitterResultErrorUserIdIsEmpty)
+
 enum TwitterResultCode
 {
-    TwitterResultNoError = 0,
-    TwitterResultErrorInternal = 1,
-    TwitterResultTimeout = 2,
-    TwitterResultNetworkError = 3,
-    TwitterResultErrorPinIsEmpty = 4,
-    TwitterResultErrorNoAccessToken = 5,
-    TwitterResultErrorAccountIsNotAuthorized = 6,
-    TwitterResultFailedToOpenTokenFile = 7,
-    TwitterResultFailedToWriteTokenFile = 8,
-    TwitterResultErrorGetRequestToken = 9,
-    TwitterResultErrorGetAccessToken = 10,
-    TwitterResultErrorFailedToVerifyAccount = 11,
-    TwitterResultErrorEmptyAccountInformation = 12,
-    TwitterResultErrorTweetIsEmpty = 13,
-    TwitterResultErrorFailedToPostTweet = 14,
-    TwitterResultErrorSearchWordIsEmpty = 15,
-    TwitterResultErrorFailedToSearch = 16,
-    TwitterResultErrorFailedToAnalyzeSearchResult = 17,
-    TwitterResultErrorFailedToRetweet = 18,
-    TwitterResultErrorFailedToDeleteTweet = 19,
-    TwitterResultErrorFailedToGetConfiguration = 20,
-    TwitterResultErrorUserIdIsEmpty = 21,
-    NumTwitterResultCodes = 22
+    TARNOMBI_TWITTER_RESULTS (TARNOMBI_RESULT_ENUM_ENTRY)
+    NumTwitterResultCodes
 };
 
 // The message key of a result code; an unknown code gets the key of the internal error.

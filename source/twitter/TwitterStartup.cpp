@@ -1,6 +1,6 @@
 #include "twitter/TwitterStartup.h"
 
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
 #include "twitter/TwitterClient.h"
 #include "twitter/TwitterConfiguration.h"
 

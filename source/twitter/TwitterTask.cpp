@@ -1,8 +1,8 @@
 #include "twitter/TwitterTask.h"
 
-#include "data/Utf8Text.h"
+#include "common/Utf8Text.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "twitter/TwitterClient.h"
 #include "twitter/TwitterTaskProcessor.h"
 

@@ -1,9 +1,9 @@
 #include "application/ApplicationStartupProcess.h"
 #include "application/CommandLineProcessor.h"
 #include "support/TestSupport.h"
-#include "ui/AlertDialog.h"
-#include "ui/ModalDialogState.h"
-#include "ui/SelectedProgramStatus.h"
+#include "ui/dialogs/AlertDialog.h"
+#include "ui/dialogs/ModalDialogState.h"
+#include "data/SelectedProgramStatus.h"
 
 #include <gtest/gtest.h>
 

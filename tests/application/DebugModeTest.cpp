@@ -1,4 +1,4 @@
-#include "application/DebugModeModel.h"
+#include "data/DebugModeModel.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
+#include "application/PreferencesDataUpdater.h"
 #include "support/TestSupport.h"
-#include "ui/FontLibrary.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <gtest/gtest.h>
 

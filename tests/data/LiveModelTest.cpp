@@ -1,7 +1,7 @@
-#include "application/ApplicationUndoManager.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "support/TestSupport.h"
-#include "ui/SelectedProgramStatus.h"
+#include "data/SelectedProgramStatus.h"
 
 #include <gtest/gtest.h>
 

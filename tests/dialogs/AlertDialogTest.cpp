@@ -1,11 +1,11 @@
 #include "DialogTestSupport.h"
 
-#include "application/CPXRResource.h"
-#include "application/CurrentLanguageModel.h"
+#include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
 #include "support/TestSupport.h"
-#include "ui/AboutComponent.h"
-#include "ui/AlertDialog.h"
-#include "ui/ModalDialogState.h"
+#include "ui/dialogs/AboutComponent.h"
+#include "ui/dialogs/AlertDialog.h"
+#include "ui/dialogs/ModalDialogState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "application/CPXRResource.h"
-#include "application/CurrentLanguageModel.h"
+#include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
 #include "application/FileErrorDialogs.h"
-#include "ui/AlertDialog.h"
-#include "ui/ModalDialogState.h"
+#include "ui/dialogs/AlertDialog.h"
+#include "ui/dialogs/ModalDialogState.h"
 
 #include <gtest/gtest.h>
 

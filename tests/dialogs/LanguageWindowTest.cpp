@@ -1,12 +1,12 @@
 #include "DialogTestSupport.h"
 
-#include "application/CPXRResource.h"
-#include "application/CurrentLanguageModel.h"
+#include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "support/TestSupport.h"
-#include "ui/AlertDialog.h"
-#include "ui/FontLibrary.h"
+#include "ui/dialogs/AlertDialog.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // checker, the error texts, and saving that never destroys the previous file.
 
 #include "FileTestHelpers.h"
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "file/LibraryFiles.h"
 #include "file/ZipLibraryFile.h"
 #include "support/TestSupport.h"

@@ -3,7 +3,7 @@
 
 #include "FileTestHelpers.h"
 #include "application/FileAccessProcessor.h"
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
 #include "data/DataCenter.h"
 #include "data/parameter/DescriptorTables.h"
 #include "file/LibraryFiles.h"

@@ -1,8 +1,8 @@
-#include "application/CPXRResource.h"
-#include "application/CurrentLanguageModel.h"
+#include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
 #include "application/LanguageAndFontSetup.h"
 #include "support/TestSupport.h"
-#include "ui/FontLibrary.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "application/CPXRResource.h"
-#include "application/CurrentLanguageModel.h"
+#include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
 #include "application/LanguageAndFontSetup.h"
 #include "support/TestSupport.h"
 

@@ -6,13 +6,14 @@
 #include "../dialogs/DialogTestSupport.h"
 
 #include "application/LanguageAndFontSetup.h"
-#include "midi/MidiCommunicationDialog.h"
-#include "ui/FontLibrary.h"
+#include "ui/dialogs/MidiCommunicationDialog.h"
+#include "ui/widgets/FontLibrary.h"
+#include "application/TransferDialogRunner.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiCommunicationProcesses.h"
 #include "midi/MidiDeviceManager.h"
 #include "support/TestSupport.h"
-#include "ui/ModalDialogState.h"
+#include "ui/dialogs/ModalDialogState.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,8 @@ struct ProgressDialog : public ::testing::Test
             GTEST_SKIP() << "no X display (run under Xvfb)";
         if (! ui::FontLibrary::instance().contains ("MidiCommunicationDialogStatus"))
             x38200_application::initializeFontLibrary();
+        // The menu commands' transfers show this dialog.
+        x38200_application::installTransferDialog();
         rig.reset();
     }
 

@@ -3,7 +3,7 @@
 
 #include "TransferTestSupport.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiCommunicationProcesses.h"
 #include "midi/MidiCommunicationTask.h"

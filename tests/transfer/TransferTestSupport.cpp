@@ -114,6 +114,7 @@ int runProcessWithoutWindow (midi::MidiCommunicationProcess& process, std::funct
     auto& manager = midi::MidiDeviceManager::instance();
     if (! manager.connect())
         return -1;
+    process.setConnection (&manager.getMidi());
     midi::MidiCommunicationThread thread (process);
     thread.startThread();
     if (whileRunning)

@@ -1,4 +1,4 @@
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "support/TestSupport.h"
 #include "twitter/TwitterClient.h"
 #include "twitter/TwitterConfiguration.h"

@@ -1,6 +1,6 @@
 // The client's tasks against the local stand-in of the service, over real HTTP.
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "support/TestSupport.h"
 #include "twitter/TwitterClient.h"
 #include "twitter/TwitterServiceProcess.h"

@@ -1,10 +1,10 @@
 // The undo manager, the four edit actions and the edited flag, alone and together with
 // the file operations that open, save, load and import.
 
-#include "application/ApplicationUndoManager.h"
-#include "application/DataEditStatus.h"
+#include "data/ApplicationUndoManager.h"
+#include "data/DataEditStatus.h"
 #include "application/FileAccessProcessor.h"
-#include "application/UndoActions.h"
+#include "data/UndoActions.h"
 #include "data/DataCenter.h"
 #include "file/LibraryFiles.h"
 #include "files/TimbrixFixtures.h"

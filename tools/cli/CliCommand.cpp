@@ -1,6 +1,9 @@
 #include "CliCommand.h"
 
+#include "data/ProgramData.h"
+
 #include <iostream>
+#include <set>
 
 namespace tarnombi::cli
 {
@@ -47,6 +50,43 @@ juce::StringArray getPositionalArguments (const juce::StringArray& args, const j
             positional.add (args[i]);
     }
     return positional;
+}
+
+int parseProgramNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || trimmed.length() > 3 || ! trimmed.containsOnly ("0123456789"))
+        return -1;
+    const int number = trimmed.getIntValue();
+    return number >= 1 && number <= x38200_data::LibraryData::NumPrograms ? number - 1 : -1;
+}
+
+bool parseProgramList (const juce::String& text, std::vector<int>& numbers)
+{
+    std::set<int> found;
+    for (const auto& item : juce::StringArray::fromTokens (text, ",", {}))
+    {
+        const auto first = parseProgramNumber (item.upToFirstOccurrenceOf ("-", false, false));
+        const auto last = item.contains ("-") ? parseProgramNumber (item.fromFirstOccurrenceOf ("-", false, false)) : first;
+        if (first < 0 || last < 0 || first > last)
+            return false;
+        for (int n = first; n <= last; ++n)
+            found.insert (n);
+    }
+    numbers.assign (found.begin(), found.end());
+    return ! numbers.empty();
+}
+
+juce::String programNumberError (const juce::String& commandName)
+{
+    return "tarnombi " + commandName + ": --program takes a number from 1 to "
+           + juce::String (x38200_data::LibraryData::NumPrograms);
+}
+
+juce::String programListError (const juce::String& commandName)
+{
+    return "tarnombi " + commandName + ": --programs takes numbers and ranges from 1 to "
+           + juce::String (x38200_data::LibraryData::NumPrograms) + ", like 1,5-8";
 }
 
 int fail (const juce::String& message, int status)

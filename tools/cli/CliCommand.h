@@ -33,6 +33,16 @@ juce::String getOptionValue (const juce::StringArray& args, const juce::String& 
 // The arguments that are neither options nor option values. Options that take a value
 // are named in valueOptions.
 juce::StringArray getPositionalArguments (const juce::StringArray& args, const juce::StringArray& valueOptions);
+// Program numbers as the user types them (1 to 300); the results count from 0.
+// "--program N": the number, or -1 when the text is not a number from 1 to 300.
+int parseProgramNumber (const juce::String& text);
+// "1,5-8" -> 0, 4, 5, 6, 7 (ascending, each once). False when the list holds anything but
+// numbers and ranges from 1 to 300.
+bool parseProgramList (const juce::String& text, std::vector<int>& numbers);
+// The error texts of the two, for the command named.
+juce::String programNumberError (const juce::String& commandName);
+juce::String programListError (const juce::String& commandName);
+
 // Writes a line to standard error and returns the exit status given.
 int fail (const juce::String& message, int status = 1);
 void printLine (const juce::String& text);

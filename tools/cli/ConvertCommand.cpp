@@ -51,10 +51,9 @@ namespace
         int programNumber = 1;
         if (args.contains ("--program"))
         {
-            const auto text = getOptionValue (args, "--program");
-            programNumber = text.getIntValue();
-            if (! text.containsOnly ("0123456789") || programNumber < 1 || programNumber > 300)
-                return fail ("tarnombi convert: --program takes a number from 1 to 300", 2);
+            programNumber = parseProgramNumber (getOptionValue (args, "--program")) + 1;
+            if (programNumber < 1)
+                return fail (programNumberError ("convert"), 2);
         }
 
         x38200_file::AnyFileContent content;

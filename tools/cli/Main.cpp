@@ -1,7 +1,7 @@
 #include "CliCommand.h"
 
-#include "application/CurrentLanguageModel.h"
-#include "application/LanguageAndFontSetup.h"
+#include "common/CurrentLanguageModel.h"
+#include "common/LanguageChoice.h"
 
 #include <iostream>
 

@@ -33,13 +33,9 @@ namespace
         if (positional.size() != 1)
             return fail (juce::String ("usage: tarnombi ") + usageText, 2);
 
-        const auto programText = getOptionValue (args, "--program");
-        const int programNumber = programText.getIntValue();
-        if (programText.isEmpty() || ! programText.containsOnly ("0123456789") || programNumber < 1
-            || programNumber > x38200_data::LibraryData::NumPrograms)
-            return fail ("--program needs a program number from 1 to "
-                             + juce::String (x38200_data::LibraryData::NumPrograms),
-                         2);
+        const int programNumber = parseProgramNumber (getOptionValue (args, "--program")) + 1;
+        if (programNumber < 1)
+            return fail (programNumberError ("params"), 2);
 
         x38200_file::AnyFileContent content;
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);

@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 
 namespace tarnombi::cli
 {

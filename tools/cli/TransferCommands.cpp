@@ -5,7 +5,7 @@
 #include "CliCommand.h"
 #include "CliDeviceScan.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "file/AnyFileReader.h"
 #include "file/LibraryFiles.h"
 #include "midi/MidiCommunicationProcesses.h"
@@ -42,30 +42,6 @@ namespace
     juce::File argumentFile (const juce::String& path)
     {
         return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    }
-
-    // "1,5-8" -> the program numbers 0, 4, 5, 6, 7 (ascending, each once). False when the
-    // list holds anything but numbers and ranges from 1 to 300.
-    bool parseProgramList (const juce::String& text, std::vector<int>& numbers)
-    {
-        std::set<int> found;
-        for (auto item : juce::StringArray::fromTokens (text, ",", {}))
-        {
-            item = item.trim();
-            auto first = item.upToFirstOccurrenceOf ("-", false, false).trim();
-            auto last = item.contains ("-") ? item.fromFirstOccurrenceOf ("-", false, false).trim() : first;
-            if (first.isEmpty() || last.isEmpty() || ! first.containsOnly ("0123456789") || ! last.containsOnly ("0123456789")
-                || first.length() > 3 || last.length() > 3)
-                return false;
-            const int from = first.getIntValue();
-            const int to = last.getIntValue();
-            if (from < 1 || to > x38200_data::LibraryData::NumPrograms || from > to)
-                return false;
-            for (int n = from; n <= to; ++n)
-                found.insert (n - 1);
-        }
-        numbers.assign (found.begin(), found.end());
-        return ! numbers.empty();
     }
 
     // Draws the process's progress on standard error: one redrawn line on a terminal, a line
@@ -163,6 +139,7 @@ namespace
     {
         if (! connect (ports))
             return PortFailureStatus;
+        process.setConnection (&midi::MidiDeviceManager::instance().getMidi());
 
         ProgressPrinter printer (process);
         midi::MidiCommunicationThread thread (process);
@@ -292,7 +269,7 @@ namespace
         if (positional.size() != 1 || ! hasOption (args, "--programs"))
             return fail ("usage: tarnombi receive-programs OUT.tolib --programs LIST [--into FILE] [--in NAME --out NAME]", 2);
         if (! parseProgramList (getOptionValue (args, "--programs"), numbers))
-            return fail ("tarnombi receive-programs: --programs takes numbers and ranges from 1 to 300, like 1,5-8", 2);
+            return fail (programListError ("receive-programs"), 2);
         if (! checkExtension ("receive-programs", positional[0], x38200_file::LibraryFileExtension))
             return 2;
 
@@ -328,7 +305,7 @@ namespace
         if (positional.size() != 1 || ! hasOption (args, "--programs"))
             return fail ("usage: tarnombi write-programs IN --programs LIST [--yes] [--in NAME --out NAME]", 2);
         if (! parseProgramList (getOptionValue (args, "--programs"), numbers))
-            return fail ("tarnombi write-programs: --programs takes numbers and ranges from 1 to 300, like 1,5-8", 2);
+            return fail (programListError ("write-programs"), 2);
         x38200_file::AnyFileContent content;
         if (! readFile (positional[0], content))
             return 1;
@@ -349,10 +326,9 @@ namespace
         int programNumber = 1;
         if (hasOption (args, "--program"))
         {
-            const auto text = getOptionValue (args, "--program");
-            programNumber = text.getIntValue();
-            if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 3 || programNumber < 1 || programNumber > 300)
-                return fail ("tarnombi send-current: --program takes a number from 1 to 300", 2);
+            programNumber = parseProgramNumber (getOptionValue (args, "--program")) + 1;
+            if (programNumber < 1)
+                return fail (programNumberError ("send-current"), 2);
         }
         x38200_file::AnyFileContent content;
         if (! readFile (positional[0], content))

@@ -1,4 +1,4 @@
-#include "ui/ModalDialogState.h"
+#include "ui/dialogs/ModalDialogState.h"
 
 namespace ui
 {

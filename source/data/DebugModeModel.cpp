@@ -1,4 +1,4 @@
-#include "application/DebugModeModel.h"
+#include "data/DebugModeModel.h"
 
 namespace x38200_application
 {

@@ -1,4 +1,4 @@
-#include "ui/FontLibrary.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <iostream>
 

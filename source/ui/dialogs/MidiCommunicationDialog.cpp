@@ -1,10 +1,10 @@
-#include "midi/MidiCommunicationDialog.h"
+#include "ui/dialogs/MidiCommunicationDialog.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "midi/MidiDeviceManager.h"
-#include "ui/FontLibrary.h"
-#include "ui/ModalDialogState.h"
-#include "ui/ProgressBarComponent.h"
+#include "ui/widgets/FontLibrary.h"
+#include "ui/dialogs/ModalDialogState.h"
+#include "ui/widgets/ProgressBarComponent.h"
 
 #include <cstdio>
 
@@ -132,6 +132,7 @@ void MidiCommunicationDialog::visibilityChanged()
     if (manager.connect())
     {
         lockHeld = true;
+        process->setConnection (&manager.getMidi());
         thread->startThread();
     }
     else

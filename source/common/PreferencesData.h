@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/Singleton.h"
+#include "common/Singleton.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
@@ -76,20 +76,6 @@ private:
     const juce::XmlElement* findElement (const juce::String& key) const;
 
     std::unique_ptr<juce::XmlElement> root;
-};
-
-// Applies the stored settings to the running program.
-class PreferencesDataUpdater
-{
-public:
-    virtual ~PreferencesDataUpdater() = default;
-
-    // At start-up: the MIDI port settings and the list font sizes.
-    void startup();
-    // After the preferences dialog: the same, plus a new device scan when scanning is automatic.
-    void update();
-    void process();
-    void updateProgramListSize();
 };
 } // namespace x38200_preferences
 

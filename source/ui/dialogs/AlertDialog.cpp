@@ -1,7 +1,7 @@
-#include "ui/AlertDialog.h"
+#include "ui/dialogs/AlertDialog.h"
 
-#include "application/CPXRResource.h"
-#include "ui/ModalDialogState.h"
+#include "common/CPXRResource.h"
+#include "ui/dialogs/ModalDialogState.h"
 
 namespace
 {

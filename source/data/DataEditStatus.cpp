@@ -1,4 +1,4 @@
-#include "application/DataEditStatus.h"
+#include "data/DataEditStatus.h"
 
 namespace application
 {

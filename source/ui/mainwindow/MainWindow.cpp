@@ -1,6 +1,6 @@
-#include "ui/MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 
 namespace x38200_ui
 {

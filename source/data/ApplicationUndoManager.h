@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/Singleton.h"
+#include "common/Singleton.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

@@ -1,6 +1,6 @@
-#include "application/UndoActions.h"
+#include "data/UndoActions.h"
 
-#include "application/DataEditStatus.h"
+#include "data/DataEditStatus.h"
 #include "data/DataCenter.h"
 
 namespace x38200_action

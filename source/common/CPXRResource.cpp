@@ -1,6 +1,6 @@
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 
-#include "application/CurrentLanguageModel.h"
+#include "common/CurrentLanguageModel.h"
 
 #if TARNOMBI_HAS_RESOURCES
     #include "TarnOMBIResources.h"

@@ -1,9 +1,7 @@
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
 
-#include "data/InformationXml.h"
-#include "file/FileReaderWriter.h"
-#include "ui/FontLibrary.h"
-#include "midi/MidiDeviceManager.h"
+#include "common/XmlText.h"
+#include "common/SafeFileReplacement.h"
 
 namespace x38200_preferences
 {
@@ -160,47 +158,6 @@ juce::File PreferencesData::getPreferencesFolder() const
 juce::File PreferencesData::getPreferencesFile() const
 {
     return getPreferencesFolder().getChildFile (PreferencesFileName);
-}
-
-//==============================================================================
-void PreferencesDataUpdater::startup()
-{
-    process();
-    updateProgramListSize();
-}
-
-void PreferencesDataUpdater::update()
-{
-    process();
-    if (PreferencesData::instance().getBoolValue (PreferencesMidiPortAutoScan, true))
-        midi::MidiDeviceManager::instance().scanDevices();
-    updateProgramListSize();
-}
-
-void PreferencesDataUpdater::process()
-{
-    auto& preferences = PreferencesData::instance();
-    auto& deviceManager = midi::MidiDeviceManager::instance();
-    if (preferences.getBoolValue (PreferencesMidiPortAutoScan, true))
-    {
-        deviceManager.setAutoDeviceScan (true);
-        return;
-    }
-    deviceManager.setAutoDeviceScan (false);
-    deviceManager.setManualMidiInputPort (preferences.getStringValue (PreferencesMidiInPort, {}));
-    deviceManager.setManualMidiOutputPort (preferences.getStringValue (PreferencesMidiOutPort, {}));
-}
-
-// The list texts grow with the row height: 60 % of it.
-void PreferencesDataUpdater::updateProgramListSize()
-{
-    const auto height = PreferencesData::instance().getIntValue (PreferencesProgramListHeight, 0);
-    const auto size = (int) (height * 0.6);
-    auto& fonts = ui::FontLibrary::instance();
-    for (const auto* name : { "ProgramListNumber", "ProgramListName", "ProgramListCategory", "PresetListItemPresetData",
-                              "PresetListItemProgram" })
-        fonts.changeFontSize (name, size);
-    application::PreferencesDataChangeBroadcaster::instance().update();
 }
 } // namespace x38200_preferences
 

@@ -1,4 +1,4 @@
-#include "data/Utf8Text.h"
+#include "common/Utf8Text.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "ui/AboutComponent.h"
+#include "ui/dialogs/AboutComponent.h"
 
-#include "application/CPXRResource.h"
-#include "ui/ModalDialogState.h"
+#include "common/CPXRResource.h"
+#include "ui/dialogs/ModalDialogState.h"
 
 namespace
 {
