@@ -40,9 +40,9 @@ bool hasDisplay()
     return display != nullptr && *display != 0 && atomsAnnounced;
 }
 
-juce::File saveScreenshot (juce::Component& component, const juce::String& name)
+juce::File saveScreenshot (juce::Component& component, const juce::String& name, float scale, juce::Rectangle<int> area)
 {
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    const auto image = component.createComponentSnapshot (area.isEmpty() ? component.getLocalBounds() : area, true, scale);
     auto file = getTestOutputFolder().getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream stream (file);

@@ -5,6 +5,23 @@
 
 using x38200_display::getDisplayImage;
 
+namespace
+{
+// "Arial", or the family that stands in for it on this system.
+juce::String arialFamily()
+{
+    static const juce::String family = []
+    {
+        const auto installed = juce::Font::findAllTypefaceNames();
+        for (const auto* name : { "Arial", "Liberation Sans", "Arimo" })
+            if (installed.contains (name))
+                return juce::String (name);
+        return juce::Font::getDefaultSansSerifFontName();
+    }();
+    return family;
+}
+} // namespace
+
 ProgramInformationComponent::ProgramInformationComponent (bool showDebugFields)
     : debugFields (showDebugFields), switchOff (getDisplayImage ("info_switch_off.png")),
       switchOn_ (getDisplayImage ("info_switch_on.png")), textBox (getDisplayImage ("info_text_box.png")),
@@ -29,6 +46,7 @@ ProgramInformationComponent::ProgramInformationComponent (bool showDebugFields)
 
         captions[i] = std::make_unique<juce::Label> ("new label", captionTexts[i]);
         captions[i]->setFont (juce::Font (15.0f, juce::Font::plain));
+        captions[i]->setColour (juce::Label::textColourId, juce::Colour (0xFF3A2A1A));
         captions[i]->setJustificationType (juce::Justification::centredLeft);
         captions[i]->setEditable (false, false, false);
         addChildComponent (*captions[i]);
@@ -62,7 +80,8 @@ ProgramInformationComponent::ProgramInformationComponent (bool showDebugFields)
     for (auto& label : effectLabels)
     {
         label = std::make_unique<juce::Label> ("new label", "Reverb");
-        label->setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
+        label->setFont (juce::Font (arialFamily(), 14.0f, juce::Font::bold));
+        label->setBorderSize ({ 0, 3, 0, 3 });
         label->setColour (juce::Label::textColourId, juce::Colour (0xD8000000));
         label->setJustificationType (juce::Justification::centredLeft);
         label->setEditable (false, false, false);
