@@ -85,7 +85,8 @@ TEST_F (DisplayPanels, OscillatorPanelsOverTypeTimbreAndVoiceMode)
                 const bool shown = timbre == 0 || voiceMode != 0;
                 const PanelContents expected = shown ? PanelContents { c.number, c.text, c.lamp }
                                                      : PanelContents { "", "--------", NoLamp };
-                const auto where = juce::String::formatted ("type %d timbre %d voice mode %d", c.type, timbre, voiceMode);
+                const auto where = juce::String::formatted ("type %d timbre %d voice mode %d", c.type, timbre,
+                                                            voiceMode);
                 EXPECT_EQ (panel.isEnable(), shown) << where;
                 EXPECT_EQ (panel.getSubDisplay().getDisplayString (0), expected.numberLine) << where;
                 EXPECT_EQ (panel.getSubDisplay().getDisplayString (1), expected.textLine) << where;
@@ -100,9 +101,9 @@ TEST_F (DisplayPanels, FilterPanelsAndThePageWithoutAProgram)
     EXPECT_EQ (filterA.getSubDisplay().getDisplayString (0), "01");
     EXPECT_EQ (filterA.getSubDisplay().getDisplayString (1), "LPF Tarn 1");
     EXPECT_EQ (filterB.getSubDisplay().getDisplayString (0), "18");
+    const auto& shown = x38200_data::CurrentProgramData::instance().getProgramData().rawData;
     EXPECT_EQ (filterB.getSubDisplay().getDisplayString (1).toStdString(),
-               userparameter::GetParameterValueString (&x38200_data::CurrentProgramData::instance().getProgramData().rawData,
-                                                       filterTypeId (1)));
+               userparameter::GetParameterValueString (&shown, filterTypeId (1)));
 
     // Voice Mode 0: timbre B's panels are off whatever timbre B holds.
     showProgram (makeProgram ({ { VoiceModeId, 0 }, { filterTypeId (1), 5 }, { oscTypeId (1, 0), 127 } }));

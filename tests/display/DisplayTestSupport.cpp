@@ -42,7 +42,8 @@ bool hasDisplay()
 
 juce::File saveScreenshot (juce::Component& component, const juce::String& name, float scale, juce::Rectangle<int> area)
 {
-    const auto image = component.createComponentSnapshot (area.isEmpty() ? component.getLocalBounds() : area, true, scale);
+    const auto bounds = area.isEmpty() ? component.getLocalBounds() : area;
+    const auto image = component.createComponentSnapshot (bounds, true, scale);
     auto file = getTestOutputFolder().getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream stream (file);

@@ -57,7 +57,8 @@ public:
 x38200_data::PresetData loadFactoryPreset()
 {
     const auto file = makeTemporaryFolder ("factory").getChildFile ("Factory.topreset");
-    file.replaceWithData (TarnOMBIResources::FactoryPreset_topreset, (size_t) TarnOMBIResources::FactoryPreset_topresetSize);
+    file.replaceWithData (TarnOMBIResources::FactoryPreset_topreset,
+                          (size_t) TarnOMBIResources::FactoryPreset_topresetSize);
     x38200_data::PresetData preset;
     EXPECT_EQ (x38200_file::PresetFileReader (preset).readFromFile (file), 0);
     return preset;
@@ -68,10 +69,11 @@ int lampsOf (const x38200_data::ProgramData& program)
     int lamps = 0;
     for (int t = 0; t < 2; ++t)
         for (int o = 0; o < 3; ++o)
-            if (isTimbreEnabled (&program, t))
-                if (const int lamp = getOscLed (userparameter::GetParameterValue (&program.rawData, { MainIdTable[t], SubIdTable[o] }));
-                    lamp >= 0)
-                    lamps |= 1 << lamp;
+        {
+            const auto type = userparameter::GetParameterValue (&program.rawData, { MainIdTable[t], SubIdTable[o] });
+            if (isTimbreEnabled (&program, t) && getOscLed (type) >= 0)
+                lamps |= 1 << getOscLed (type);
+        }
     return lamps;
 }
 } // namespace
@@ -103,11 +105,13 @@ TEST (DisplayWindow, FactoryProgramsOnThePageAndTheHeaderDisplay)
             return (lampsOf (program) & (1 << lamp)) != 0
                    && (! strict
                        || (userparameter::GetParameterValue (&program.rawData, VoiceModeId) != 0
-                           && std::none_of (shots.begin(), shots.end(), [number] (auto& s) { return s.number == number; })));
+                           && std::none_of (shots.begin(), shots.end(),
+                                            [number] (auto& s) { return s.number == number; })));
         };
-        auto found = std::find_if (preset.programs.begin(), preset.programs.end(), [&] (auto& p) { return fits (p, true); });
-        if (found == preset.programs.end())
-            found = std::find_if (preset.programs.begin(), preset.programs.end(), [&] (auto& p) { return fits (p, false); });
+        const auto& programs = preset.programs;
+        auto found = std::find_if (programs.begin(), programs.end(), [&] (auto& p) { return fits (p, true); });
+        if (found == programs.end())
+            found = std::find_if (programs.begin(), programs.end(), [&] (auto& p) { return fits (p, false); });
         if (found != preset.programs.end())
             shots.push_back ({ name, (int) (found - preset.programs.begin()), false });
         else

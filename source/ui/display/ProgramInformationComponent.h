@@ -36,7 +36,10 @@ public:
     void resized() override;
 
     // For the tests and the window that hosts the page.
-    OscTypeDisplayComponent& getOscPanel (int timbreIndex, int oscIndex) { return *oscPanels[(size_t) (timbreIndex * 3 + oscIndex)]; }
+    OscTypeDisplayComponent& getOscPanel (int timbreIndex, int oscIndex)
+    {
+        return *oscPanels[(size_t) (timbreIndex * 3 + oscIndex)];
+    }
     FilterTypeDisplayComponent& getFilterPanel (int timbreIndex) { return *filterPanels[(size_t) timbreIndex]; }
     juce::Label& getEffectLabel (int index) { return *effectLabels[(size_t) index]; }
     juce::TextEditor& getInformationEditor (int index) { return *editors[(size_t) index]; }

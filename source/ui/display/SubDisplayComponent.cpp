@@ -29,12 +29,11 @@ void SubDisplayComponent::updateDisplay()
     x38200_display::makeSubDisplayBitmapImage (lines[0].toRawUTF8(), lines[1].toRawUTF8(), buffer);
 
     // The dots are kept as a picture so that a repaint only scales it.
-    const juce::Colour lit (DotColour);
+    const juce::Colour lit (DotColour), dark (juce::Colours::transparentBlack);
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < x38200_display::SubDisplayHeight; ++y)
         for (int x = 0; x < x38200_display::SubDisplayWidth; ++x)
-            pixels.setPixelColour (x, y, buffer[y * x38200_display::SubDisplayWidth + x] != 0 ? lit
-                                                                                               : juce::Colours::transparentBlack);
+            pixels.setPixelColour (x, y, buffer[y * x38200_display::SubDisplayWidth + x] != 0 ? lit : dark);
     repaint();
 }
 
