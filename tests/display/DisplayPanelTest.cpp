@@ -263,3 +263,23 @@ TEST (WebButton, OpensOnlyWebAddresses)
 
     setWebLinkLauncher ({});
 }
+
+TEST (WebButton, TheDesktopLauncherHandsTheAddressOverAsOneArgument)
+{
+    // A stand-in xdg-open on the PATH writes its arguments to a file, one a line.
+    const auto folder = makeTemporaryFolder ("opener");
+    const auto log = folder.getChildFile ("arguments.txt");
+    const auto opener = folder.getChildFile ("xdg-open");
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + log.getFullPathName() + ".part\"\nmv \""
+                                         + log.getFullPathName() + ".part\" \"" + log.getFullPathName() + "\"\n",
+                                         false, false, "\n"));
+    ASSERT_TRUE (opener.setExecutePermission (true));
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    ::setenv ("PATH", (folder.getFullPathName() + ":" + path).toRawUTF8(), 1);
+
+    const juce::String address = "https://example.com/?a=1;touch $HOME/x&b='2'";
+    EXPECT_TRUE (launchInDesktopBrowser (address));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return log.existsAsFile(); }));
+    EXPECT_EQ (log.loadFileAsString(), address + "\n");
+    ::setenv ("PATH", path.toRawUTF8(), 1);
+}

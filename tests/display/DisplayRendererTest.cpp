@@ -239,6 +239,20 @@ TEST (SubDisplay, TextPenLimitAndZeroWidthGlyphs)
     EXPECT_EQ (columns.front(), 9);
     EXPECT_EQ (columns.back(), 9 + 10 * 10 + 5);
 
+    // Glyphs wider than the display: T = 201, the pen starts at -36 and the third glyph runs past
+    // column 127. What lies outside is cut off; nothing wraps into the rows above or below.
+    TestFont wide;
+    wide.set ('W', 63);
+    SubDisplayRenderer clipped (wide.table());
+    clipped.ScreenPutSub1 (0, (const unsigned char*) "WWW");
+    auto visible = range (0, 27);
+    for (const auto& part : { range (31, 63), range (98, 30) })
+        visible.insert (visible.end(), part.begin(), part.end());
+    EXPECT_EQ (litColumns (clipped, 40), visible);
+    EXPECT_EQ (litColumns (clipped, 55), visible);
+    EXPECT_TRUE (litColumns (clipped, 39).empty());
+    EXPECT_TRUE (litColumns (clipped, 56).empty());
+
     // The drawing stops at a control byte; the number half is left alone.
     renderer.dots[0][0] = 1;
     renderer.ScreenPutSub1 (0, (const unsigned char*) "w\x01w");
@@ -351,6 +365,9 @@ TEST (DisplayRenderers, FuzzLinesAndGlyphTablesStayInsideTheBuffers)
         SubDisplayRenderer renderer (font.table());
         renderer.ScreenPutSub0 ((int) (random() % 3), (const unsigned char*) lines[0].data());
         renderer.ScreenPutSub1 (0, (const unsigned char*) lines[1].data());
+        // Dots stay in their bands: rows 0 to 23 for the number, 40 to 55 for the text.
+        for (int y : { 24, 31, 32, 39, 56, 63 })
+            ASSERT_TRUE (litColumns (renderer, y).empty()) << "row " << y;
 
         const int glyphCount = (int) (1 + random() % 200);
         std::vector<unsigned char> mainFont ((size_t) glyphCount * 9);
