@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 using namespace tarnombi::test;
@@ -126,45 +128,80 @@ TEST_F (DesktopIntegration, FilesGetOurTypesAndOurApplication)
     }
 }
 
+namespace
+{
+// The visible windows with exactly that title, with the process id of each.
+std::vector<std::pair<juce::String, int>> findWindows (const juce::String& title)
+{
+    std::vector<std::pair<juce::String, int>> windows;
+    const auto ids = runProgram ({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, 10000);
+    for (const auto& id : juce::StringArray::fromLines (ids.output.trim()))
+        if (id.isNotEmpty())
+            windows.emplace_back (
+                id, runProgram ({"/usr/bin/xdotool", "getwindowpid", id}, 10000).output.trim().getIntValue());
+    return windows;
+}
+
+// The command line of a process, its arguments joined by spaces.
+juce::String commandLineOf (int pid)
+{
+    juce::MemoryBlock bytes;
+    juce::File ("/proc/" + juce::String (pid) + "/cmdline").loadFileAsData (bytes);
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+        if (bytes[i] == 0)
+            bytes[i] = ' ';
+    return bytes.toString();
+}
+
+int countWindowsOf (const juce::String& title, int pid)
+{
+    const auto windows = findWindows (title);
+    return (int)std::count_if (windows.begin(), windows.end(),
+                               [pid] (const auto& window) { return window.second == pid; });
+}
+} // namespace
+
 TEST_F (DesktopIntegration, OpeningAFileFromTheDesktopReachesTheRunningLibrarian)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
-
     runProgram ({getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare"});
 
     Process librarian;
     ASSERT_TRUE (librarian.start ({prefix.getChildFile ("bin/tarnombi-librarian").getFullPathName()},
                                   getTestRootFolder().getChildFile ("desktop-librarian.log")));
-    const auto findWindows = [&] (const juce::String& title)
-    {
-        // Only the windows of the librarian started here.
-        auto ids =
-            juce::StringArray::fromLines (runProgram ({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid",
-                                                       juce::String (librarian.getPid()), "--name", "^" + title + "$"},
-                                                      10000)
-                                              .output.trim());
-        ids.removeEmptyStrings();
-        return ids;
-    };
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return findWindows ("TarnOMBI Sound Librarian").size() == 1; }, 20000))
+    const int pid = (int)librarian.getPid();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return countWindowsOf ("TarnOMBI Sound Librarian", pid) == 1; }, 20000))
         << librarian.readOutput();
 
     // The window's class is the one the desktop file names, so the desktop groups it with its entry.
-    const auto window = findWindows ("TarnOMBI Sound Librarian")[0];
+    juce::String window;
+    for (const auto& [id, owner] : findWindows ("TarnOMBI Sound Librarian"))
+        if (owner == pid)
+            window = id;
     const auto windowClass = run ({which ("xprop"), "-id", window, "WM_CLASS"});
     EXPECT_TRUE (windowClass.contains ("\"TarnOMBI Sound Librarian\"")) << windowClass;
 
     // A library that cannot be read: its error box in the running librarian shows that the
-    // file arrived there, and that no second window opened.
+    // file arrived there.
     const auto broken = makeTemporaryFolder ("desktop-open").getChildFile ("Broken Set.tolib");
     ASSERT_TRUE (broken.replaceWithText ("not a zip archive"));
     run ({which ("gio"), "open", broken.getFullPathName()}, 30000);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return findWindows ("Error").size() == 1; }, 20000))
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return countWindowsOf ("Error", pid) == 1; }, 20000))
         << librarian.readOutput();
-    EXPECT_EQ (findWindows ("TarnOMBI Sound Librarian").size(), 1);
-    const auto allMainWindows =
-        runProgram ({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^TarnOMBI Sound Librarian$"});
-    EXPECT_EQ (juce::StringArray::fromLines (allMainWindows.output.trim()).size(), 1) << "no second librarian stayed";
+
+    // No second librarian stays: the launch the desktop made handed the file over and ended.
+    // One that did not is stopped here, by its process id.
+    const auto others = [&]
+    {
+        std::vector<int> pids;
+        for (const auto& [id, owner] : findWindows ("TarnOMBI Sound Librarian"))
+            if (owner != pid && commandLineOf (owner).contains (broken.getFullPathName()))
+                pids.push_back (owner);
+        return pids;
+    }();
+    EXPECT_TRUE (others.empty()) << "a second librarian opened the file itself";
+    for (const int other : others)
+        ::kill (other, SIGKILL);
     librarian.stop();
 }

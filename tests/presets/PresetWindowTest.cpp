@@ -285,6 +285,10 @@ TEST_F (PresetWindowTest, ADragFromTheTreeCopiesTheProgramAndUndoRestoresIt)
     sendMouse (*peer, targetCentre, false, time++);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return !target.dropped.isVoid(); }));
 
+    // The drag image fades out on a desktop window of its own; it must be gone before the
+    // framework shuts down.
+    EXPECT_TRUE (runMessageLoopUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+
     EXPECT_EQ (target.dropped, x38200_ui::presetlist::makeDragDescription (0, 5));
     EXPECT_EQ (library.getProgramData (0).getProgramName(), "Alpha 006   ");
     ASSERT_TRUE (application::ApplicationUndoManager::instance().undo());

@@ -2,10 +2,10 @@
 
 namespace x38200_ui
 {
-const juce::String PresetDataDragID = "PresetDataDragItem";
-
 namespace presetlist
 {
+const juce::String dragIdentifier = "PresetDataDragItem";
+
 int itemHeightForPreference (int programListHeight)
 {
     return juce::jlimit (20, 40, programListHeight);
@@ -24,7 +24,7 @@ juce::String programItemUniqueName (int presetIndex, int programNumber)
 juce::var makeDragDescription (int presetIndex, int programNumber)
 {
     juce::Array<juce::var> items;
-    items.add (PresetDataDragID);
+    items.add (dragIdentifier);
     items.add (presetIndex);
     items.add (programNumber);
     return juce::var (items);
@@ -33,8 +33,8 @@ juce::var makeDragDescription (int presetIndex, int programNumber)
 bool parseDragDescription (const juce::var& description, int& presetIndex, int& programNumber)
 {
     const auto* items = description.getArray();
-    if (items == nullptr || items->size() != 3 || !(*items)[0].isString() ||
-        (*items)[0].toString() != PresetDataDragID || !(*items)[1].isInt() || !(*items)[2].isInt())
+    if (items == nullptr || items->size() != 3 || !(*items)[0].isString() || (*items)[0].toString() != dragIdentifier ||
+        !(*items)[1].isInt() || !(*items)[2].isInt())
         return false;
     presetIndex = (*items)[1];
     programNumber = (*items)[2];

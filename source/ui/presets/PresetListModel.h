@@ -6,12 +6,12 @@
 
 namespace x38200_ui
 {
-// The drag identifier of a preset program; the program list accepts it.
-extern const juce::String PresetDataDragID; // "PresetDataDragItem"
-
 // What the preset window shows and how it places itself, computed without a display.
 namespace presetlist
 {
+// The drag identifier of a preset program, "PresetDataDragItem"; the program list accepts it.
+extern const juce::String dragIdentifier;
+
 // The height of every tree item: the list row height preference, kept within the
 // 20 to 40 pixels that the program list's rows allow.
 int itemHeightForPreference (int programListHeight);
