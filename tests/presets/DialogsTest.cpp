@@ -1,13 +1,16 @@
+#include "../transfer/TransferTestSupport.h"
 #include "PresetsTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
 
 #include "application/CPXRResource.h"
 #include "application/FileChooserService.h"
+#include "application/LanguageAndFontSetup.h"
 #include "application/PreferencesData.h"
 #include "application/PresetAndPreferencesCommands.h"
 #include "data/DataCenter.h"
 #include "file/LibraryFiles.h"
 #include "files/FileTestHelpers.h"
+#include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
 #include "support/TestSupport.h"
 #include "ui/AlertDialog.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 using namespace tarnombi::test;
@@ -596,4 +600,68 @@ TEST_F (DialogsTest, Screenshots)
         }
     }
     startInterface ("en_US.UTF-8");
+}
+
+//==============================================================================
+// The write warning in front of a write to the instrument, as Write Library, Write Program
+// and the header's "Write" button use it: the emulated instrument's log shows what reached it.
+TEST_F (DialogsTest, WriteWarningGuardsWhatReachesTheInstrument)
+{
+    auto& rig = LoopbackInstrument::get();
+    auto& backend = loopbackBackend();
+    auto& devices = midi::MidiDeviceManager::instance();
+    auto& library = x38200_data::DataCenter::instance().libraryData;
+    library = makeSampleLibrary (5);
+    if (!ui::FontLibrary::instance().contains ("MidiCommunicationDialogStatus"))
+        x38200_application::initializeFontLibrary();
+
+    struct Case
+    {
+        bool warn;
+        Close press;
+        bool check;
+        bool shown, sent, warnAfter;
+    };
+    const Case cases[] = {
+        {false, Close::ok, false, false, true, false},   {true, Close::ok, false, true, true, true},
+        {true, Close::ok, true, true, true, false},      {true, Close::cancel, true, true, false, true},
+        {true, Close::escape, false, true, false, true},
+    };
+    auto& preferences = PreferencesData::instance();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "warn " << c.warn << " press " << (int)c.press << " check " << c.check);
+        backend.removeAllPorts();
+        backend.addSource ("TarnOMBI", "MIDI");
+        backend.addDestination ("TarnOMBI", "MIDI");
+        rig.reset();
+        devices.setAutoDeviceScan (false);
+        devices.setManualMidiInputPort ("TarnOMBI - MIDI");
+        devices.setManualMidiOutputPort ("TarnOMBI - MIDI");
+        preferences.setValue (PreferencesWarnBeforeWriting, c.warn);
+
+        bool shown = false;
+        ModalDialogDriver driver (
+            [&] (juce::DialogWindow& window)
+            {
+                auto* warning = dynamic_cast<WriteWarningComponent*> (window.getContentComponent());
+                if (warning == nullptr)
+                    return; // the transfer's own dialog, which closes by itself
+                shown = true;
+                warning->getDontWarningButton().setToggleState (c.check, juce::dontSendNotification);
+                closeDialog (window, c.press, warning->getOkButton(), warning->getCancelButton());
+            });
+        if (x38200_application::showWriteWarningDialog())
+        {
+            EXPECT_EQ (x38200_midi::MidiCommunicationManager::instance().executeWriteSelectedProgramData ({7}, library),
+                       0);
+        }
+
+        EXPECT_EQ (shown, c.shown);
+        EXPECT_EQ (!rig.getSent().empty(), c.sent);
+        const auto received = rig.instrument().getProgram (7);
+        EXPECT_EQ (std::memcmp (received.bytes, library.getProgramData (7).rawData.bytes, sizeof (received.bytes)) == 0,
+                   c.sent);
+        EXPECT_EQ (preferences.getBoolValue (PreferencesWarnBeforeWriting, true), c.warnAfter);
+    }
 }

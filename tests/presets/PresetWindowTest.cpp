@@ -287,7 +287,7 @@ TEST_F (PresetWindowTest, ADragFromTheTreeCopiesTheProgramAndUndoRestoresIt)
 
     // The drag image fades out on a desktop window of its own; it must be gone before the
     // framework shuts down.
-    EXPECT_TRUE (runMessageLoopUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+    EXPECT_TRUE (runMessageLoopUntil ([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); }));
 
     EXPECT_EQ (target.dropped, x38200_ui::presetlist::makeDragDescription (0, 5));
     EXPECT_EQ (library.getProgramData (0).getProgramName(), "Alpha 006   ");

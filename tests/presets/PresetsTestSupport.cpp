@@ -1,5 +1,7 @@
 #include "PresetsTestSupport.h"
 
+#include "../transfer/TransferTestSupport.h"
+
 #include "application/CPXRResource.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
@@ -15,13 +17,8 @@ namespace tarnombi::test
 {
 midi::LoopbackBackend& loopbackBackend()
 {
-    static std::shared_ptr<midi::LoopbackBackend> backend = []
-    {
-        auto made = std::make_shared<midi::LoopbackBackend>();
-        midi::setMidiBackend (made);
-        return made;
-    }();
-    return *backend;
+    // The emulated instrument's back end, installed before the device manager exists.
+    return *LoopbackInstrument::get().backend;
 }
 
 void startInterface (const char* lang)

@@ -11,7 +11,8 @@
 
 namespace tarnombi::test
 {
-// The in-process MIDI back end of these tests, installed before the device manager exists.
+// The in-process MIDI back end of these tests (the emulated instrument's, tests/transfer),
+// installed before the device manager exists.
 midi::LoopbackBackend& loopbackBackend();
 
 // Starts the interface in a language as the launch does (strings, fonts, JUCE's own texts).
