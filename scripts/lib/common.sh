@@ -17,7 +17,7 @@ TARNOMBI_BUILD_PACKAGES=(
 # What running it needs.
 TARNOMBI_RUN_PACKAGES=(fonts-liberation fonts-noto-cjk jackd2)
 # What the tests need besides.
-TARNOMBI_TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick unzip zip python3 procps)
+TARNOMBI_TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick unzip zip python3 procps desktop-file-utils libglib2.0-bin shared-mime-info x11-utils)
 
 tarnombi_as_root() {
     if [ "$(id -u)" -eq 0 ]; then
