@@ -6,7 +6,7 @@
 #include "ui/presets/PresetWindow.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
 #include "data/DataCenter.h"
 #include "dialogs/DialogTestSupport.cpp"
 #include "support/TestSupport.h"

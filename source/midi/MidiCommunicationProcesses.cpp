@@ -23,11 +23,11 @@ int TransferProcess::execute()
         setStatusMessage (getLocalizedString (statusKey));
         setDetailMessage ({});
     }
-    auto* connection = getConnection();
+    auto* openConnection = getConnection();
     // Without a connection nothing can be sent; the instrument counts as not answering.
-    if (connection == nullptr)
+    if (openConnection == nullptr)
         return finish (MidiCommunicationErrorTargetDevice);
-    auto& midi = *connection;
+    auto& midi = *openConnection;
     // The inquiry lives to the end, queueing (and ignoring) the replies of the later steps.
     DeviceInquiry inquiry (midi);
     const int code = inquiry.execute();

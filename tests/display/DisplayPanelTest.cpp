@@ -3,8 +3,8 @@
 
 #include "DisplayTestSupport.h"
 
-#include "application/ApplicationUndoManager.h"
-#include "application/UndoActions.h"
+#include "data/ApplicationUndoManager.h"
+#include "data/UndoActions.h"
 #include "data/DataCenter.h"
 #include "support/TestSupport.h"
 #include "ui/display/ProgramInformationComponent.h"

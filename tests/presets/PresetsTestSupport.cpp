@@ -2,13 +2,13 @@
 
 #include "../transfer/TransferTestSupport.h"
 
-#include "application/CPXRResource.h"
+#include "common/CPXRResource.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
 #include "data/DataCenter.h"
 #include "midi/MidiDeviceManager.h"
-#include "ui/FontLibrary.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/PreferencesEditComponent.h"
 
-#include "application/CPXRResource.h"
-#include "application/PreferencesData.h"
+#include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
 #include "midi/MidiDeviceManager.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "ui/dialogs/WriteWarningComponent.h"
 
-#include "application/CPXRResource.h"
-#include "application/PreferencesData.h"
+#include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "ui/presets/PresetListComponent.h"
 
-#include "ui/FontLibrary.h"
+#include "ui/widgets/FontLibrary.h"
 #include "ui/presets/PresetListModel.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/PreferencesData.h"
+#include "common/PreferencesData.h"
 #include "data/DataCenter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

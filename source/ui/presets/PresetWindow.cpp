@@ -1,7 +1,7 @@
 #include "ui/presets/PresetWindow.h"
 
-#include "application/CPXRResource.h"
-#include "application/PreferencesData.h"
+#include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
 #include "ui/presets/PresetListComponent.h"
 #include "ui/presets/PresetListModel.h"
 

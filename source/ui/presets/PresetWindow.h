@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/Singleton.h"
+#include "common/Singleton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
