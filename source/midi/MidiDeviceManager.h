@@ -6,6 +6,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+
 namespace midi
 {
 class MidiDeviceManagerListener
@@ -33,26 +35,28 @@ public:
 
     bool connect();
     void disconnect();
-    bool isConnected() const noexcept { return connected; }
+    bool isConnected() const noexcept { return connected.load(); }
 
     void scanDevices();
-    bool isScanFinished() const noexcept { return scanFinished; }
+    bool isScanFinished() const noexcept { return scanFinished.load(); }
 
+    // The settings are read by the thread that connects (a transfer's, the background
+    // transmitter's) while the message thread may change them.
     void setAutoDeviceScan (const bool& autoScan) { autoDeviceScan = autoScan; }
-    bool isAutoDeviceScan() const noexcept { return autoDeviceScan; }
-    void setManualMidiInputPort (const juce::String& name) { manualMidiInputPort = name; }
-    void setManualMidiOutputPort (const juce::String& name) { manualMidiOutputPort = name; }
-    const juce::String& getManualMidiInputPort() const noexcept { return manualMidiInputPort; }
-    const juce::String& getManualMidiOutputPort() const noexcept { return manualMidiOutputPort; }
+    bool isAutoDeviceScan() const noexcept { return autoDeviceScan.load(); }
+    void setManualMidiInputPort (const juce::String& name);
+    void setManualMidiOutputPort (const juce::String& name);
+    juce::String getManualMidiInputPort() const;
+    juce::String getManualMidiOutputPort() const;
 
     bool isFoundMidiDevice() const;
     int getMidiInPortIndexToUse();
     int getMidiOutPortIndexToUse();
 
     void setDeviceFamilyId (int familyId) { deviceFamilyId = familyId; }
-    int getDeviceFamilyId() const noexcept { return deviceFamilyId; }
+    int getDeviceFamilyId() const noexcept { return deviceFamilyId.load(); }
     void setDeviceMemberId (int memberId) { deviceMemberId = memberId; }
-    int getDeviceMemberId() const noexcept { return deviceMemberId; }
+    int getDeviceMemberId() const noexcept { return deviceMemberId.load(); }
 
     CPXRMidi& getMidi() noexcept { return midi; }
     MidiDeviceScanner& getScanner() noexcept { return scanner; }
@@ -63,13 +67,15 @@ public:
 private:
     MidiDeviceScanner scanner;
     CPXRMidi midi;
-    int deviceFamilyId = -1;
-    int deviceMemberId = -1;
-    bool connected = false;
-    bool autoDeviceScan = true;
-    bool scanFinished = false;
+    std::atomic<int> deviceFamilyId { -1 };
+    std::atomic<int> deviceMemberId { -1 };
+    std::atomic<bool> connected { false };
+    std::atomic<bool> autoDeviceScan { true };
+    std::atomic<bool> scanFinished { false };
     juce::String manualMidiInputPort;
     juce::String manualMidiOutputPort;
+    mutable juce::CriticalSection settingsLock; // the manual port names
+    juce::CriticalSection connectionLock; // opening and closing the ports
     juce::CriticalSection lock;
 };
 
