@@ -157,7 +157,11 @@ protected:
     void SetUp() override
     {
         if (! jack->isAvailable())
+        {
+            if (JackTestServer::isRequired())
+                FAIL() << "JACK is required here: " << jack->getProblem().toStdString();
             GTEST_SKIP() << jack->getProblem().toStdString();
+        }
         folder = makeTemporaryFolder ("transfer-e2e");
     }
 
