@@ -364,6 +364,11 @@ namespace
 
         void send (const std::vector<std::uint8_t>& bytes)
         {
+            // A block whose wait was given up earlier (the client went away) may have been
+            // reported since: that report is not this block's.
+            while (sem_trywait (&port->messageOut) == 0)
+            {
+            }
             // Waits for room in the ring, then for the JACK thread to report the block out.
             for (;;)
             {
