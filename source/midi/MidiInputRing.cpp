@@ -11,11 +11,11 @@ namespace midi
 {
 namespace
 {
-    struct EventHeader
-    {
-        std::uint32_t size;
-        std::uint32_t lostBefore; // events were dropped between the previous one and this one
-    };
+struct EventHeader
+{
+    std::uint32_t size;
+    std::uint32_t lostBefore; // events were dropped between the previous one and this one
+};
 } // namespace
 
 struct MidiInputRing::State
@@ -39,7 +39,7 @@ struct MidiInputRing::State
     {
         for (;;)
         {
-            EventHeader header {};
+            EventHeader header{};
             if (jack_ringbuffer_read_space (ring) < sizeof (header))
                 return;
             jack_ringbuffer_peek (ring, reinterpret_cast<char*> (&header), sizeof (header));
@@ -50,7 +50,7 @@ struct MidiInputRing::State
             jack_ringbuffer_read (ring, reinterpret_cast<char*> (bytes.data()), header.size);
             if (header.lostBefore != 0)
                 callback (nullptr, 0);
-            callback (bytes.data(), (int) bytes.size());
+            callback (bytes.data(), (int)bytes.size());
         }
     }
 
@@ -69,9 +69,9 @@ struct MidiInputRing::State
 
     MidiPacketCallback callback;
     jack_ringbuffer_t* ring;
-    sem_t wakeUp {};
-    std::atomic<bool> stopping { false };
-    std::atomic<std::uint64_t> lost { 0 };
+    sem_t wakeUp{};
+    std::atomic<bool> stopping{false};
+    std::atomic<std::uint64_t> lost{0};
     std::vector<std::uint8_t> bytes; // reader thread only
     std::thread reader;
 };
@@ -99,7 +99,7 @@ bool MidiInputRing::push (const std::uint8_t* bytes, size_t count) noexcept
         lossPending = true;
         return false;
     }
-    const EventHeader header { (std::uint32_t) count, lossPending ? 1u : 0u };
+    const EventHeader header{(std::uint32_t)count, lossPending ? 1u : 0u};
     lossPending = false;
     jack_ringbuffer_write (ring, reinterpret_cast<const char*> (&header), sizeof (header));
     jack_ringbuffer_write (ring, reinterpret_cast<const char*> (bytes), count);
@@ -121,7 +121,7 @@ void MidiInputRing::stop()
     if (state->stopping.exchange (true))
         return;
     sem_post (&state->wakeUp);
-    if (! state->reader.joinable())
+    if (!state->reader.joinable())
         return;
     if (state->reader.get_id() == std::this_thread::get_id())
         state->reader.detach(); // closed from inside a callback: the thread ends after it

@@ -40,23 +40,26 @@ TEST (InputRing, AFullRingDropsTheMessageBeingCollectedAndTheNextOneArrivesWhole
 
     // The reader stops inside the first packet until the test lets it go, so the ring fills.
     midi::MidiInputRing ring (
-        [&] (const std::uint8_t* bytes, int count) {
+        [&] (const std::uint8_t* bytes, int count)
+        {
             std::unique_lock<std::mutex> lock (mutex);
             readerThread = std::this_thread::get_id();
-            changed.wait (lock, [&] { return ! held || packets > 0; });
+            changed.wait (lock, [&] { return !held || packets > 0; });
             midi::analyzeMidiPacket (buffer, bytes, count, sink);
             ++packets;
             changed.notify_all();
         },
         64);
 
-    const auto push = [&] (const std::string& hex) {
+    const auto push = [&] (const std::string& hex)
+    {
         const auto bytes = fromHex (hex);
         const bool pushed = ring.push (bytes.data(), bytes.size());
         ring.wake();
         return pushed;
     };
-    const auto waitForPackets = [&] (int count) {
+    const auto waitForPackets = [&] (int count)
+    {
         std::unique_lock<std::mutex> lock (mutex);
         return changed.wait_for (lock, std::chrono::seconds (20), [&] { return packets >= count; });
     };
@@ -77,7 +80,7 @@ TEST (InputRing, AFullRingDropsTheMessageBeingCollectedAndTheNextOneArrivesWhole
     ASSERT_TRUE (push ("33 F7"));
     ASSERT_TRUE (push ("F0 42 30 00 01 18 23 F7"));
     ASSERT_TRUE (waitForPackets (pushed + 3)); // the gap counts as a packet of its own
-    EXPECT_EQ (sink.messages, (std::vector<std::string> { "F0 42 30 00 01 18 23 F7" }));
+    EXPECT_EQ (sink.messages, (std::vector<std::string>{"F0 42 30 00 01 18 23 F7"}));
     EXPECT_NE (readerThread, std::this_thread::get_id());
     ring.stop();
 }
