@@ -23,6 +23,7 @@ namespace
 
         for (const auto* path : { "/etc/fonts/fonts.conf", "/usr/share/fonts/fonts.conf", "/usr/local/etc/fonts/fonts.conf" })
         {
+            // A system file, with a document type that our own documents never carry.
             if (auto xml = juce::parseXML (juce::File (path)))
             {
                 for (auto* dir : xml->getChildWithTagNameIterator ("dir"))

@@ -1,6 +1,7 @@
 #include "common/CPXRResource.h"
 
 #include "common/CurrentLanguageModel.h"
+#include "common/DocumentStructure.h"
 
 #if TARNOMBI_HAS_RESOURCES
     #include "TarnOMBIResources.h"
@@ -90,7 +91,7 @@ std::unique_ptr<juce::XmlElement> CPXRResource::LoadXml (const juce::String& nam
         return nullptr;
 
     const auto text = juce::String::fromUTF8 (buffer.get(), read);
-    return juce::parseXML (text);
+    return data::parseCheckedXml (text);
 }
 
 juce::String CPXRResource::GetLocalizedString (const juce::String& key) const

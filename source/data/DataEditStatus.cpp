@@ -4,17 +4,27 @@ namespace application
 {
 void DataEditStatus::edited()
 {
-    if (editedFlag)
-        return;
-    editedFlag = true;
-    triggerAsyncUpdate();
+    savedPoint = NoSavedPoint;
+    setEdited (true);
 }
 
 void DataEditStatus::clearEdited()
 {
-    if (! editedFlag)
+    savedPoint = currentPoint;
+    setEdited (false);
+}
+
+void DataEditStatus::moveToHistoryPoint (HistoryPoint point)
+{
+    currentPoint = point;
+    setEdited (currentPoint != savedPoint);
+}
+
+void DataEditStatus::setEdited (bool edited)
+{
+    if (editedFlag == edited)
         return;
-    editedFlag = false;
+    editedFlag = edited;
     triggerAsyncUpdate();
 }
 

@@ -13,7 +13,10 @@ public:
     virtual void dataEditStatusChanged (const bool& edited) = 0;
 };
 
-// Whether the library was edited since it was opened, imported, saved or made new.
+// Whether the library differs from what was opened, imported, saved or made new. The
+// edits move along the undo history; the point of the history that matches the file is
+// kept, and the library counts as edited exactly when the history stands elsewhere (so an
+// undo or redo across a save sets the flag, and coming back to the saved point clears it).
 // Changes reach the listeners on a later turn of the message loop, with the value
 // current at delivery.
 class DataEditStatus : public Singleton<DataEditStatus>,
@@ -25,14 +28,32 @@ public:
     DataEditStatus() = default;
     ~DataEditStatus() override { cancelPendingUpdate(); }
 
+    // A point of the undo history: each edit action gets its own when it is made; 0 is the
+    // start of the history.
+    using HistoryPoint = juce::uint64;
+
     bool isEdited() const noexcept { return editedFlag; }
+    // The library differs from the file whatever the history does (an edit outside it).
     void edited();
+    // The library now matches the file: the current point of the history is the saved one.
     void clearEdited();
+
+    HistoryPoint createHistoryPoint() noexcept { return ++lastHistoryPoint; }
+    HistoryPoint getHistoryPoint() const noexcept { return currentPoint; }
+    // An edit was performed (its own point) or undone (the point before it).
+    void moveToHistoryPoint (HistoryPoint point);
 
     void handleAsyncUpdate() override;
 
 private:
+    static constexpr HistoryPoint NoSavedPoint = ~HistoryPoint (0);
+
+    void setEdited (bool edited);
+
     bool editedFlag = false;
+    HistoryPoint lastHistoryPoint = 0;
+    HistoryPoint currentPoint = 0;
+    HistoryPoint savedPoint = 0;
 };
 
 class LastSavedFileStatusListener

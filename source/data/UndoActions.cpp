@@ -12,18 +12,17 @@ namespace
 
 void EditAction::recordEarlierFlag()
 {
-    earlierEdited = application::DataEditStatus::instance().isEdited();
+    earlierPoint = application::DataEditStatus::instance().getHistoryPoint();
 }
 
 void EditAction::markEdited()
 {
-    application::DataEditStatus::instance().edited();
+    application::DataEditStatus::instance().moveToHistoryPoint (point);
 }
 
 void EditAction::restoreEarlierFlag()
 {
-    if (! earlierEdited)
-        application::DataEditStatus::instance().clearEdited();
+    application::DataEditStatus::instance().moveToHistoryPoint (earlierPoint);
 }
 
 //==============================================================================

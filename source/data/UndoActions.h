@@ -1,14 +1,15 @@
 #pragma once
 
+#include "data/DataEditStatus.h"
 #include "data/ProgramData.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace x38200_action
 {
-// The undoable edits of the library. Each works on the data center's library and
-// remembers whether the library was edited just before it was (last) performed: undoing
-// it clears the edited flag again exactly when it was clear then.
+// The undoable edits of the library. Each works on the data center's library and is a
+// point of the undo history: performing it moves the edit state to its point, undoing it
+// back to the point before it, and the state compares that with the saved point.
 class EditAction : public juce::UndoableAction
 {
 protected:
@@ -17,7 +18,8 @@ protected:
     void restoreEarlierFlag();
 
 private:
-    bool earlierEdited = false;
+    application::DataEditStatus::HistoryPoint point = application::DataEditStatus::instance().createHistoryPoint();
+    application::DataEditStatus::HistoryPoint earlierPoint = 0;
 };
 
 // Puts the init program into program n.

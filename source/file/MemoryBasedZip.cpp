@@ -291,6 +291,7 @@ void MemoryBasedZipUncompressor::readCentralDirectory()
         entry.dosTime = readShort (p + 12);
         entry.dosDate = readShort (p + 14);
         entry.fileTime = dosToTime (entry.dosTime, entry.dosDate);
+        entry.crc = readInt (p + 16);
         entry.compressedSize = readInt (p + 20);
         entry.uncompressedSize = readInt (p + 24);
         entry.headerOffset = readInt (p + 42);
@@ -405,6 +406,9 @@ juce::Result MemoryBasedZipUncompressor::uncompressEntry (int index)
     if (done != declaredSize)
         return juce::Result::fail ("The size of an entry does not match its data: " + entry->filename);
     data.setSize ((size_t) declaredSize);
+    // A damaged byte inside an entry leaves every size intact; only the checksum tells.
+    if (updateCrc32 (0, data.getData(), data.getSize()) != entry->crc)
+        return juce::Result::fail ("The checksum of an entry does not match its data: " + entry->filename);
 
     totalUncompressedSize += declaredSize;
     uncompressedEntries.emplace (entry->filename, std::move (data)); // a repeated name keeps the first data

@@ -69,6 +69,7 @@ public:
         juce::uint32 compressedSize = 0;
         juce::uint32 uncompressedSize = 0;
         juce::uint32 headerOffset = 0;
+        juce::uint32 crc = 0; // of the uncompressed data, as the central directory holds it
         juce::uint16 dosTime = 0;
         juce::uint16 dosDate = 0;
         juce::Time fileTime;
@@ -93,7 +94,8 @@ public:
     void sortEntriesByFilename();
 
     // Inflates every entry, in list order, into the name-to-data map; fails at the first
-    // entry that fails, and for an archive whose central directory is damaged.
+    // entry that fails (its data does not match the sizes or the CRC-32 of the central
+    // directory), and for an archive whose central directory is damaged.
     juce::Result uncompress();
     juce::Result uncompressEntry (int index);
 

@@ -237,6 +237,16 @@ namespace
 
 void analyzeMidiPacket (CSysExBuffer& buffer, const unsigned char* bytes, int count, MidiPacketSink& sink)
 {
+    if (bytes == nullptr && count == 0)
+    {
+        // Bytes were lost before the next packet: the message being collected is incomplete.
+        if (buffer.inSysEx)
+            sink.setReceiving (false);
+        buffer.bytes.clear();
+        buffer.inSysEx = false;
+        buffer.overflowed = false;
+        return;
+    }
     while (count > 0 && bytes != nullptr)
     {
         if (! buffer.inSysEx && bytes[0] == 0xF0)
@@ -509,13 +519,19 @@ bool CPXRMidi::Out (int length, unsigned char* bytes)
         transmittingSysEx = true;
     }
     std::vector<std::uint8_t> copy (bytes, bytes + length);
-    if (! outputPort->sendSysEx (std::move (copy), [this, length] { sysExSendComplete (length); }))
+    // Each send waits for its own completion: one that ends after an earlier wait timed out
+    // must not release the next send early.
+    auto done = std::make_shared<juce::WaitableEvent> (true);
+    if (! outputPort->sendSysEx (std::move (copy), [this, length, done] {
+            sysExSendComplete (length);
+            done->signal();
+        }))
     {
         const juce::ScopedLock sl (stateLock);
         transmittingSysEx = false;
         return false;
     }
-    sendDone.wait (SysExSendWaitMs);
+    done->wait (SysExSendWaitMs);
     return true;
 }
 
@@ -530,7 +546,6 @@ void CPXRMidi::sysExSendComplete (int length)
         const juce::ScopedLock sl (stateLock);
         transmittingSysEx = false;
     }
-    sendDone.signal();
 }
 
 bool CPXRMidi::Out (unsigned char status, unsigned char data1, unsigned char data2)

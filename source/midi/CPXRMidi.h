@@ -113,7 +113,8 @@ int getShortMessageLength (unsigned char status);
 
 // Splits one incoming packet into messages, collecting System Exclusive messages over any
 // number of packets. Clock bytes inside a System Exclusive message are passed on as short
-// messages; any other status byte abandons the message being collected.
+// messages; any other status byte abandons the message being collected, and so does a packet
+// of no bytes (nullptr, 0), which tells that bytes were lost before the next packet.
 void analyzeMidiPacket (CSysExBuffer& buffer, const unsigned char* bytes, int count, MidiPacketSink& sink);
 } // namespace midi
 
@@ -212,7 +213,6 @@ private:
     bool receivingSysEx = false;
     bool transmittingSysEx = false;
     juce::CriticalSection stateLock;
-    juce::WaitableEvent sendDone;
     mutable juce::CriticalSection errorLock;
     juce::String lastError;
 

@@ -126,6 +126,12 @@ juce::MemoryBlock InstrumentEmulator::dump (juce::MemoryBlock message) const
 
 std::vector<juce::MemoryBlock> InstrumentEmulator::handleMessage (const unsigned char* bytes, int length)
 {
+    {
+        // A message lost on the line: the instrument never sees it.
+        const std::lock_guard<std::mutex> guard (mutex);
+        if (++messagesReceived == options.ignoreMessage)
+            return {};
+    }
     if (options.silent || bytes == nullptr || length < 2 || bytes[0] != 0xF0)
         return {};
 

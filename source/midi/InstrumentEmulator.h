@@ -24,6 +24,7 @@ public:
         bool refuseRequests = false; // answer requests with 0x24
         bool silent = false; // answer nothing
         bool truncateDumps = false; // send dumps that are too short
+        int ignoreMessage = 0; // the Nth message received (counted from 1) goes unanswered, once; 0 for none
     };
 
     // Bytes cut from every dump sent with truncateDumps.
@@ -57,6 +58,7 @@ private:
     const SysExGenerator generator;
     const MidiMessageAnalyzer analyzer;
     mutable std::mutex mutex;
+    int messagesReceived = 0;
     std::vector<::ProgramData> programs;
     ::ProgramData currentProgram;
     ::GlobalData globalData;

@@ -1,5 +1,6 @@
 #include "midi/JackPorts.h"
 
+#include "midi/MidiInputRing.h"
 #include "midi/SysExSendQueue.h"
 
 #include <jack/jack.h>
@@ -68,7 +69,7 @@ struct JackPorts::Client
     {
         jack_port_t* port = nullptr;
         bool isInput = false;
-        MidiPacketCallback callback; // inputs
+        std::unique_ptr<MidiInputRing> input; // inputs: events on their way to the packet callback
         jack_ringbuffer_t* ring = nullptr; // outputs: messages waiting for the JACK thread
         size_t sentOfCurrent = 0; // outputs, JACK thread only: bytes of the first message already out
         sem_t messageOut {}; // outputs: posted when a message marked notify is out
@@ -196,18 +197,23 @@ struct JackPorts::Client
         return 0;
     }
 
+    // Real-time: the events are only copied into the port's ring; a reader thread of ours
+    // hands them to the packet callback.
     static void receive (Port& port, jack_nframes_t frames)
     {
         void* buffer = jack_port_get_buffer (port.port, frames);
         if (buffer == nullptr)
             return;
         const auto count = jack_midi_get_event_count (buffer);
+        bool pushed = false;
         for (std::uint32_t i = 0; i < count; ++i)
         {
             jack_midi_event_t event {};
-            if (jack_midi_event_get (&event, buffer, i) == 0 && event.size > 0 && port.callback)
-                port.callback (event.buffer, (int) event.size);
+            if (jack_midi_event_get (&event, buffer, i) == 0 && event.size > 0)
+                pushed = port.input->push (event.buffer, event.size) || pushed;
         }
+        if (pushed)
+            port.input->wake();
     }
 
     // One JACK event per message. A message that does not fit in what is left of this period's
@@ -291,7 +297,14 @@ namespace
         {
         }
 
-        ~JackInputConnection() override { closePort (client, port); }
+        ~JackInputConnection() override
+        {
+            auto* input = port->input.get();
+            closePort (client, port);
+            // The JACK thread no longer fills the ring (or the port is kept for it); the reader
+            // delivers what is left and ends.
+            input->stop();
+        }
 
     private:
         std::shared_ptr<Client> client;
@@ -351,6 +364,11 @@ namespace
 
         void send (const std::vector<std::uint8_t>& bytes)
         {
+            // A block whose wait was given up earlier (the client went away) may have been
+            // reported since: that report is not this block's.
+            while (sem_trywait (&port->messageOut) == 0)
+            {
+            }
             // Waits for room in the ring, then for the JACK thread to report the block out.
             for (;;)
             {
@@ -399,7 +417,7 @@ std::unique_ptr<MidiInputConnection> JackPorts::openInput (const std::string& so
 {
     auto port = std::make_unique<Port>();
     port->isInput = true;
-    port->callback = std::move (callback);
+    port->input = std::make_unique<MidiInputRing> (std::move (callback));
     jack_client_t* handle = nullptr;
     {
         std::lock_guard<std::mutex> guard (client->mutex);

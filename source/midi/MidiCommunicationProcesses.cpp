@@ -38,6 +38,8 @@ int TransferProcess::execute()
 
 int TransferProcess::finish (int code)
 {
+    if (code == MidiCommunicationCanceled)
+        return cancel();
     if (reportsTexts() && code != MidiCommunicationNoError && code != MidiCommunicationCanceled)
     {
         setStatusMessage (getMidiCommunicationErrorString (code));

@@ -75,7 +75,8 @@ protected:
     int executeSteps (CPXRMidi& midi, int channel) override;
 
 private:
-    const std::vector<int>& programNumbers;
+    // A copy: the caller's list may be a temporary.
+    const std::vector<int> programNumbers;
     const x38200_data::LibraryData& library;
 };
 
@@ -88,7 +89,8 @@ protected:
     int executeSteps (CPXRMidi& midi, int channel) override;
 
 private:
-    const std::vector<int>& programNumbers;
+    // A copy: the caller's list may be a temporary.
+    const std::vector<int> programNumbers;
     x38200_data::LibraryData& library;
 };
 

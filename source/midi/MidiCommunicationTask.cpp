@@ -62,10 +62,31 @@ void MidiCommunicationTask::OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiM
 
 AnalyzedInformation MidiCommunicationTask::waitToReceiveSpecificMessage (const std::vector<MidiMessageType>& types, const int& timeoutMs)
 {
+    // A cancel sets the event, so the wait does not sleep out its time-out.
+    struct ExitSignal : public juce::Thread::Listener
+    {
+        ExitSignal (juce::Thread* t, juce::WaitableEvent& e) : thread (t), event (e)
+        {
+            if (thread != nullptr)
+                thread->addListener (this);
+        }
+        ~ExitSignal() override
+        {
+            if (thread != nullptr)
+                thread->removeListener (this);
+        }
+        void exitSignalSent() override { event.signal(); }
+        juce::Thread* thread;
+        juce::WaitableEvent& event;
+    };
+    const ExitSignal exitSignal (juce::Thread::getCurrentThread(), messageArrived);
+
     const MidiMessageAnalyzer analyzer (midi.GetDeviceFamilyId());
     const auto start = juce::Time::getMillisecondCounter();
     for (;;)
     {
+        if (isCancelled())
+            return AnalyzedInformation::InvalidValue;
         const auto elapsed = juce::Time::getMillisecondCounter() - start;
         if (elapsed > (juce::uint32) timeoutMs)
             return AnalyzedInformation::InvalidValue;
@@ -83,18 +104,54 @@ AnalyzedInformation MidiCommunicationTask::waitToReceiveSpecificMessage (const s
     }
 }
 
+bool MidiCommunicationTask::isCancelled()
+{
+    auto* thread = juce::Thread::getCurrentThread();
+    return thread != nullptr && thread->threadShouldExit();
+}
+
 bool MidiCommunicationTask::send (const juce::MemoryBlock& message)
 {
     CPXRMidiMessage out (static_cast<const unsigned char*> (message.getData()), (juce::uint32) message.getSize());
     return midi.Out (out);
 }
 
+AnalyzedInformation MidiCommunicationTask::sendAndWait (const juce::MemoryBlock& message, const std::vector<MidiMessageType>& types,
+                                                        int timeoutMs, int expectedProgramNumber)
+{
+    // After a repeat, the late first reply of an earlier step may still be queued or on its way:
+    // what came before this send is dropped, and a program dump must carry the number asked for.
+    if (resent)
+        queue.clear();
+
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        if (attempt > 0)
+            resent = true;
+        send (message);
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        for (;;)
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            const auto remaining = now < deadline ? (int) (deadline - now) : 0;
+            auto reply = waitToReceiveSpecificMessage (types, remaining);
+            if (reply.type == ProgramDataDump && resent && expectedProgramNumber >= 0 && reply.value != expectedProgramNumber)
+                continue;
+            if (reply.type != Invalid || isCancelled())
+                return reply;
+            break;
+        }
+    }
+    return AnalyzedInformation::InvalidValue;
+}
+
 //==============================================================================
 int DeviceInquiry::execute()
 {
     // A failed send shows as no reply.
-    send (generatorFor (0).createDeviceInquiryRequest());
-    const auto reply = waitToReceiveSpecificMessage ({ DeviceInquiryReply }, Timeout);
+    const auto reply = sendAndWait (generatorFor (0).createDeviceInquiryRequest(), { DeviceInquiryReply }, Timeout);
+    if (isCancelled())
+        return MidiCommunicationCanceled;
     if (reply.type != DeviceInquiryReply || reply.data.getSize() < 15)
         return MidiCommunicationErrorTimeout;
 
@@ -106,13 +163,14 @@ int DeviceInquiry::execute()
     return MidiCommunicationNoError;
 }
 
-int ChannelTask::exchange (const juce::MemoryBlock& message, MidiMessageType expected, int codeOnNak, int timeoutMs, AnalyzedInformation& reply)
+int ChannelTask::exchange (const juce::MemoryBlock& message, MidiMessageType expected, int codeOnNak, int timeoutMs,
+                          AnalyzedInformation& reply, int expectedProgramNumber)
 {
-    send (message);
-    reply = waitToReceiveSpecificMessage ({ Broken, expected, DumpNak }, timeoutMs);
+    // Only silence is answered by a repeat: a refusal, a broken dump or a wrong device is not.
+    reply = sendAndWait (message, { Broken, expected, DumpNak }, timeoutMs, expectedProgramNumber);
     switch (reply.type)
     {
-        case Invalid: return MidiCommunicationErrorTimeout;
+        case Invalid: return isCancelled() ? MidiCommunicationCanceled : MidiCommunicationErrorTimeout;
         case Broken: return MidiCommunicationErrorMessageBroken;
         case DumpNak: return codeOnNak;
         default: return MidiCommunicationNoError;
@@ -133,7 +191,7 @@ int ProgramDataReceiver::execute (const int& programNumber)
 {
     AnalyzedInformation reply;
     const int code = exchange (generatorFor (channel).createProgramDataDumpRequest (programNumber), ProgramDataDump,
-                               MidiCommunicationErrorReceiveNakOnReceive, Timeout, reply);
+                               MidiCommunicationErrorReceiveNakOnReceive, Timeout, reply, programNumber);
     if (code == MidiCommunicationNoError)
         program.copyFromRawData (static_cast<const unsigned char*> (reply.data.getData()), (int) reply.data.getSize());
     return code;

@@ -46,11 +46,19 @@ public:
 
     // Takes the queued messages in arrival order, dropping those of other types, until one of
     // the types arrives or the time-out passes (then the type is Invalid). The wait sleeps
-    // until a message arrives.
+    // until a message arrives; on a juce::Thread it also wakes when the thread is asked to
+    // exit, and then returns Invalid at once.
     AnalyzedInformation waitToReceiveSpecificMessage (const std::vector<MidiMessageType>& types, const int& timeoutMs);
 
 protected:
     bool send (const juce::MemoryBlock& message);
+    // Sends the message and waits for a reply; a message that had no reply in time is sent once
+    // more, the same message (a MIDI line loses a message now and then, and every request and
+    // dump we send may be repeated without harm). Invalid when neither was answered or the
+    // thread was asked to exit.
+    AnalyzedInformation sendAndWait (const juce::MemoryBlock& message, const std::vector<MidiMessageType>& types,
+                                     int timeoutMs, int expectedProgramNumber = -1);
+    static bool isCancelled();
 
     // A generator for the instrument that this connection talks to.
     SysExGenerator generatorFor (int channel) const
@@ -63,6 +71,8 @@ protected:
 
 private:
     juce::WaitableEvent messageArrived;
+    // Set once a message has been sent a second time: its first reply may still come late.
+    bool resent = false;
 };
 
 // Asks who answers and learns the instrument's MIDI channel.
@@ -86,8 +96,10 @@ public:
     ChannelTask (CPXRMidi& midiToUse, const int& channelToUse) : MidiCommunicationTask (midiToUse), channel (channelToUse) {}
 
 protected:
-    // Sends the message and maps the reply: the awaited dump or acknowledgement gives 0.
-    int exchange (const juce::MemoryBlock& message, MidiMessageType expected, int codeOnNak, int timeoutMs, AnalyzedInformation& reply);
+    // Sends the message and maps the reply: the awaited dump or acknowledgement gives 0. A
+    // cancel while waiting gives MidiCommunicationCanceled.
+    int exchange (const juce::MemoryBlock& message, MidiMessageType expected, int codeOnNak, int timeoutMs,
+                  AnalyzedInformation& reply, int expectedProgramNumber = -1);
 
     int channel;
 };

@@ -23,6 +23,7 @@ MidiDeviceManager::~MidiDeviceManager()
 
 bool MidiDeviceManager::connect()
 {
+    const juce::ScopedLock sl (connectionLock);
     if (connected)
         return true;
 
@@ -49,10 +50,10 @@ bool MidiDeviceManager::connect()
     }
     else
     {
-        inputOpened = midi.MidiInOpen (manualMidiInputPort);
+        inputOpened = midi.MidiInOpen (getManualMidiInputPort());
         if (! inputOpened)
             return false;
-        if (! midi.MidiOutOpen (manualMidiOutputPort))
+        if (! midi.MidiOutOpen (getManualMidiOutputPort()))
         {
             midi.MidiInClose();
             return false;
@@ -64,6 +65,7 @@ bool MidiDeviceManager::connect()
 
 void MidiDeviceManager::disconnect()
 {
+    const juce::ScopedLock sl (connectionLock);
     if (! connected)
         return;
     midi.ClearListeners();
@@ -87,9 +89,10 @@ int MidiDeviceManager::getMidiInPortIndexToUse()
 {
     if (autoDeviceScan)
         return scanFinished ? scanner.getFoundInIndex() : -1;
+    const auto name = getManualMidiInputPort();
     const int count = midi.GetNumMidiInDevices();
     for (int i = 0; i < count; ++i)
-        if (midi.GetMidiInDeviceName (i) == manualMidiInputPort)
+        if (midi.GetMidiInDeviceName (i) == name)
             return i;
     return -1;
 }
@@ -98,11 +101,36 @@ int MidiDeviceManager::getMidiOutPortIndexToUse()
 {
     if (autoDeviceScan)
         return scanFinished ? scanner.getFoundOutIndex() : -1;
+    const auto name = getManualMidiOutputPort();
     const int count = midi.GetNumMidiOutDevices();
     for (int i = 0; i < count; ++i)
-        if (midi.GetMidiOutDeviceName (i) == manualMidiOutputPort)
+        if (midi.GetMidiOutDeviceName (i) == name)
             return i;
     return -1;
+}
+
+void MidiDeviceManager::setManualMidiInputPort (const juce::String& name)
+{
+    const juce::ScopedLock sl (settingsLock);
+    manualMidiInputPort = name;
+}
+
+void MidiDeviceManager::setManualMidiOutputPort (const juce::String& name)
+{
+    const juce::ScopedLock sl (settingsLock);
+    manualMidiOutputPort = name;
+}
+
+juce::String MidiDeviceManager::getManualMidiInputPort() const
+{
+    const juce::ScopedLock sl (settingsLock);
+    return manualMidiInputPort;
+}
+
+juce::String MidiDeviceManager::getManualMidiOutputPort() const
+{
+    const juce::ScopedLock sl (settingsLock);
+    return manualMidiOutputPort;
 }
 
 void MidiDeviceManager::midiDeviceScanFinished()

@@ -7,6 +7,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+
 namespace midi
 {
 class MidiDeviceManagerListener
@@ -34,17 +36,19 @@ public:
 
     bool connect();
     void disconnect();
-    bool isConnected() const noexcept { return connected; }
+    bool isConnected() const noexcept { return connected.load(); }
 
     void scanDevices();
-    bool isScanFinished() const noexcept { return scanFinished; }
+    bool isScanFinished() const noexcept { return scanFinished.load(); }
 
+    // The settings are read by the thread that connects (a transfer's, the background
+    // transmitter's) while the message thread may change them.
     void setAutoDeviceScan (const bool& autoScan) { autoDeviceScan = autoScan; }
-    bool isAutoDeviceScan() const noexcept { return autoDeviceScan; }
-    void setManualMidiInputPort (const juce::String& name) { manualMidiInputPort = name; }
-    void setManualMidiOutputPort (const juce::String& name) { manualMidiOutputPort = name; }
-    const juce::String& getManualMidiInputPort() const noexcept { return manualMidiInputPort; }
-    const juce::String& getManualMidiOutputPort() const noexcept { return manualMidiOutputPort; }
+    bool isAutoDeviceScan() const noexcept { return autoDeviceScan.load(); }
+    void setManualMidiInputPort (const juce::String& name);
+    void setManualMidiOutputPort (const juce::String& name);
+    juce::String getManualMidiInputPort() const;
+    juce::String getManualMidiOutputPort() const;
 
     bool isFoundMidiDevice() const;
     int getMidiInPortIndexToUse();
@@ -65,11 +69,13 @@ public:
 private:
     MidiDeviceScanner scanner;
     CPXRMidi midi;
-    bool connected = false;
-    bool autoDeviceScan = true;
-    bool scanFinished = false;
+    std::atomic<bool> connected { false };
+    std::atomic<bool> autoDeviceScan { true };
+    std::atomic<bool> scanFinished { false };
     juce::String manualMidiInputPort;
     juce::String manualMidiOutputPort;
+    mutable juce::CriticalSection settingsLock; // the manual port names
+    juce::CriticalSection connectionLock; // opening and closing the ports
     juce::CriticalSection lock;
 };
 

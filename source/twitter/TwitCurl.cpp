@@ -19,10 +19,18 @@ void ensureCurlGlobalInit()
 }
 } // namespace
 
+void restrictToHttp (CURL* handle)
+{
+    curl_easy_setopt (handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt (handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+}
+
 twitCurl::twitCurl()
 {
     ensureCurlGlobalInit();
     curlHandle = curl_easy_init();
+    if (curlHandle != nullptr)
+        restrictToHttp (curlHandle);
 }
 
 twitCurl::~twitCurl()
@@ -173,6 +181,8 @@ size_t twitCurl::curlCallback (char* data, size_t size, size_t nmemb, twitCurl* 
         return 0;
 
     const auto length = size * nmemb;
+    if (pTwitCurlObj->callbackData.size() + length > MaximumReplyBytes)
+        return 0;
     pTwitCurlObj->callbackData.append (data, length);
     return length;
 }

@@ -62,6 +62,10 @@ inline constexpr const char* TWITCURL_GETCONFIGURATION_URL = "1.1/help/configura
 inline constexpr const char* TWITCURL_DEFAULT_API_HOST = "api.twitter.com";
 } // namespace twitCurlDefaults
 
+// Limits a libcurl handle, and the redirects it follows, to http and https: addresses from
+// replies must not reach files or other protocols.
+void restrictToHttp (CURL* handle);
+
 // The one request object of the Twitter feature: builds the addresses of the service's
 // endpoints, signs each request with OAuth, performs it over libcurl and keeps the body of
 // the answer. Every request operation returns true when the transfer completed; the HTTP
@@ -108,7 +112,11 @@ public:
     // Asked now and then during a transfer; a true answer abandons it.
     void setAbortCheck (std::function<bool()> check) { abortCheck = std::move (check); }
 
-    // Appends received bytes to the response buffer (libcurl's write callback).
+    // A reply body larger than this ends the request as a transport failure.
+    static constexpr size_t MaximumReplyBytes = 8 * 1024 * 1024;
+
+    // Appends received bytes to the response buffer (libcurl's write callback); refuses the
+    // bytes that would take it past MaximumReplyBytes, which ends the transfer.
     static size_t curlCallback (char* data, size_t size, size_t nmemb, twitCurl* pTwitCurlObj);
 
 private:

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,15 +17,18 @@ namespace twitter
 {
 namespace
 {
-// Writes a token file readable by the user only: the token's UTF-8 bytes and one zero byte.
-bool writeTokenFile (const juce::File& file, const juce::String& token)
+// Writes a token into a new file beside the target, readable by the user only: the token's
+// UTF-8 bytes and one zero byte. The file is created exclusively under a unique name
+// (mkstemp: never an existing file, never through a link someone placed there). Returns the
+// file, or an empty File on failure (nothing is left behind).
+juce::File writeTokenTemporaryFile (const juce::File& target, const juce::String& token)
 {
-    const auto path = file.getFullPathName().toStdString();
-    const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    auto path = (target.getFullPathName() + ".XXXXXX").toStdString();
+    const int fd = ::mkstemp (path.data());
     if (fd < 0)
-        return false;
+        return {};
+    const juce::File temporary (juce::String::fromUTF8 (path.c_str()));
 
-    // A file left from elsewhere may have wider permissions than a new one gets.
     bool ok = ::fchmod (fd, S_IRUSR | S_IWUSR) == 0;
 
     const auto bytes = token.toStdString();
@@ -46,7 +50,12 @@ bool writeTokenFile (const juce::File& file, const juce::String& token)
 
     ok = (::fsync (fd) == 0) && ok;
     ok = (::close (fd) == 0) && ok;
-    return ok;
+    if (! ok)
+    {
+        ::unlink (path.c_str());
+        return {};
+    }
+    return temporary;
 }
 
 // Replaces the target in one step.
@@ -152,16 +161,21 @@ bool TwitterClient::setAndSaveAccessToken (const juce::String& key, const juce::
     // Both tokens go to temporary files first, so that a failed save leaves the earlier
     // pair intact instead of a new key beside an old secret.
     bool ok = folder != juce::File() && folder.createDirectory().wasOk();
-    const auto keyTemp = tokenKeyFile.getSiblingFile (juce::String (TokenFileName) + ".new");
-    const auto secretTemp = tokenSecretFile.getSiblingFile (juce::String (TokenSecretFileName) + ".new");
+    juce::File keyTemp, secretTemp;
+    if (ok)
+        keyTemp = writeTokenTemporaryFile (tokenKeyFile, key);
+    if (keyTemp != juce::File())
+        secretTemp = writeTokenTemporaryFile (tokenSecretFile, secret);
 
-    ok = ok && writeTokenFile (keyTemp, key) && writeTokenFile (secretTemp, secret);
+    ok = ok && keyTemp != juce::File() && secretTemp != juce::File();
     ok = ok && renameOver (keyTemp, tokenKeyFile) && renameOver (secretTemp, tokenSecretFile);
 
     if (! ok)
     {
-        keyTemp.deleteFile();
-        secretTemp.deleteFile();
+        if (keyTemp != juce::File())
+            keyTemp.deleteFile();
+        if (secretTemp != juce::File())
+            secretTemp.deleteFile();
 
         const juce::ScopedLock sl (tokenLock);
         accessTokenKey.clear();

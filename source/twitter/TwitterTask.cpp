@@ -1,5 +1,6 @@
 #include "twitter/TwitterTask.h"
 
+#include "common/DocumentStructure.h"
 #include "common/Utf8Text.h"
 
 #include "common/CPXRResource.h"
@@ -18,7 +19,7 @@ TwitterReplyAnalyzer::TwitterReplyAnalyzer (const juce::String& replyText) : tex
 
 void TwitterReplyAnalyzer::analyze()
 {
-    const auto json = juce::JSON::parse (text);
+    const auto json = data::parseCheckedJson (text);
     const auto* object = json.getDynamicObject();
     if (object == nullptr)
         return;
@@ -178,7 +179,7 @@ bool TwitterAccountVerifyTask::execute()
         return false;
     }
 
-    const auto json = juce::JSON::parse (body);
+    const auto json = data::parseCheckedJson (body);
     if (isJsonObject (json))
     {
         userName = getJsonMemberText (json, "name");
@@ -265,7 +266,11 @@ bool TwitterGetAccessTokenTask::execute()
     if (body.size() <= 2)
         return fail (0);
 
-    if (juce::XmlDocument::parse (data::stringFromUtf8 (body.data(), body.size())) != nullptr)
+    // An XML document is an error page, not a token; one nested too deeply counts as one too.
+    const auto bodyText = data::stringFromUtf8 (body.data(), body.size());
+    const auto structure = data::checkXmlStructure (bodyText);
+    if (structure == data::DocumentStructure::tooDeep
+        || (structure == data::DocumentStructure::withinLimit && juce::XmlDocument::parse (bodyText) != nullptr))
         return fail (1);
 
     // Only a pair that this answer really holds is an access token: a refused answer
@@ -308,7 +313,7 @@ bool TwitterPostTweetTask::execute()
             body))
         return false;
 
-    TweetJsonAnalyzer analyzer (juce::JSON::parse (body));
+    TweetJsonAnalyzer analyzer (data::parseCheckedJson (body));
     if (analyzer.isSucceeded())
         postedTweet = analyzer.getTweet();
 
@@ -348,7 +353,7 @@ bool TwitterSearchTask::execute()
     resultText = body;
     if (body.isNotEmpty())
     {
-        TwitterSearchResultAnalyzer analyzer (juce::JSON::parse (body));
+        TwitterSearchResultAnalyzer analyzer (data::parseCheckedJson (body));
         if (! analyzer.isSucceeded())
         {
             resultText = "Failed to analyze search result.";
@@ -427,6 +432,7 @@ bool TwitterGetProfileImageTask::execute()
     curl_easy_setopt (handle, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt (handle, CURLOPT_TIMEOUT_MS, 5000L);
+    restrictToHttp (handle);
     curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt (handle, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt (handle, CURLOPT_FAILONERROR, 1L);
@@ -524,7 +530,7 @@ bool TwitterGetConfigurationTask::execute()
             body))
         return false;
 
-    const auto json = juce::JSON::parse (body);
+    const auto json = data::parseCheckedJson (body);
     if (! isJsonObject (json))
     {
         resultCode = TwitterResultErrorFailedToGetConfiguration;

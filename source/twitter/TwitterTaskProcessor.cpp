@@ -18,7 +18,11 @@ void TwitterTaskProcessor::executeTask (TwitterTaskBase* task)
     if (task == nullptr)
         return;
 
-    busy = true;
+    {
+        const juce::ScopedLock sl (tasksLock);
+        unfinished.insert (task);
+        busy = true;
+    }
     task->addChangeListener (this);
     pool.addJob (task, false);
 }
@@ -35,6 +39,14 @@ void TwitterTaskProcessor::removeTask (TwitterTaskBase* task)
             ;
 
     task->removeChangeListener (this);
+    forget (task);
+}
+
+void TwitterTaskProcessor::forget (TwitterTaskBase* task)
+{
+    const juce::ScopedLock sl (tasksLock);
+    unfinished.erase (task);
+    busy = ! unfinished.empty();
 }
 
 void TwitterTaskProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -49,8 +61,8 @@ void TwitterTaskProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
         std::fflush (stdout);
     }
 
-    busy = false;
     task->removeChangeListener (this);
+    forget (task);
 }
 
 //==============================================================================

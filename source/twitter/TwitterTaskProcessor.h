@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 
 namespace twitter
 {
@@ -28,12 +29,17 @@ public:
     // longer runs. Every owner calls this before destroying a task it handed in.
     void removeTask (TwitterTaskBase* task);
 
+    // True while a task handed in has neither finished nor been removed.
     bool isBusy() const { return busy; }
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
+    void forget (TwitterTaskBase* task);
+
     juce::ThreadPool pool { 1 };
+    juce::CriticalSection tasksLock;
+    std::set<TwitterTaskBase*> unfinished;
     std::atomic<bool> busy { false };
 
     JUCE_DECLARE_NON_COPYABLE (TwitterTaskProcessor)

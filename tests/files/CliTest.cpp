@@ -153,3 +153,62 @@ TEST (Cli, ConvertWritesTheKindOfTheOutputExtension)
     EXPECT_NE (status, 0);
     EXPECT_TRUE (output.contains (x38200_file::getReadErrorString (6)));
 }
+
+TEST (Cli, CraftedAndDamagedFilesEndWithTheReadErrorText)
+{
+    const auto folder = tarnombi::test::makeTemporaryFolder ("cli-crafted");
+    const auto programEntries = [] (const juce::String& information)
+    {
+        juce::MemoryBlock binary (320);
+        binary.fillWith (0x11);
+        return std::vector<std::pair<juce::String, juce::MemoryBlock>> {
+            { "Prog_001.prog_bin", binary },
+            { "Prog_001.prog_info", tarnombi::test::textBlock (information) },
+            { "FileInformation.xml",
+              tarnombi::test::textBlock ("<OmbiMSLibrarian_Data><Product>TarnOMBI</Product><Contents><ProgramData><Information>"
+                                         "Prog_001.prog_info</Information><ProgramBinary>Prog_001.prog_bin</ProgramBinary>"
+                                         "</ProgramData></Contents></OmbiMSLibrarian_Data>") },
+        };
+    };
+    const auto deep = juce::String::repeatedString ("<a>", 100000);
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock archive;
+        int code;
+    };
+    const std::vector<Case> cases {
+        { "'/>' as text", tarnombi::test::makeArchive (programEntries ("<TarnOMBI_ProgramInformation><Programmer>" + juce::String::repeatedString ("/>", 200000) + deep)), 14 },
+        { "comment and CDATA holding end tags", tarnombi::test::makeArchive (programEntries ("<TarnOMBI_ProgramInformation><!-- </a> --><![CDATA[</a></a>]]>" + deep)), 14 },
+        { "attribute values holding '/>'", tarnombi::test::makeArchive (programEntries ("<TarnOMBI_ProgramInformation a='/>' b=\"/>\">" + deep)), 14 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile ("crafted.toprog");
+        tarnombi::test::writeWholeFile (file, c.archive);
+        const auto [status, output] = runTool ({ "info", file.getFullPathName() });
+        EXPECT_NE (status, 0) << c.what;
+        EXPECT_NE (status, 139) << c.what;
+        EXPECT_TRUE (output.contains (x38200_file::getReadErrorString (c.code))) << c.what << ": " << output;
+    }
+
+    // A library whose stored program entry has one byte flipped: refused, and convert writes nothing.
+    auto entries = programEntries ("<TarnOMBI_ProgramInformation><Programmer>p</Programmer></TarnOMBI_ProgramInformation>");
+    for (const auto level : { 0, 5 })
+    {
+        auto archive = tarnombi::test::makeArchive (entries, level);
+        // The data of the first entry starts after its 30-byte header and its name.
+        archive[30 + 17 + 2] ^= 0x20;
+        const auto damaged = folder.getChildFile ("damaged.toprog");
+        tarnombi::test::writeWholeFile (damaged, archive);
+        const auto [status, output] = runTool ({ "info", damaged.getFullPathName() });
+        EXPECT_NE (status, 0) << level;
+        EXPECT_TRUE (output.contains (x38200_file::getReadErrorString (6))) << level << ": " << output;
+
+        const auto target = folder.getChildFile ("converted.tolib");
+        const auto [convertStatus, convertOutput] = runTool ({ "convert", damaged.getFullPathName(), target.getFullPathName() });
+        EXPECT_NE (convertStatus, 0) << level;
+        EXPECT_TRUE (convertOutput.contains (x38200_file::getReadErrorString (6))) << level << ": " << convertOutput;
+        EXPECT_FALSE (target.exists()) << level;
+    }
+}

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace x38200_file;
 using tarnombi::test::makeArchive;
 using tarnombi::test::textBlock;
@@ -443,4 +446,96 @@ TEST (ZipLibraryFile, UncompressorEntryAccess)
     EXPECT_EQ (uncompressor.getNumUncompressedFileEntries(), 2);
     EXPECT_EQ (uncompressor.getUncompressedFileEntry ("a.txt").toString(), "ay"); // the first copy wins
     EXPECT_FALSE (uncompressor.hasUncompressedFileEntry ("c.txt"));
+}
+
+namespace
+{
+// The archive's bytes with the central directory's CRC-32 of one entry replaced.
+juce::MemoryBlock withDirectoryCrc (juce::MemoryBlock archive, const juce::String& name, juce::uint32 crc)
+{
+    auto* bytes = static_cast<juce::uint8*> (archive.getData());
+    for (size_t i = 0; i + 46 <= archive.getSize(); ++i)
+    {
+        if (bytes[i] != 'P' || bytes[i + 1] != 'K' || bytes[i + 2] != 1 || bytes[i + 3] != 2)
+            continue;
+        const auto nameLength = (size_t) (bytes[i + 28] | (bytes[i + 29] << 8));
+        if (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + i + 46), (int) nameLength) == name)
+            for (int b = 0; b < 4; ++b)
+                bytes[i + 16 + (size_t) b] = (juce::uint8) (crc >> (8 * b));
+    }
+    return archive;
+}
+} // namespace
+
+TEST (ZipLibraryFile, DamagedEntriesAndCraftedDocumentsAreRefusedWithTheirCode)
+{
+    const auto withIndex = [] (std::vector<std::pair<juce::String, juce::MemoryBlock>> entries, const juce::String& index) {
+        entries.push_back ({ "FileInformation.xml", textBlock (index) });
+        return entries;
+    };
+    const auto library = tarnombi::test::makeSampleLibrary (5);
+    const auto folder = tarnombi::test::makeTemporaryFolder ("damaged");
+    const auto good = folder.getChildFile ("good.tolib");
+    ASSERT_EQ (LibraryFileWriter (library).writeToFile (good), 0);
+    const auto goodBytes = tarnombi::test::readWholeFile (good);
+
+    // A stored entry with one byte flipped after packing: sizes intact, checksum not.
+    x38200_data::ProgramData marked;
+    std::memset (marked.rawData.bytes, 0x5A, sizeof (marked.rawData.bytes));
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> entries {
+        { "Prog_005.prog_bin", juce::MemoryBlock (marked.rawData.bytes, sizeof (marked.rawData.bytes)) },
+        { "Prog_005.prog_info", programInfo ("five") },
+        { "FileInformation.xml", textBlock (indexText ("<Contents>" + programItem ("Prog_005") + "</Contents>")) },
+    };
+    auto stored = makeArchive (entries, 0);
+    ASSERT_EQ (readArchive (stored), 0);
+    const auto* begin = static_cast<const char*> (stored.getData());
+    const auto* end = begin + stored.getSize();
+    const auto* data = reinterpret_cast<const char*> (marked.rawData.bytes);
+    const auto at = std::search (begin, end, data, data + 32) - begin;
+    ASSERT_LT ((size_t) at, stored.getSize());
+    stored[(size_t) at + 100] ^= 0x01;
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock archive;
+        int expected;
+    };
+    const std::vector<Case> cases {
+        { "stored entry with a flipped byte", stored, ReadErrorFailedToUncompressZipFile },
+        { "deflated entry whose checksum differs", withDirectoryCrc (goodBytes, "Prog_005.prog_bin", 0x12345678), ReadErrorFailedToUncompressZipFile },
+        { "index whose checksum differs", withDirectoryCrc (goodBytes, "FileInformation.xml", 0), ReadErrorFailedToUncompressZipFile },
+        { "program information with '/>' as text, then deep nesting",
+          makeArchive (withIndex ({ { "Prog_000.prog_bin", programBinary (320) },
+                                    { "Prog_000.prog_info", textBlock ("<TarnOMBI_ProgramInformation><Programmer>" + juce::String::repeatedString ("/>", 200000)
+                                                                       + juce::String::repeatedString ("<a>", 100000)) } },
+                                  indexText ("<Contents>" + programItem ("Prog_000") + "</Contents>"))),
+          ReadErrorFailedToReadProgramInformation },
+        { "index hiding elements in a comment, then deep nesting",
+          makeArchive ({ { "FileInformation.xml", textBlock ("<r><!-- </a></a> -->" + juce::String::repeatedString ("<a>", 10000)) } }),
+          ReadErrorFailedToParseXmlDocument },
+        { "favorites with '/>' in an attribute, then deep nesting",
+          makeArchive (withIndex ({ { "FavoriteData.fav_data", textBlock ("<TarnOMBI_Favorite x='/>/>'>" + juce::String::repeatedString ("<a>", 10000)) } },
+                                  indexText ("<Contents><FavoriteData><File>FavoriteData.fav_data</File></FavoriteData></Contents>"))),
+          ReadErrorFailedToReadFavoriteData },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (readArchive (c.archive), c.expected) << c.what;
+
+        // Nothing of a refused file reaches the library.
+        auto target = tarnombi::test::makeSampleLibrary (9);
+        const auto before = target.getProgramData (5).md5;
+        const auto file = writeBlock ("refused.tolib", c.archive);
+        EXPECT_EQ (LibraryFileReader (target).readFromFile (file), c.expected) << c.what;
+        EXPECT_EQ (target.getProgramData (5).md5, before) << c.what;
+    }
+
+    // Python's reader names the damaged entry too.
+    const auto damaged = writeBlock ("damaged.zip", stored);
+    const auto [status, output] = runPython ("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).testzip())", { damaged.getFullPathName() });
+    EXPECT_EQ (status, 0);
+    EXPECT_TRUE (output.contains ("Prog_005.prog_bin")) << output;
 }

@@ -27,10 +27,13 @@ juce::StringArray toolCommand (const juce::String& subcommand)
     return { getBuiltProgram ("tarnombi").getFullPathName(), subcommand, "--api", "jack" };
 }
 
-#define REQUIRE_JACK(server)                                \
-    if (! (server).isAvailable())                           \
-    {                                                       \
-        GTEST_SKIP() << (server).getProblem().toStdString(); \
+#define REQUIRE_JACK(server)                                            \
+    if (! (server).isAvailable())                                       \
+    {                                                                   \
+        if (JackTestServer::isRequired())                               \
+            FAIL() << "JACK is required here: "                         \
+                   << (server).getProblem().toStdString();              \
+        GTEST_SKIP() << (server).getProblem().toStdString();            \
     }
 } // namespace
 

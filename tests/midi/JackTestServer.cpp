@@ -92,4 +92,8 @@ JackTestServer::~JackTestServer()
     if (available)
         stopProcess (server, 15000);
 }
+bool JackTestServer::isRequired()
+{
+    return juce::SystemStats::getEnvironmentVariable ("TARNOMBI_REQUIRE_JACK", {}) == "1";
+}
 } // namespace tarnombi::test

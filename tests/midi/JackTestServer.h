@@ -17,6 +17,9 @@ public:
 
     bool isAvailable() const noexcept { return available; }
     juce::String getProblem() const { return problem; }
+    // In CI (TARNOMBI_REQUIRE_JACK=1, which .ci/run sets) a server that does not start fails
+    // the end-to-end tests instead of skipping them.
+    static bool isRequired();
 
 private:
     Process server;

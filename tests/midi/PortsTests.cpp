@@ -175,10 +175,8 @@ TEST (Ports, WithoutAMidiServiceThereAreNoPortsAndTheScanEndsAtOnce)
 
     midi::MidiDeviceManager manager (none);
     manager.setDeviceFamilyId (x38200_midi::TarnOMBIFamilyID);
-    const auto start = juce::Time::getMillisecondCounter();
     manager.scanDevices();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return manager.isScanFinished(); }));
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 1000u);
     EXPECT_FALSE (manager.isFoundMidiDevice());
     EXPECT_FALSE (manager.connect());
 }

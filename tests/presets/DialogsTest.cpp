@@ -1,3 +1,4 @@
+#include "application/TransferDialogRunner.h"
 #include "../transfer/TransferTestSupport.h"
 #include "PresetsTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
@@ -338,6 +339,8 @@ TEST_F (DialogsTest, WriteWarningAsATable)
         {true, Close::closeButton, true, true, false, true},
     };
     auto& preferences = PreferencesData::instance();
+    // The write runs in the transfer's own dialog, as the menu commands do.
+    x38200_application::installTransferDialog();
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "warn " << c.warn << " press " << (int)c.press << " check " << c.check);

@@ -283,3 +283,38 @@ TEST_F (ProgressDialog, BackgroundRequestsAreRefusedWhileAModalTransferRuns)
     rig.drain();
     EXPECT_EQ (0, std::memcmp (rig.instrument().getCurrentProgram().bytes, library.getProgramData (3).rawData.bytes, 320));
 }
+
+TEST_F (ProgressDialog, DestroyingTheDialogDuringATransferJoinsItsThreadFirst)
+{
+    // A slow instrument: the thread is waiting for a reply when the dialog goes away.
+    for (const bool silent : { false, true })
+    {
+        InstrumentEmulator::Options options;
+        options.silent = silent;
+        rig.reset (options, 300);
+        auto library = std::make_unique<x38200_data::LibraryData>();
+        auto process = std::make_unique<ReceiveLibraryProcess> (*library);
+        auto dialog = std::make_unique<midi::MidiCommunicationDialog> (*process, false);
+        auto window = std::make_unique<midi::DialogWithNoCloseButton> ("Transfer", juce::Colours::white, 0, true);
+        window->setContentNonOwned (dialog.get(), true);
+        window->setVisible (true); // starts the transfer
+        const size_t wanted = silent ? 1 : 3;
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return rig.getSent().size() >= wanted; }, 20000)) << silent;
+
+        // What the thread uses goes right after the dialog: it must have ended by then (the
+        // sanitizer build reports any use after destruction).
+        window->clearContentComponent();
+        dialog.reset();
+        process.reset();
+        library.reset();
+        window.reset();
+
+        auto& manager = midi::MidiDeviceManager::instance();
+        EXPECT_FALSE (manager.isConnected()) << silent;
+        EXPECT_TRUE (manager.getLock().tryEnter()) << silent;
+        manager.getLock().exit();
+        const auto sent = rig.getSent().size();
+        rig.drain();
+        EXPECT_EQ (rig.getSent().size(), sent) << "nothing is sent after the dialog is gone";
+    }
+}

@@ -157,7 +157,11 @@ protected:
     void SetUp() override
     {
         if (! jack->isAvailable())
+        {
+            if (JackTestServer::isRequired())
+                FAIL() << "JACK is required here: " << jack->getProblem().toStdString();
             GTEST_SKIP() << jack->getProblem().toStdString();
+        }
         folder = makeTemporaryFolder ("transfer-e2e");
     }
 
@@ -219,6 +223,31 @@ TEST_F (TransferEndToEnd, ReceiveLibraryGetsEveryProgramAndFavoriteTheInstrument
     expected.push_back ("out global dump");
     EXPECT_EQ (transferLines (log), expected);
     EXPECT_EQ (stopProcess (emulator), 0);
+}
+
+TEST_F (TransferEndToEnd, AMessageLostOnTheLineCostsOneRepeatNotTheTransfer)
+{
+    // The instrument never sees its 57th message (the request for, or the dump of, program 55).
+    const auto held = makeDistinctLibrary (3);
+    Process emulator;
+    startEmulator (emulator, "E2E Lossy", { "--library", writeSysEx ("held.syx", held).getFullPathName(), "--ignore-message", "57" });
+    const auto out = folder.getChildFile ("received.tolib");
+    const auto receive = runProgram (toolCommand ({ "receive-library", out.getFullPathName() }, "E2E Lossy"));
+    EXPECT_EQ (receive.exitStatus, 0) << receive.output;
+    expectSamePrograms (readLibrary (out), held);
+    EXPECT_EQ (stopProcess (emulator), 0);
+
+    const auto saved = folder.getChildFile ("saved.syx");
+    Process writer;
+    startEmulator (writer, "E2E Lossy Write", { "--save", saved.getFullPathName(), "--ignore-message", "57" });
+    const auto library = makeDistinctLibrary (11);
+    const auto write = runProgram (toolCommand ({ "write-library", writeLibraryFile ("library.tolib", library).getFullPathName(), "--yes" }, "E2E Lossy Write"));
+    EXPECT_EQ (write.exitStatus, 0) << write.output;
+    EXPECT_EQ (stopProcess (writer), 0);
+    x38200_data::LibraryData written;
+    juce::String error;
+    ASSERT_EQ (SysExFile::readLibraryFile (saved, written, error), 300) << error;
+    expectSamePrograms (written, library);
 }
 
 TEST_F (TransferEndToEnd, WriteLibrarySendsProgramsThenTheFavoritesInTheInstrumentsOwnGlobalData)
@@ -417,8 +446,8 @@ TEST_F (TransferEndToEnd, AnInstrumentThatGoesAwayMidTransferGivesATimeout)
     ASSERT_TRUE (waitForOutput (tool, "[###", 20000)) << tool.readOutput();
     emulator.signal (SIGKILL);
     emulator.waitForExit (5000);
-    // The program request waits 5 s for its dump.
-    const int status = tool.waitForExit (5000 + 3000);
+    // The program request waits 5 s for its dump, and once more after sending it again.
+    const int status = tool.waitForExit (2 * 5000 + 5000);
     EXPECT_EQ (status, 3) << tool.readOutput();
     EXPECT_TRUE (tool.readOutput().contains ("Timeout.")) << tool.readOutput();
     EXPECT_FALSE (out.exists());

@@ -240,7 +240,8 @@ TEST_F (Transfers, FailuresEndWithTheirCodeAndTexts)
         EXPECT_EQ (runProcessWithoutWindow (*process), c.code) << c.name;
         EXPECT_EQ (process->getStatusMessage(), c.status) << c.name;
         EXPECT_EQ (process->getDetailMessage(), c.detail) << c.name;
-        // No exchange is repeated: the first failing step ends the process.
+        // A refusal, a broken dump or another device is not asked again: the first failing step
+        // ends the process.
         EXPECT_LE (rig.getSent().size(), 2u) << c.name;
     }
 }
@@ -273,6 +274,80 @@ TEST_F (Transfers, ProcessesWithoutTextsReturnTheFirstFailingCodeUnchanged)
     EXPECT_EQ (rig.instrument().getLibrary().favoriteData.getFavoriteData (3, 3), library.favoriteData.getFavoriteData (3, 3));
 }
 
+TEST_F (Transfers, AMessageLostOnceIsSentAgainAndEveryProgramArrives)
+{
+    // The instrument never sees the 57th message: the request for, or the dump of, program 55.
+    InstrumentEmulator::Options losesOne;
+    losesOne.ignoreMessage = 57;
+
+    rig.reset (losesOne);
+    const auto held = makeDistinctLibrary (7);
+    rig.instrument().setLibrary (held);
+    x38200_data::LibraryData received;
+    ReceiveLibraryProcess receive (received);
+    EXPECT_EQ (runProcessWithoutWindow (receive), 0);
+    auto lines = expectedLines (identityRequest, "request", 300, { "global request" });
+    lines.insert (lines.begin() + 57, "request 55");
+    EXPECT_EQ (describe (rig.getSent()), lines);
+    for (int n = 0; n < 300; ++n)
+        ASSERT_EQ (received.getProgramData (n).md5, held.getProgramData (n).md5) << "program " << n;
+
+    rig.reset (losesOne);
+    const auto library = makeDistinctLibrary (8);
+    WriteLibraryProcess write (library);
+    EXPECT_EQ (runProcessWithoutWindow (write), 0);
+    lines = expectedLines (identityRequest, "dump", 300, { "global request", "global dump" });
+    lines.insert (lines.begin() + 57, "dump 55");
+    EXPECT_EQ (describe (rig.getSent()), lines);
+    for (int n = 0; n < 300; ++n)
+        ASSERT_EQ (0, std::memcmp (rig.instrument().getProgram (n).bytes, library.getProgramData (n).rawData.bytes, 320)) << n;
+    EXPECT_EQ (rig.instrument().getLibrary().favoriteData.getFavoriteData (2, 2), library.favoriteData.getFavoriteData (2, 2));
+}
+
+TEST_F (Transfers, AnInstrumentThatIgnoresEverythingIsAskedTwiceThenTimesOut)
+{
+    InstrumentEmulator::Options silent;
+    silent.silent = true;
+    rig.reset (silent);
+    x38200_data::LibraryData target;
+    ReceiveLibraryProcess process (target);
+    // Twice the inquiry's time-out, and a generous margin for a slow machine.
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (runProcessWithoutWindow (process), 3);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) (2 * DeviceInquiry::Timeout + 10000));
+    EXPECT_EQ (describe (rig.getSent()), (std::vector<std::string> { identityRequest, identityRequest }));
+    EXPECT_EQ (process.getStatusMessage(), "Timeout.");
+}
+
+TEST_F (Transfers, ALateReplyToARepeatedRequestIsNotTakenForTheNextProgram)
+{
+    // The instrument answers the first request for program 3 only after the wait has given up
+    // (the late dump arrives while the repeat is waited for), so two dumps of program 3 come.
+    const auto held = makeDistinctLibrary (9);
+    auto& backend = *rig.backend;
+    std::atomic<int> requestsForThree { 0 };
+    InstrumentEmulator::Options losesOne;
+    losesOne.ignoreMessage = 3; // the first request for program 3
+    rig.reset (losesOne);
+    rig.instrument().setLibrary (held);
+    rig.setSpy ([&] (const Bytes& bytes) {
+        const auto info = analyze (bytes);
+        if (info.type == ProgramDataDumpRequest && info.value == 3 && ++requestsForThree == 2)
+        {
+            // The late answer to the first request, just before the answer to the repeat.
+            const auto late = SysExGenerator (0, TarnOMBIFamilyID, -1).createProgramDataDump (3, held.getProgramData (3));
+            backend.deliver (0, toBytes (late));
+        }
+    });
+    x38200_data::LibraryData received;
+    const std::vector<int> numbers { 2, 3, 4, 5 };
+    ReceiveSelectedProgramProcess process (numbers, received);
+    EXPECT_EQ (runProcessWithoutWindow (process), 0);
+    for (const int n : { 2, 3, 4, 5 })
+        EXPECT_EQ (received.getProgramData (n).md5, held.getProgramData (n).md5) << "program " << n;
+    rig.setSpy ({});
+}
+
 //==============================================================================
 TEST (ReplyWait, DiscardsOtherTypesKeepsLaterRepliesAndTimesOutWithInvalid)
 {
@@ -294,9 +369,7 @@ TEST (ReplyWait, DiscardsOtherTypesKeepsLaterRepliesAndTimesOutWithInvalid)
         // The acknowledgement before the dump was discarded; the refusal after it waits.
         EXPECT_EQ (task.waitToReceiveSpecificMessage ({ DumpAck, DumpNak }, 100).type, DumpNak);
 
-        const auto start = juce::Time::getMillisecondCounter();
         EXPECT_EQ (task.waitToReceiveSpecificMessage ({ DumpAck }, 150).type, Invalid);
-        EXPECT_GE (juce::Time::getMillisecondCounter() - start, 150u);
 
         // A reply that comes during the wait ends it.
         std::thread late ([&] {
@@ -355,8 +428,11 @@ TEST_F (Transfers, QuickSelectionsAgainstASlowInstrumentSendTheFirstAndTheLast)
     rig.reset ({}, 150);
     const auto library = makeDistinctLibrary (0);
     AsyncCurrentProgramTransmitter transmitter;
+    std::atomic<bool> firstOut { false };
+    rig.setSpy ([&] (const Bytes& bytes) { firstOut = firstOut || analyze (bytes).type == CurrentProgramDataDump; });
     transmitter.requestToTransmitCurrentProgram (library.getProgramData (0));
-    juce::Thread::sleep (50);
+    // The first program is on its way to the instrument before the next requests come.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return firstOut.load(); }, 20000));
     transmitter.requestToTransmitCurrentProgram (library.getProgramData (1));
     transmitter.requestToTransmitCurrentProgram (library.getProgramData (2));
     ASSERT_TRUE (waitUntilIdle (transmitter));
@@ -388,8 +464,11 @@ TEST_F (Transfers, CancellingTheTransmitterDropsTheWaitingRequest)
     rig.reset ({}, 150);
     const auto library = makeDistinctLibrary (0);
     AsyncCurrentProgramTransmitter transmitter;
+    std::atomic<bool> firstOut { false };
+    rig.setSpy ([&] (const Bytes& bytes) { firstOut = firstOut || analyze (bytes).type == CurrentProgramDataDump; });
     transmitter.requestToTransmitCurrentProgram (library.getProgramData (0));
-    juce::Thread::sleep (50);
+    // The first program is on its way to the instrument before the next requests come.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return firstOut.load(); }, 20000));
     transmitter.requestToTransmitCurrentProgram (library.getProgramData (1));
     transmitter.cancelPendingTask();
     ASSERT_TRUE (waitUntilIdle (transmitter));

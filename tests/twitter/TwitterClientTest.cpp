@@ -141,18 +141,39 @@ TEST_F (TwitterClientTest, AFailedSaveKeepsTheEarlierFilesAndDropsTheToken)
     tarnombi::test::runMessageLoopFor (50);
     recorder.calls.clear();
 
-    // The secret's place is taken by a folder, so it cannot be written.
+    // The key's place is taken by a folder that holds a file, so the new key cannot replace it.
     const auto secretFile = folder.getChildFile ("TwitterTokenSecret.txt");
-    const auto blocker = folder.getChildFile ("TwitterTokenSecret.txt.new");
-    ASSERT_TRUE (blocker.createDirectory());
+    const auto blocker = folder.getChildFile ("TwitterTokenKey.txt");
+    ASSERT_TRUE (blocker.deleteFile());
+    ASSERT_TRUE (blocker.getChildFile ("inside").create().wasOk());
 
     EXPECT_FALSE (client.setAndSaveAccessToken ("new", "pair2"));
     EXPECT_FALSE (client.hasAccessToken());
-    EXPECT_EQ (folder.getChildFile ("TwitterTokenKey.txt").loadFileAsString(), juce::String ("old"));
     EXPECT_EQ (secretFile.loadFileAsString(), juce::String ("pair"));
+    // The uniquely named temporary files are gone again.
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
     tarnombi::test::runMessageLoopFor (50);
     EXPECT_TRUE (recorder.calls.empty()) << "a failed save does not notify";
     blocker.deleteRecursively();
+}
+
+TEST_F (TwitterClientTest, TokenFilesAreNeverWrittenThroughALink)
+{
+    initialize();
+    // A link placed where a temporary file might go, and one in the token's own place: the
+    // files they point at stay untouched, the link in the token's place is replaced.
+    const auto victim = folder.getChildFile ("victim.txt");
+    victim.replaceWithText ("keep");
+    const auto keyFile = folder.getChildFile ("TwitterTokenKey.txt");
+    ASSERT_TRUE (victim.createSymbolicLink (keyFile, true));
+    ASSERT_TRUE (victim.createSymbolicLink (folder.getChildFile ("TwitterTokenKey.txt.new"), true));
+
+    ASSERT_TRUE (client.setAndSaveAccessToken ("abc", "def"));
+    EXPECT_EQ (victim.loadFileAsString(), juce::String ("keep"));
+    EXPECT_FALSE (keyFile.isSymbolicLink());
+    EXPECT_EQ (modeOf (keyFile), 0600);
+    client.initialize (folder, "ck", "cs");
+    EXPECT_EQ (client.getAccessTokenKey(), "abc");
 }
 
 TEST (TwitterReplyAnalysis, ErrorMembers)

@@ -96,18 +96,69 @@ TEST_F (Undo, CutThenUndoRestoresTheProgramAndTheUneditedState)
     EXPECT_TRUE (isEdited());
 }
 
-TEST_F (Undo, CutSaveUndoLeavesTheLibraryUnedited)
+TEST_F (Undo, TheFlagTellsWhetherTheHistoryStandsAtTheSavedPoint)
 {
-    openLibrary (2);
-    const auto before = library().getProgramData (9);
-    perform ("CutProgramData", { new InitializeProgramDataAction (9) });
-    ASSERT_EQ (x38200_application::FileAccessProcessor().executeFileSave (folder.getChildFile ("saved.tolib")), 0);
-    EXPECT_FALSE (isEdited());
-    EXPECT_TRUE (undoManager().canUndo()); // saving keeps the history
+    // Each sequence starts from an opened library; after every event the flag is checked, and
+    // so is the value the listeners (the window title's mark) receive.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, bool>> events; // event, edited afterwards
+    };
+    const std::vector<Case> cases {
+        { "open, cut, save, undo", { { "cut", true }, { "save", false }, { "undo", true } } },
+        { "undo, redo across the save", { { "cut", true }, { "save", false }, { "undo", true }, { "redo", false } } },
+        { "undo back to the save point", { { "cut", true }, { "paste", true }, { "save", false }, { "cut", true }, { "undo", false }, { "undo", true }, { "redo", false } } },
+        { "back to the opened state", { { "cut", true }, { "paste", true }, { "undo", true }, { "undo", false }, { "redo", true } } },
+        { "a new edit after undo leaves the saved point behind", { { "cut", true }, { "save", false }, { "undo", true }, { "paste", true }, { "undo", true } } },
+        { "import, as New", { { "cut", true }, { "import", false }, { "cut", true }, { "undo", false } } },
+        { "open after edits", { { "cut", true }, { "open", false }, { "paste", true }, { "undo", false } } },
+    };
 
-    ASSERT_TRUE (undoManager().undo());
-    EXPECT_TRUE (library().getProgramData (9) == before);
-    EXPECT_FALSE (isEdited()); // the cut was made on an unedited library
+    struct FlagListener : public application::DataEditStatusListener
+    {
+        void dataEditStatusChanged (const bool& edited) override { last = edited; }
+        bool last = false;
+    } listener;
+    DataEditStatus::instance().addListener (&listener);
+
+    x38200_application::FileAccessProcessor processor;
+    for (const auto& c : cases)
+    {
+        openLibrary (5);
+        tarnombi::test::runMessageLoopUntil ([&] { return ! listener.last; });
+        int step = 0;
+        for (const auto& [event, expected] : c.events)
+        {
+            const juce::String name (event);
+            if (name == "cut")
+                perform ("CutProgramData", { new InitializeProgramDataAction (10 + step) });
+            else if (name == "paste")
+                perform ("PasteProgramData", { new SetProgramDataAction (20 + step, makeProgram (step)) });
+            else if (name == "save")
+                ASSERT_EQ (processor.executeFileSave (folder.getChildFile ("saved.tolib")), 0);
+            else if (name == "undo")
+                ASSERT_TRUE (undoManager().undo()) << c.what;
+            else if (name == "redo")
+                ASSERT_TRUE (undoManager().redo()) << c.what;
+            else if (name == "import")
+            {
+                // Replaces the library without a file, as New does.
+                using namespace tarnombi::test;
+                const auto content = timbrixFile ({ timbrixProgramSet(), timbrixGlobal (10), timbrixBlock ("x", {}) });
+                const auto olderFile = folder.getChildFile ("old.X38200_all");
+                olderFile.replaceWithData (content.getData(), content.getSize());
+                ASSERT_EQ (processor.executeImportTimbrixEditorFile (olderFile), 0);
+            }
+            else if (name == "open")
+                openLibrary (6);
+            EXPECT_EQ (isEdited(), expected) << c.what << ", event " << step << " (" << event << ")";
+            EXPECT_TRUE (tarnombi::test::runMessageLoopUntil ([&] { return listener.last == expected; }))
+                << c.what << ", event " << step << " (" << event << ")";
+            ++step;
+        }
+    }
+    DataEditStatus::instance().removeListener (&listener);
 }
 
 TEST_F (Undo, UndoingAnEditMadeOnAnEditedLibraryKeepsTheFlag)

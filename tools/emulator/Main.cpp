@@ -33,6 +33,7 @@ const char* const usage =
     "  --silent                answer nothing\n"
     "  --identity-family N     answer as the device family N (decimal or 0x hex)\n"
     "  --truncate-dumps        send dumps that are too short\n"
+    "  --ignore-message N      leave the Nth message received unanswered, once (a message lost on the line)\n"
     "  --delay-ms N            wait N ms before every answer\n"
     "  --baud N                pace the output at N baud (31250 for DIN MIDI)\n"
     "  --log FILE              write one line per received and sent message\n";
@@ -116,6 +117,11 @@ int parseArguments (const juce::StringArray& args, Settings& settings)
         {
             ok = number (n) && n >= 0 && n <= 0x7F7F;
             settings.options.familyId = n;
+        }
+        else if (arg == "--ignore-message")
+        {
+            ok = number (n) && n >= 1;
+            settings.options.ignoreMessage = n;
         }
         else if (arg == "--delay-ms")
         {

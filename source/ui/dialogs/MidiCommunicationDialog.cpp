@@ -6,8 +6,6 @@
 #include "ui/dialogs/ModalDialogState.h"
 #include "ui/widgets/ProgressBarComponent.h"
 
-#include <cstdio>
-
 namespace juce
 {
 // The framework's own step of its message loop: dispatches the next message, sleeping until one
@@ -74,12 +72,10 @@ MidiCommunicationDialog::~MidiCommunicationDialog()
     process->removeListener (this);
     cancelPendingUpdate();
     thread->ListenerHolder<MidiCommunicationThreadListener>::removeListener (this);
-    if (thread->isThreadRunning())
-    {
-        thread->signalThreadShouldExit();
-        if (! thread->waitForThreadToExit (TimeoutForExitThread))
-            std::printf ("cannot stop MIDI communication thread.\n");
-    }
+    // The process, the ports and this dialog must outlive the thread: it is joined, however
+    // long that takes. A cancel wakes its reply wait, so it ends within one send.
+    thread->signalThreadShouldExit();
+    thread->waitForThreadToExit (-1);
     thread.reset();
     // Ports opened for a process that never reported its end are closed here.
     if (lockHeld)

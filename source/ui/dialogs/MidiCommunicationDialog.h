@@ -32,7 +32,6 @@ public:
     static constexpr int WindowWidth = 460;
     static constexpr int WindowHeight = 150;
     static constexpr int WindowHeightWithDetail = 193;
-    static constexpr int TimeoutForExitThread = 2000;
     static constexpr double ProgressBarMaxValue = 100.0;
 
     MidiCommunicationDialog (MidiCommunicationProcess& process, bool keepOpenOnSuccess);
