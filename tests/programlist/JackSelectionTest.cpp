@@ -8,10 +8,7 @@
 #include "../midi/MidiTestSupport.h"
 
 #include "data/DataCenter.h"
-#include "midi/LoopbackBackend.h"
-#include "midi/MidiBackend.h"
 #include "midi/MidiCommunicationManager.h"
-#include "midi/MidiDeviceManager.h"
 #include "midi/SysExMessages.h"
 #include "support/TestSupport.h"
 #include "ui/SelectedProgramStatus.h"
@@ -41,28 +38,6 @@ std::vector<juce::MemoryBlock> receivedCurrentPrograms (const juce::File& log)
     return programs;
 }
 
-// Puts the device manager on the JACK back end, on the emulator's ports.
-void useJackDeviceManager (const juce::String& emulatorName)
-{
-    auto& manager = x38200_midi::MidiCommunicationManager::instance();
-    manager.getTransmitter().waitForThreadToExit (-1);
-    if (midi::MidiDeviceManager::exists())
-        delete &midi::MidiDeviceManager::instance();
-    midi::setMidiBackend (midi::createSystemMidiBackend ("jack"));
-    auto& devices = midi::MidiDeviceManager::instance();
-    devices.setDeviceFamilyId (x38200_midi::TarnOMBIFamilyID);
-    devices.setAutoDeviceScan (false);
-    devices.setManualMidiInputPort (emulatorName + " Out - MIDI");
-    devices.setManualMidiOutputPort (emulatorName + " In - MIDI");
-}
-
-void useLoopbackDeviceManager()
-{
-    x38200_midi::MidiCommunicationManager::instance().getTransmitter().waitForThreadToExit (-1);
-    delete &midi::MidiDeviceManager::instance();
-    midi::setMidiBackend (std::make_shared<midi::LoopbackBackend>());
-    midi::MidiDeviceManager::instance().setDeviceFamilyId (x38200_midi::TarnOMBIFamilyID);
-}
 } // namespace
 
 TEST (ProgramListOverJack, SelectingRowSevenSendsProgramSevenToTheEditBuffer)

@@ -8,6 +8,8 @@
 #include "midi/LoopbackBackend.h"
 #include "midi/MidiBackend.h"
 #include "midi/MidiCommunicationManager.h"
+#include "midi/MidiDeviceManager.h"
+#include "midi/SysExMessages.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
 #include "ui/SelectedProgramStatus.h"
@@ -49,6 +51,28 @@ void useRealTransmitter (bool real)
             const std::lock_guard<std::mutex> guard (transmittedMutex);
             transmitted.push_back (program.getProgramName());
         });
+}
+
+void useJackDeviceManager (const juce::String& emulatorName)
+{
+    x38200_midi::MidiCommunicationManager::instance().getTransmitter().waitForThreadToExit (-1);
+    if (midi::MidiDeviceManager::exists())
+        delete &midi::MidiDeviceManager::instance();
+    midi::setMidiBackend (midi::createSystemMidiBackend ("jack"));
+    auto& devices = midi::MidiDeviceManager::instance();
+    devices.setDeviceFamilyId (x38200_midi::TarnOMBIFamilyID);
+    devices.setAutoDeviceScan (false);
+    devices.setManualMidiInputPort (emulatorName + " Out - MIDI");
+    devices.setManualMidiOutputPort (emulatorName + " In - MIDI");
+}
+
+void useLoopbackDeviceManager()
+{
+    x38200_midi::MidiCommunicationManager::instance().getTransmitter().waitForThreadToExit (-1);
+    if (midi::MidiDeviceManager::exists())
+        delete &midi::MidiDeviceManager::instance();
+    midi::setMidiBackend (std::make_shared<midi::LoopbackBackend>());
+    midi::MidiDeviceManager::instance().setDeviceFamilyId (x38200_midi::TarnOMBIFamilyID);
 }
 
 std::vector<juce::String> getTransmittedPrograms()

@@ -16,6 +16,11 @@ void startLibrarian();
 // (true), or to the recorder (false).
 void useRealTransmitter (bool real);
 
+// Puts the device manager on the JACK back end, on the ports of the emulator of that name; and
+// back on the loopback back end.
+void useJackDeviceManager (const juce::String& emulatorName);
+void useLoopbackDeviceManager();
+
 // What the current-program transmitter was handed since the last reset, by program name.
 std::vector<juce::String> getTransmittedPrograms();
 void clearTransmittedPrograms();
