@@ -13,6 +13,8 @@
 #include "ui/programlist/DragComputations.h"
 #include "ui/programlist/DragItems.h"
 #include "ui/programlist/ProgramListController.h"
+#include "ui/programlist/ProgramListItemComponent.h"
+#include "ui/programlist/ProgramListView.h"
 
 #include <gtest/gtest.h>
 
@@ -203,4 +205,66 @@ TEST_F (ProgramListControllerTest, FavoriteDropsSetSwapAndCopy)
     ASSERT_TRUE (undoManager().undo());
     EXPECT_FALSE (undoManager().canUndo());
     EXPECT_TRUE (live() == arranged);
+}
+
+TEST_F (ProgramListControllerTest, ViewColumnsAndTexts)
+{
+    x38200_ui::ProgramListView view (live());
+    EXPECT_EQ (view.getNumPrograms(), 300);
+    EXPECT_EQ (view.getNumColumns(), 3);
+    EXPECT_EQ (view.getColumnName (1), "");
+    EXPECT_EQ (view.getColumnName (2), "Program Name");
+    EXPECT_EQ (view.getColumnName (3), "Category");
+    for (int column = 1; column <= 3; ++column)
+    {
+        EXPECT_EQ (view.getMinimumColumnWidth (column), 20);
+        EXPECT_EQ (view.getColumnPropertyFlags (column),
+                   juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable);
+    }
+    EXPECT_EQ (view.getCellText (0, 1), "1");
+    EXPECT_EQ (view.getCellText (299, 1), "300");
+    EXPECT_EQ (view.getCellText (1, 2), live().getProgramData (1).getProgramName());
+    EXPECT_EQ (view.getCellText (1, 3), "Bass");
+    EXPECT_EQ (view.getCellText (8, 3), "SE/Voc");
+
+    // The name cell: its count label and tweet button keep their places and stay hidden.
+    std::unique_ptr<juce::Component> cell (view.refreshComponentForCell (4, 2, true, nullptr));
+    auto* item = dynamic_cast<ProgramListItemComponent*> (cell.get());
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->getBounds(), juce::Rectangle<int> (0, 0, 190, 22));
+    EXPECT_EQ (item->getProgramName(), live().getProgramData (4).getProgramName());
+    EXPECT_EQ (item->getNewTweetsLabel().getBounds(), juce::Rectangle<int> (160, 3, 24, 16));
+    EXPECT_EQ (item->getTweetButton().getBounds(), juce::Rectangle<int> (144, 2, 44, 19));
+    EXPECT_FALSE (item->getTweetButton().isVisible());
+    EXPECT_FALSE (item->getNewTweetsLabel().isVisible());
+    EXPECT_FALSE (item->hitTest (100, 10)) << "clicks reach the row";
+    EXPECT_EQ (view.refreshComponentForCell (4, 2, false, cell.get()), cell.get()) << "the cell is reused";
+    EXPECT_EQ (view.refreshComponentForCell (4, 3, false, cell.release()), nullptr) << "other columns have no cell";
+}
+
+TEST_F (ProgramListControllerTest, FavoriteSlotsShowTheirProgramsAndFollowChanges)
+{
+    live().favoriteData.setFavoriteData (1, 0, 11);
+    live().favoriteData.setFavoriteData (5, 7, 700); // a value that names no program (a hand-made file)
+    FavoriteEditComponent page;
+    EXPECT_EQ (page.getBounds(), juce::Rectangle<int> (0, 0, 770, 560));
+    auto* first = page.getSlot (1, 0);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getName(), "Favorite 1:0");
+    EXPECT_EQ (page.getSlot (3, 7)->getName(), "Favorite 3:7");
+    EXPECT_EQ (page.getSlot (3, 7)->getBounds(), juce::Rectangle<int> (675, 251, 91, 57));
+    EXPECT_EQ (page.getSlot (0, 0), nullptr) << "the category jump bank is not shown";
+    EXPECT_EQ (first->getNumberText(), "012");
+    EXPECT_EQ (first->getProgramName(), live().getProgramData (11).getProgramName());
+    EXPECT_EQ (page.getSlot (5, 7)->getNumberText(), "701");
+    EXPECT_EQ (page.getSlot (5, 7)->getProgramName(), x38200_data::ProgramData().getProgramName())
+        << "the spare program";
+
+    ui::ProgramListDragItem rows (x38200_ui::ProgramListItemDragID);
+    rows.addSelectedProgramNumber (40);
+    ASSERT_TRUE (x38200_ui::FavoriteEdits::drop (rows.getDescription(), 1, 0, false));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return first->getNumberText() == "041"; }));
+    EXPECT_EQ (first->getProgramName(), live().getProgramData (40).getProgramName());
+    ASSERT_TRUE (undoManager().undo());
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return first->getNumberText() == "012"; }));
 }

@@ -13,6 +13,7 @@
 #include "support/Process.h"
 #include "support/TestSupport.h"
 #include "ui/SelectedProgramStatus.h"
+#include "ui/programlist/DragItems.h"
 
 #include <mutex>
 
@@ -139,6 +140,30 @@ void resetLibrary()
 }
 
 //==============================================================================
+PresetDragSource::PresetDragSource (int index, int number) : presetIndex (index), programNumber (number)
+{
+    setSize (160, 30);
+}
+
+void PresetDragSource::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xFF2B1D16));
+    g.setColour (juce::Colours::white);
+    g.drawText ("Preset " + juce::String (presetIndex + 1) + " : " + juce::String (programNumber + 1), getLocalBounds(),
+                juce::Justification::centred);
+}
+
+void PresetDragSource::mouseDrag (const juce::MouseEvent& e)
+{
+    if (e.getDistanceFromDragStart() < 5)
+        return;
+    if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
+        if (!container->isDragAndDropActive())
+            container->startDragging (ui::PresetDataDragItem (x38200_ui::PresetDataDragID, presetIndex, programNumber),
+                                      this, juce::ScaledImage(), true);
+}
+
+//==============================================================================
 TestHost::TestHost()
 {
     addAndMakeVisible (pane);
@@ -146,6 +171,7 @@ TestHost::TestHost()
     favorites = page;
     viewport.setViewedComponent (page, true);
     addAndMakeVisible (viewport);
+    addAndMakeVisible (presetSource);
     setSize (ListWidth + 5 + 775, 640);
 }
 
@@ -187,6 +213,7 @@ void TestHost::resized()
 {
     pane.setBounds (0, 0, ListWidth, getHeight());
     viewport.setBounds (ListWidth + 5, 0, getWidth() - ListWidth - 5, getHeight());
+    presetSource.setTopLeftPosition (ListWidth + 30, getHeight() - 50);
 }
 
 //==============================================================================

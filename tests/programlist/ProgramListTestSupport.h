@@ -33,8 +33,20 @@ x38200_data::LibraryData makeMusicianLibrary();
 // (program 0) start afresh, and pending notifications are delivered.
 void resetLibrary();
 
+// Stands in for a program of the preset window: dragging it offers [PresetDataDragItem, preset
+// index, program number], as the preset tree will.
+class PresetDragSource : public juce::Component
+{
+public:
+    PresetDragSource (int presetIndex, int programNumber);
+    void paint (juce::Graphics&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+
+    int presetIndex, programNumber;
+};
+
 // The program list beside the favorites page, as the main window will hold them, in a window
-// of its own.
+// of its own, with a preset program to drag below the page.
 class TestHost : public juce::Component, public juce::DragAndDropContainer
 {
 public:
@@ -47,6 +59,7 @@ public:
     ProgramListComponent& getList() { return pane.getProgramList(); }
     ui::DraggableTableListBox& getTable() { return pane.getProgramList().getTable(); }
     FavoriteEditComponent& getFavorites() { return *favorites; }
+    PresetDragSource& getPresetSource() { return presetSource; }
 
     // The centre of a row (scrolled into view) and of a slot, in screen coordinates.
     juce::Point<int> rowOnScreen (int row, int x = 100);
@@ -60,6 +73,7 @@ private:
     x38200_ui::ProgramListPane pane;
     juce::Viewport viewport{"Right Pane Content"};
     FavoriteEditComponent* favorites = nullptr;
+    PresetDragSource presetSource{0, 42};
 };
 
 // Runs xdotool with the arguments while the message loop keeps running; false when it failed.

@@ -370,6 +370,113 @@ TEST_F (ProgramListWindowTest, SlotOntoSlotSwapsCopiesAndRefusesItself)
     EXPECT_FALSE (undoManager().canUndo()) << "nothing was changed";
 }
 
+TEST_F (ProgramListWindowTest, APresetProgramDroppedOnARow)
+{
+    const auto& presets = x38200_data::DataCenter::instance().presetLibrary;
+    ASSERT_GE (presets.getNumPresetData(), 1) << "the factory preset is loaded at start";
+    const auto& presetProgram = presets.getPresetData (0).getProgramData (42);
+    const auto arranged = live();
+    auto& table = host->getTable();
+
+    auto& source = host->getPresetSource();
+    startDrag (source.localPointToGlobal (source.getLocalBounds().getCentre()), *host);
+    ASSERT_TRUE (xdotool (at (host->rowOnScreen (1))));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return table.getTargetRow() == 1; }));
+    EXPECT_EQ (host->getList().getDragMode(), ProgramListComponent::PresetDrag);
+    const auto shot = host->createComponentSnapshot (host->getLocalBounds(), true, 1.0f);
+    saveScreenshot (*host, "programlist-preset-over-row");
+    EXPECT_TRUE (near (pixel (shot, *host, table, {5, table.getRowPosition (1, true).getCentreY()}),
+                       juce::Colours::black.overlaidWith (juce::Colour (0xDD430303))))
+        << "a preset drag marks the row it replaces";
+
+    drop();
+    ASSERT_TRUE (waitForIdleList());
+    EXPECT_EQ (live().getProgramData (1), presetProgram);
+    EXPECT_EQ (live().getProgramData (0), arranged.getProgramData (0));
+    EXPECT_EQ (undoManager().getCurrentTransactionName(), "DropPreset");
+    ASSERT_TRUE (undoManager().undo());
+    EXPECT_TRUE (live() == arranged);
+}
+
+// A musician's first session: a library just received from the instrument is rearranged by
+// dragging, favorites are assigned and swapped, and everything is undone step by step.
+TEST_F (ProgramListWindowTest, RearrangeAssignSwapThenUndoEverything)
+{
+    std::vector<x38200_data::LibraryData> states{live()};
+    auto& table = host->getTable();
+
+    // The electric piano of row 15 goes to the top.
+    click (14);
+    startDrag (host->rowOnScreen (14), host->getList());
+    ASSERT_TRUE (xdotool (at (host->gapOnScreen (0))));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return table.getInsertPosition() == 0; }));
+    drop();
+    ASSERT_TRUE (waitForIdleList());
+    ASSERT_EQ (live().getProgramData (0), states[0].getProgramData (14));
+    states.push_back (live());
+    saveScreenshot (*host, "session-1-epiano-on-top");
+
+    // Three basses together after row 5.
+    click (20);
+    click (22, "shift");
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{20, 21, 22}; }));
+    startDrag (host->rowOnScreen (21), host->getList());
+    ASSERT_TRUE (xdotool (at (host->gapOnScreen (5))));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return table.getInsertPosition() == 5; }));
+    drop();
+    ASSERT_TRUE (waitForIdleList());
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{5, 6, 7}; }));
+    ASSERT_EQ (live().getProgramData (5), states[1].getProgramData (20));
+    states.push_back (live());
+    saveScreenshot (*host, "session-2-block-moved");
+
+    // The new top program becomes favorite 1 of bank 1.
+    click (0);
+    startDrag (host->rowOnScreen (0), host->getList());
+    ASSERT_TRUE (xdotool (at (host->slotOnScreen (1, 0))));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return host->getFavorites().getSlot (1, 0)->isDragOver(); }));
+    drop();
+    ASSERT_TRUE (waitForIdleList());
+    ASSERT_EQ (live().favoriteData.getFavoriteData (1, 0), 0);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return host->getFavorites().getSlot (1, 0)->getNumberText() == "001"; }));
+    states.push_back (live());
+
+    // And swaps places with favorite 2 of bank 2.
+    startDrag (host->slotOnScreen (1, 0), *host);
+    ASSERT_TRUE (xdotool (at (host->slotOnScreen (2, 1))));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return host->getFavorites().getSlot (2, 1)->isDragOver(); }));
+    drop();
+    ASSERT_TRUE (waitForIdleList());
+    ASSERT_EQ (live().favoriteData.getFavoriteData (2, 1), 0);
+    states.push_back (live());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return host->getFavorites().getSlot (2, 1)->getNumberText() == "001"; }));
+    saveScreenshot (*host, "session-4-favorites-swapped");
+
+    // Undo, step by step, back to the received library; the page and the list follow.
+    for (auto step = (int)states.size() - 1; step > 0; --step)
+    {
+        ASSERT_TRUE (undoManager().undo()) << step;
+        EXPECT_TRUE (live() == states[(size_t)step - 1]) << "after undoing step " << step;
+    }
+    EXPECT_FALSE (undoManager().canUndo());
+    auto* slot = host->getFavorites().getSlot (2, 1);
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            return slot->getNumberText() ==
+                   x38200_ui::FavoriteEdits::getNumberText (states[0].favoriteData.getFavoriteData (2, 1));
+        }))
+        << slot->getNumberText();
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            auto* item = dynamic_cast<ProgramListItemComponent*> (table.getCellComponent (2, 0));
+            return item != nullptr && item->getProgramName() == states[0].getProgramData (0).getProgramName();
+        }))
+        << "the list shows the received order again";
+    saveScreenshot (*host, "session-5-all-undone");
+}
+
 //==============================================================================
 namespace
 {
