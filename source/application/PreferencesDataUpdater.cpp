@@ -2,6 +2,7 @@
 
 #include "common/PreferencesData.h"
 #include "midi/MidiDeviceManager.h"
+#include "ui/programlist/ProgramListRowHeight.h"
 #include "ui/widgets/FontLibrary.h"
 
 namespace x38200_preferences
@@ -34,11 +35,12 @@ void PreferencesDataUpdater::process()
     deviceManager.setManualMidiOutputPort (preferences.getStringValue (PreferencesMidiOutPort, {}));
 }
 
-// The list texts grow with the row height: 60 % of it.
+// The list texts grow with the row height: 60 % of it. A height outside the offered range
+// (a hand-edited file) is brought into it here, as the list does with its rows.
 void PreferencesDataUpdater::updateProgramListSize()
 {
     const auto height = PreferencesData::instance().getIntValue (PreferencesProgramListHeight, 0);
-    const auto size = (int) (height * 0.6);
+    const auto size = x38200_ui::ProgramListRowHeight::getFontSize (height);
     auto& fonts = ui::FontLibrary::instance();
     for (const auto* name : { "ProgramListNumber", "ProgramListName", "ProgramListCategory", "PresetListItemPresetData",
                               "PresetListItemProgram" })

@@ -339,8 +339,6 @@ TEST_F (DialogsTest, WriteWarningAsATable)
         {true, Close::closeButton, true, true, false, true},
     };
     auto& preferences = PreferencesData::instance();
-    // The write runs in the transfer's own dialog, as the menu commands do.
-    x38200_application::installTransferDialog();
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "warn " << c.warn << " press " << (int)c.press << " check " << c.check);
@@ -617,6 +615,8 @@ TEST_F (DialogsTest, WriteWarningGuardsWhatReachesTheInstrument)
     library = makeSampleLibrary (5);
     if (!ui::FontLibrary::instance().contains ("MidiCommunicationDialogStatus"))
         x38200_application::initializeFontLibrary();
+    // The write runs in the transfer's own dialog, as the menu commands do.
+    x38200_application::installTransferDialog();
 
     struct Case
     {

@@ -1,0 +1,154 @@
+// Selecting a program until its dump has reached the instrument: a click on a row of the program
+// list (a mouse event into the window) until the emulator's acknowledgement of the current-program
+// dump arrives over JACK (private server, dummy driver, -p 64). 50 selections of alternating rows.
+// Targets: median under 20 ms, slowest under 50 ms; the click returns to the message loop in under
+// 2 ms (the dump goes out on the transmitter's thread).
+// Needs an X display (Xvfb) and the built emulator. Usage: bench_ProgramListSelection
+
+#include "../tests/programlist/ProgramListTestSupport.cpp"
+#include "../tests/programlist/SharedTestSupport.cpp"
+
+#include "midi/CPXRMidi.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+using namespace tarnombi::test;
+
+namespace
+{
+// Notes when the instrument's acknowledgement arrives, on the MIDI thread.
+class AckWatcher : public CPXRMidiListener
+{
+public:
+    void OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiMessage& message) override
+    {
+        const auto info = x38200_midi::MidiMessageAnalyzer (x38200_midi::TarnOMBIFamilyID).analyze (message);
+        if (info.type == x38200_midi::DumpAck)
+            ackTime = juce::Time::getMillisecondCounterHiRes();
+    }
+
+    void OnPXRMidiOutSysExSendComplete (CPXRMidi*, int) override
+    {
+        sentTime = juce::Time::getMillisecondCounterHiRes();
+    }
+
+    std::atomic<double> ackTime{0.0};
+    std::atomic<double> sentTime{0.0};
+};
+
+void click (juce::Component& component, juce::Point<int> position)
+{
+    auto* top = component.getTopLevelComponent();
+    auto* peer = top->getPeer();
+    const auto point = top->getLocalPoint (&component, position).toFloat();
+    const auto now = juce::Time::currentTimeMillis();
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    peer->handleMouseEvent (mouse, point, juce::ModifierKeys(), 1.0f, 0.0f, now);
+    peer->handleMouseEvent (mouse, point, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f,
+                            now + 1);
+    peer->handleMouseEvent (mouse, point, juce::ModifierKeys(), 1.0f, 0.0f, now + 2);
+}
+
+double percentile (std::vector<double> values, double p)
+{
+    std::sort (values.begin(), values.end());
+    return values[(size_t)std::min ((double)values.size() - 1, p * (double)(values.size() - 1) + 0.5)];
+}
+} // namespace
+
+int main()
+{
+    redirectUserFolders();
+    juce::ScopedJuceInitialiser_GUI juce;
+    if (!hasDisplay())
+    {
+        std::printf ("No X display: start Xvfb and set DISPLAY\n");
+        return 1;
+    }
+    JackTestServer jack;
+    if (!jack.isAvailable())
+    {
+        std::printf ("No JACK server: %s\n", jack.getProblem().toRawUTF8());
+        return 1;
+    }
+    startLibrarian();
+    resetLibrary();
+
+    const juce::String name = "Bench Selection";
+    Process emulator;
+    if (!startProcess (emulator,
+                       {getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name", name}) ||
+        !waitForOutput (emulator, "ready"))
+    {
+        std::printf ("The emulator did not start\n");
+        return 1;
+    }
+    useJackDeviceManager (name);
+    useRealTransmitter (true);
+    AckWatcher watcher;
+
+    int failures = 0;
+    {
+        TestHost host;
+        host.addToDesktop (0);
+        host.setVisible (true);
+        runMessageLoopUntil ([&] { return host.isShowing(); });
+        auto& manager = x38200_midi::MidiCommunicationManager::instance();
+        auto& table = host.getTable();
+
+        std::vector<double> toAck, clickTimes, toSent;
+        for (int i = 0; i < 51; ++i)
+        {
+            runMessageLoopUntil ([&] { return !manager.isProcessing(); }, 5000);
+            const auto row = 2 + (i % 2) * 5 + (i / 2) % 10;
+            const auto position = juce::Point<int> (100, table.getRowPosition (row, true).getCentreY());
+            watcher.ackTime = 0.0;
+            watcher.sentTime = 0.0;
+            // The port layer forgets its listeners when a transmission closes the ports.
+            midi::MidiDeviceManager::instance().getMidi().RemoveListener (&watcher);
+            midi::MidiDeviceManager::instance().getMidi().AddListener (&watcher);
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            click (table, position);
+            const auto clicked = juce::Time::getMillisecondCounterHiRes();
+            const auto deadline = start + 2000.0;
+            while (watcher.ackTime == 0.0 && juce::Time::getMillisecondCounterHiRes() < deadline)
+                juce::Thread::sleep (0);
+            const auto& selectedNow = ui::SelectedProgramStatus::instance().getSelectedProgramNumbers();
+            if (watcher.ackTime == 0.0 || selectedNow != std::vector<int>{row})
+            {
+                std::printf ("selection %d (row %d): %s\n", i, row,
+                             selectedNow != std::vector<int>{row} ? "the click selected something else"
+                                                                  : "no acknowledgement");
+                ++failures;
+                continue;
+            }
+            // The first one also opens the ports for the first time.
+            if (i == 0)
+                continue;
+            toAck.push_back (watcher.ackTime - start);
+            toSent.push_back (watcher.sentTime - start);
+            clickTimes.push_back (clicked - start);
+        }
+        if (toAck.empty())
+        {
+            std::printf ("no selection reached the instrument\n");
+            return 1;
+        }
+        std::printf (
+            "click to acknowledgement (%d selections): median %.2f ms, slowest %.2f ms (targets < 20 ms, < 50 ms)\n",
+            (int)toAck.size(), percentile (toAck, 0.5), percentile (toAck, 1.0));
+        std::printf ("  of which until the dump was out (ports opened, dump sent): median %.2f ms, slowest %.2f ms\n",
+                     percentile (toSent, 0.5), percentile (toSent, 1.0));
+        std::printf ("click handling on the message thread: median %.3f ms, slowest %.3f ms (target < 2 ms)\n",
+                     percentile (clickTimes, 0.5), percentile (clickTimes, 1.0));
+        if (failures > 0)
+            std::printf ("%d selections got no acknowledgement\n", failures);
+    }
+    midi::MidiDeviceManager::instance().getMidi().RemoveListener (&watcher);
+    useRealTransmitter (false);
+    useLoopbackDeviceManager();
+    stopProcess (emulator);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,109 @@
+#include "ui/programlist/ProgramListView.h"
+
+#include "common/CPXRResource.h"
+#include "data/parameter/UserParameter.h"
+#include "twitter/TwitterClient.h"
+#include "ui/widgets/FontLibrary.h"
+#include "ui/programlist/ProgramListItemComponent.h"
+
+namespace x38200_ui
+{
+ProgramListView::ProgramListView (x38200_data::LibraryData& libraryToShow) : library (libraryToShow) {}
+
+int ProgramListView::getNumPrograms() const
+{
+    return x38200_data::LibraryData::NumPrograms;
+}
+
+juce::String ProgramListView::getColumnName (int columnId) const
+{
+    switch (columnId)
+    {
+        case NameColumn:
+            return getLocalizedString ("ProgramListColumnProgramName");
+        case CategoryColumn:
+            return getLocalizedString ("ProgramListColumnCategory");
+        default:
+            return {};
+    }
+}
+
+int ProgramListView::getDefaultColumnWidth (int columnId) const
+{
+    switch (columnId)
+    {
+        case NumberColumn:
+            return 40;
+        case NameColumn:
+            return 190;
+        case CategoryColumn:
+            return 80;
+        default:
+            return 100;
+    }
+}
+
+int ProgramListView::getColumnPropertyFlags (int) const
+{
+    return juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable;
+}
+
+void ProgramListView::drawBackground (juce::Graphics& g, int, int width, int height, bool selected)
+{
+    if (selected)
+    {
+        g.setColour (juce::Colour (SelectedRowColour));
+        g.fillRect (0, 0, width, height);
+        return;
+    }
+    g.setColour (juce::Colour (RowLineColour));
+    g.fillRect (0, height - 1, width, 1);
+}
+
+juce::String ProgramListView::getCellText (int programNumber, int columnId) const
+{
+    const auto& program = library.getProgramData (programNumber);
+    switch (columnId)
+    {
+        case NumberColumn:
+            return juce::String (programNumber + 1);
+        case NameColumn:
+            return program.getProgramName();
+        case CategoryColumn:
+            return juce::String (userparameter::GetProgramCategoryString (&program.rawData));
+        default:
+            return {};
+    }
+}
+
+void ProgramListView::drawCell (juce::Graphics& g, int programNumber, int columnId, int width, int height, bool)
+{
+    const char* fontName = columnId == NumberColumn ? "ProgramListNumber"
+                           : columnId == NameColumn ? "ProgramListName"
+                                                    : "ProgramListCategory";
+    g.setColour (juce::Colours::white);
+    g.setFont (ui::FontLibrary::instance().getFont (fontName));
+    g.drawText (getCellText (programNumber, columnId), TextLeft, 0, width - TextLeft, height,
+                juce::Justification::centredLeft, true);
+}
+
+juce::Component* ProgramListView::refreshComponentForCell (int programNumber, int columnId, bool selected,
+                                                           juce::Component* existing)
+{
+    if (columnId != NameColumn)
+    {
+        delete existing;
+        return nullptr;
+    }
+    auto* item = dynamic_cast<ProgramListItemComponent*> (existing);
+    if (item == nullptr)
+    {
+        delete existing;
+        item = new ProgramListItemComponent();
+    }
+    const auto authorized = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
+    item->setStatus (programNumber, library.getProgramData (programNumber).getProgramName(), selected,
+                     selected && authorized);
+    return item;
+}
+} // namespace x38200_ui
