@@ -11,6 +11,7 @@
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "common/PreferencesData.h"
+#include "application/PreferencesDataUpdater.h"
 #include "data/DataCenter.h"
 #include "support/TestSupport.h"
 #include "ui/widgets/FontLibrary.h"

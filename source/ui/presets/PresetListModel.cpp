@@ -1,14 +1,16 @@
 #include "ui/presets/PresetListModel.h"
 
+#include "ui/programlist/DragItems.h"
+#include "ui/programlist/ProgramListRowHeight.h"
+
 namespace x38200_ui
 {
 namespace presetlist
 {
-const juce::String dragIdentifier = "PresetDataDragItem";
-
+// The preset rows are as high as the program list's rows.
 int itemHeightForPreference (int programListHeight)
 {
-    return juce::jlimit (20, 40, programListHeight);
+    return ProgramListRowHeight::clamp (programListHeight);
 }
 
 juce::String programItemText (int programNumber, const juce::String& programName)
@@ -21,23 +23,19 @@ juce::String programItemUniqueName (int presetIndex, int programNumber)
     return "Preset:" + juce::String (presetIndex) + "-" + juce::String (programNumber);
 }
 
+// The description the program list takes a preset program by.
 juce::var makeDragDescription (int presetIndex, int programNumber)
 {
-    juce::Array<juce::var> items;
-    items.add (dragIdentifier);
-    items.add (presetIndex);
-    items.add (programNumber);
-    return juce::var (items);
+    return ui::PresetDataDragItem (PresetDataDragID, presetIndex, programNumber);
 }
 
 bool parseDragDescription (const juce::var& description, int& presetIndex, int& programNumber)
 {
-    const auto* items = description.getArray();
-    if (items == nullptr || items->size() != 3 || !(*items)[0].isString() || (*items)[0].toString() != dragIdentifier ||
-        !(*items)[1].isInt() || !(*items)[2].isInt())
+    const ui::PresetDataDragItem item (description);
+    if (! item.valid || item.id != PresetDataDragID)
         return false;
-    presetIndex = (*items)[1];
-    programNumber = (*items)[2];
+    presetIndex = item.presetIndex;
+    programNumber = item.programNumber;
     return true;
 }
 } // namespace presetlist
