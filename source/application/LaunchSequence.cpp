@@ -1,5 +1,6 @@
 #include "application/LaunchSequence.h"
 
+#include "application/ApplicationMenuManager.h"
 #include "application/ApplicationUndoManager.h"
 #include "application/CPXRResource.h"
 #include "application/DataEditStatus.h"
@@ -57,6 +58,7 @@ void initializeSingletonObjects()
     ui::SelectedProgramStatus::instance();
     x38200_data::CurrentProgramData::instance();
     ui::ModalDialogState::instance();
+    x38200_menu::ApplicationMenuManager::instance();
     data::DataChangeBroadcaster::instance();
     data::PresetDataChangeBroadcaster::instance();
     application::DataEditStatus::instance();

@@ -2,7 +2,8 @@
 
 #include "application/CommandLineProcessor.h"
 #include "application/LaunchSequence.h"
-#include "ui/MainWindow.h"
+#include "application/MainWindowConnection.h"
+#include "ui/mainwindow/MainAppWindow.h"
 
 #include <atomic>
 #include <csignal>
@@ -60,6 +61,7 @@ void TarnOMBILibrarianApplication::initialise (const juce::String& commandLine)
 
     initializePlatformSpecifics();
     initializeApplication();
+    connectMainWindow();
     x38200_ui::MainWindowManager::getInstance().open();
     CommandLineProcessor (startupProcess).execute (commandLine);
     startupProcess.start();
@@ -80,9 +82,8 @@ void TarnOMBILibrarianApplication::anotherInstanceStarted (const juce::String& c
 
 void TarnOMBILibrarianApplication::systemRequestedQuit()
 {
-    if (auto* window = x38200_ui::MainWindowManager::getInstance().getWindow())
-        window->toFront (true);
-    quit();
+    // The save prompt first; while a dialog shows (a transfer), the request waits for it.
+    x38200_application::QuitRequest::instance().request();
 }
 
 namespace

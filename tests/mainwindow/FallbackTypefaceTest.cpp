@@ -52,6 +52,9 @@ void startFonts (int language)
 
 class EveryCharacterDraws : public ::testing::TestWithParam<int>
 {
+protected:
+    // The other tests of this program run in English.
+    void TearDown() override { startFonts (CurrentLanguageModel::English); }
 };
 
 TEST_P (EveryCharacterDraws, JapaneseAndLatinInArialBothGetInk)
