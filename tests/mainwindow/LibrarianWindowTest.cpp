@@ -2,8 +2,13 @@
 // its title in both languages, shortcut keys, the save prompt, the clipboard as other programs
 // see it, and screenshots of the File menu.
 
+#include "../midi/JackTestServer.h"
+#include "../midi/MidiTestSupport.h"
+
 #include "common/CPXRClipboard.h"
 #include "data/ProgramData.h"
+#include "file/LibraryFiles.h"
+#include "midi/SysExMessages.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
 
@@ -83,10 +88,19 @@ void pressKeys (const juce::String& id, const juce::String& keys)
 
 // Clicks a button of an alert box: its centre lies at x from the box's left edge, 28 pixels
 // above its bottom edge.
+// A box that has only just appeared may miss the first click, as a person's would be missed.
 void clickButton (const juce::String& box, int x)
 {
-    const auto bounds = geometryOf (box);
-    xdotool ({ "mousemove", juce::String (bounds.getX() + x), juce::String (bounds.getBottom() - 28), "click", "1" });
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        const auto bounds = geometryOf (box);
+        if (bounds.isEmpty())
+            return;
+        xdotool ({ "mousemove", "--sync", juce::String (bounds.getX() + x), juce::String (bounds.getBottom() - 28) });
+        xdotool ({ "click", "1" });
+        if (runMessageLoopUntil ([&] { return geometryOf (box).isEmpty(); }, 2000))
+            return;
+    }
 }
 
 juce::File screenshot (const juce::String& name)
@@ -356,4 +370,161 @@ TEST_F (LibrarianWindow, TheClipboardAsOtherProgramsSeeIt)
     pressKeys (id, "ctrl+v");
     EXPECT_TRUE (waitForTitle (id, english + "Untitled*"));
     owner.stop();
+}
+
+//==============================================================================
+namespace
+{
+// How many requests for a program dump the emulator has received.
+int countProgramRequests (const juce::File& log)
+{
+    juce::StringArray lines;
+    log.readLines (lines);
+    int count = 0;
+    for (const auto& line : lines)
+    {
+        if (! line.startsWith ("in "))
+            continue;
+        const auto bytes = fromHex (line.fromFirstOccurrenceOf (" ", false, false).toStdString());
+        const auto info = x38200_midi::MidiMessageAnalyzer (x38200_midi::TarnOMBIFamilyID).analyze (bytes.data(), (int) bytes.size());
+        count += info.type == x38200_midi::ProgramDataDumpRequest ? 1 : 0;
+    }
+    return count;
+}
+
+class Emulator
+{
+public:
+    explicit Emulator (const juce::StringArray& options = {})
+    {
+        static int number = 0;
+        name = "Window Emulator " + juce::String (++number);
+        log = makeTemporaryFolder ("emulator").getChildFile ("emulator.log");
+        juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name", name, "--log", log.getFullPathName() };
+        command.addArray (options);
+        ready = startProcess (process, command) && waitForOutput (process, "ready", 15000);
+    }
+
+    ~Emulator() { stopProcess (process); }
+
+    juce::String name;
+    juce::File log;
+    Process process;
+    bool ready = false;
+};
+} // namespace
+
+class LibrarianWithInstrument : public LibrarianWindow
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        jack = new JackTestServer();
+        ::setenv ("TARNOMBI_MIDI_API", "jack", 1);
+    }
+
+    static void TearDownTestSuite()
+    {
+        ::unsetenv ("TARNOMBI_MIDI_API");
+        delete jack;
+        jack = nullptr;
+    }
+
+    void SetUp() override
+    {
+        LibrarianWindow::SetUp();
+        if (! jack->isAvailable())
+            GTEST_SKIP() << "no JACK server: " << jack->getProblem();
+    }
+
+    static JackTestServer* jack;
+};
+
+JackTestServer* LibrarianWithInstrument::jack = nullptr;
+
+TEST_F (LibrarianWithInstrument, TheLibraryIsReceivedAfterTheScanUnlessAFileWasOpened)
+{
+    const auto libraryFile = makeTemporaryFolder ("startup").getChildFile ("Mine.tolib");
+    {
+        x38200_data::LibraryData library;
+        library.initialize();
+        ASSERT_EQ (x38200_file::LibraryFileWriter (library).writeToFile (libraryFile), 0);
+    }
+    const auto presetFile = juce::File (TARNOMBI_SOURCE_DIR).getChildFile ("resources/embedded/FactoryPreset.topreset");
+
+    struct Case
+    {
+        const char* what;
+        juce::String preferences; // besides the automatic receive and scan, which are on
+        juce::StringArray arguments;
+        bool manualPorts;
+        bool received;
+    } cases[] = {
+        { "nothing named", {}, {}, false, true },
+        { "a library file named", {}, { libraryFile.getFullPathName() }, false, false },
+        { "a preset file named", {}, { presetFile.getFullPathName() }, false, true },
+        { "automatic receive off", "<AutoReceive Value=\"0\"/>", {}, false, false },
+        { "no scan, the emulator's ports chosen", "<MidiPortAutoScan Value=\"0\"/>", {}, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        Emulator emulator;
+        ASSERT_TRUE (emulator.ready) << emulator.process.readOutput();
+        Librarian librarian ("startup-receive");
+        auto preferences = c.preferences;
+        if (! preferences.contains ("AutoReceive"))
+            preferences << "<AutoReceive Value=\"1\"/>";
+        if (! preferences.contains ("MidiPortAutoScan"))
+            preferences << "<MidiPortAutoScan Value=\"1\"/>";
+        if (c.manualPorts)
+            preferences << "<MidiInPort Value=\"" << emulator.name << " Out - MIDI\"/><MidiOutPort Value=\"" << emulator.name << " In - MIDI\"/>";
+        preferencesFile (librarian.configFolder).getParentDirectory().createDirectory();
+        preferencesFile (librarian.configFolder).replaceWithText ("<PreferencesData>" + preferences + "</PreferencesData>");
+
+        const auto id = librarian.start ("en_US.UTF-8", c.arguments);
+        ASSERT_TRUE (id.isNotEmpty()) << c.what;
+        if (c.received)
+        {
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000)) << c.what << ": " << titleOf (id);
+            EXPECT_EQ (countProgramRequests (emulator.log), 300) << c.what;
+        }
+        else
+        {
+            // Nothing to wait for but the absence of a request: give the scan its time.
+            runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 0; }, 4000);
+            EXPECT_EQ (countProgramRequests (emulator.log), 0) << c.what;
+            EXPECT_FALSE (titleOf (id).endsWith ("*")) << c.what;
+        }
+        librarian.stop();
+    }
+}
+
+TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
+{
+    Emulator emulator ({ "--delay-ms", "10" });
+    ASSERT_TRUE (emulator.ready) << emulator.process.readOutput();
+    Librarian librarian ("slow-receive");
+    preferencesFile (librarian.configFolder).getParentDirectory().createDirectory();
+    preferencesFile (librarian.configFolder).replaceWithText ("<PreferencesData><AutoReceive Value=\"1\"/><MidiPortAutoScan Value=\"1\"/></PreferencesData>");
+    const auto id = librarian.start();
+    ASSERT_TRUE (id.isNotEmpty());
+
+    // The close button while the transfer's dialog shows: nothing happens.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 5; }, 30000));
+    runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), id });
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000)) << titleOf (id);
+    EXPECT_EQ (countProgramRequests (emulator.log), 300);
+    EXPECT_TRUE (librarian.process.isRunning());
+    EXPECT_TRUE (findWindows ("^Confirm$").isEmpty());
+
+    // Receive again with Ctrl+L; SIGTERM during it waits for the end, then asks.
+    pressKeys (id, "ctrl+l");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 305; }, 30000));
+    librarian.process.signal (SIGTERM);
+    const auto prompt = waitForWindow ("^Confirm$", 60000);
+    ASSERT_TRUE (prompt.isNotEmpty());
+    EXPECT_EQ (countProgramRequests (emulator.log), 600);
+    EXPECT_TRUE (librarian.process.isRunning());
+    clickButton (prompt, 120 + 44); // No
+    EXPECT_EQ (librarian.process.waitForExit (10000), 0);
 }
