@@ -285,10 +285,15 @@ TEST_F (WindowCommands, TheSavePromptBeforeEverythingThatReplacesTheLibraryOrQui
                 case Quit: x38200_application::QuitRequest::instance().request(); break;
                 case SecondLaunch: x38200_application::CommandLineProcessor (startup).execute ("\"" + other.getFullPathName() + "\""); break;
                 case Drop:
-                    x38200_ui::MainWindowManager::instance().getWindow()->getMainComponent().filesDropped ({ other.getFullPathName() }, 10, 10);
+                {
+                    auto* peer = x38200_ui::MainWindowManager::instance().getWindow()->getPeer();
+                    const juce::ComponentPeer::DragInfo drag { { other.getFullPathName() }, {}, { 700, 300 } };
+                    peer->handleDragMove (drag);
+                    peer->handleDragDrop (drag);
                     EXPECT_EQ (prompts, 0) << "the drop waits for the next turn of the loop";
                     runMessageLoopUntil ([&] { return prompts > 0 || library().getProgramData (0) == makeProgram (42); }, 3000);
                     break;
+                }
                 default: break;
             }
 
@@ -459,15 +464,21 @@ TEST_F (WindowCommands, DroppedFilesTableOverSelectionAndModalState)
         { { preset.getFullPathName(), text.getFullPathName() }, { 0 }, false, false, Nothing },
         { { bank.getFullPathName() }, { 0 }, true, false, Nothing },
     };
-    auto& component = x38200_ui::MainWindowManager::instance().getWindow()->getMainComponent();
+    auto* peer = x38200_ui::MainWindowManager::instance().getWindow()->getPeer();
+    ASSERT_NE (peer, nullptr);
     for (const auto& c : cases)
     {
         SetUp();
         select (c.selection);
         if (c.modal)
             ui::ModalDialogState::instance().setShowing (true);
-        EXPECT_EQ (component.isInterestedInFileDrag (c.files), c.interested) << c.files.joinIntoString (",");
-        component.filesDropped (c.files, 5, 5);
+        // The path of a drop from a file manager: the window's peer, over the right pane.
+        const juce::ComponentPeer::DragInfo drag { c.files, {}, { 700, 300 } };
+        EXPECT_EQ (peer->handleDragMove (drag), c.interested) << c.files.joinIntoString (",");
+        if (c.interested)
+            peer->handleDragDrop (drag);
+        else
+            peer->handleDragExit (drag);
         runMessageLoopFor (50);
         ui::ModalDialogState::instance().setShowing (false);
 
