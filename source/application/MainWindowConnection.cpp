@@ -87,7 +87,11 @@ void QuitRequest::modalDialogStateChanged()
     if (pending && ! ui::ModalDialogState::instance().isShowing())
     {
         pending = false;
-        run();
+        // From a message of its own, once the dialog that held the request has fully gone.
+        juce::MessageManager::callAsync ([] {
+            if (QuitRequest::exists())
+                QuitRequest::instance().request();
+        });
     }
 }
 

@@ -89,6 +89,17 @@ juce::File writeLibraryFile (const juce::File& file, int seed)
     return file;
 }
 
+// Closes the window before the framework shuts down, as the application's shutdown() does.
+class CloseWindowAtTheEnd : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (x38200_ui::MainWindowManager::exists())
+            x38200_ui::MainWindowManager::instance().close();
+    }
+};
+
 // Everything the window needs, made once for this test program as the launch does.
 void startWindowOnce()
 {
@@ -96,6 +107,7 @@ void startWindowOnce()
     if (started)
         return;
     started = true;
+    ::testing::AddGlobalTestEnvironment (new CloseWindowAtTheEnd());
 
     x38200_application::initializePlatformSpecifics();
     x38200_application::initializePreferences();

@@ -161,6 +161,7 @@ void FallbackFontLookAndFeel::setFallbackFamilies (const juce::StringArray& fami
     fallbackFamilies = families;
     fallbackFamilies.removeEmptyStrings();
     fallbackFamilies.removeDuplicates (false);
+    const juce::ScopedLock lock (cacheLock);
     cache.clear();
 }
 
@@ -168,12 +169,14 @@ void FallbackFontLookAndFeel::setDefaultFamily (const juce::String& family)
 {
     defaultFamily = family;
     setDefaultSansSerifTypefaceName (family);
+    const juce::ScopedLock lock (cacheLock);
     cache.clear();
 }
 
 void FallbackFontLookAndFeel::setFamilySubstitutes (const juce::StringPairArray& substitutes)
 {
     familySubstitutes = substitutes;
+    const juce::ScopedLock lock (cacheLock);
     cache.clear();
 }
 
@@ -188,6 +191,7 @@ juce::Typeface::Ptr FallbackFontLookAndFeel::getTypefaceForFont (const juce::Fon
         family = familySubstitutes[family];
 
     const auto key = family + "\n" + font.getTypefaceStyle();
+    const juce::ScopedLock lock (cacheLock);
     if (auto found = cache.find (key); found != cache.end())
         return found->second;
 

@@ -62,6 +62,7 @@ private:
     juce::StringArray fallbackFamilies;
     juce::String defaultFamily;
     juce::StringPairArray familySubstitutes;
+    juce::CriticalSection cacheLock;
     std::map<juce::String, juce::Typeface::Ptr> cache;
 };
 } // namespace ui
