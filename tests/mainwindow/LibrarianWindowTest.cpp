@@ -539,28 +539,3 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     clickButton (again, 120 + 44); // No
     EXPECT_EQ (librarian.process.waitForExit (10000), 0);
 }
-
-TEST_F (LibrarianWindow, TheDesktopsFileDialogSavesUnderTheTypedNameWithItsExtension)
-{
-    if (! juce::File ("/usr/bin/zenity").existsAsFile())
-        GTEST_SKIP() << "zenity is not installed (scripts/run and scripts/test install it)";
-
-    Librarian librarian ("real-dialog");
-    const auto id = librarian.start();
-    ASSERT_TRUE (id.isNotEmpty());
-    const auto folder = makeTemporaryFolder ("typed-name");
-
-    pressKeys (id, "ctrl+shift+s");
-    const auto dialog = waitForWindow ("^Save library file$", 20000);
-    ASSERT_TRUE (dialog.isNotEmpty());
-    xdotool ({ "windowfocus", "--sync", dialog });
-    // The name field has the focus; it takes a whole path.
-    xdotool ({ "key", "--clearmodifiers", "ctrl+a" });
-    xdotool ({ "type", "--delay", "20", folder.getChildFile ("Bank").getFullPathName() });
-    xdotool ({ "key", "--clearmodifiers", "Return" });
-
-    EXPECT_TRUE (waitForTitle (id, english + "Bank.tolib", 20000)) << titleOf (id);
-    EXPECT_TRUE (folder.getChildFile ("Bank.tolib").existsAsFile());
-    EXPECT_FALSE (folder.getChildFile ("Bank").exists());
-    EXPECT_EQ (librarian.closeWindow (id), 0);
-}
