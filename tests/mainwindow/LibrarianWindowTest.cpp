@@ -505,9 +505,12 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     ASSERT_TRUE (emulator.ready) << emulator.process.readOutput();
     Librarian librarian ("slow-receive");
     preferencesFile (librarian.configFolder).getParentDirectory().createDirectory();
-    preferencesFile (librarian.configFolder).replaceWithText ("<PreferencesData><AutoReceive Value=\"1\"/><MidiPortAutoScan Value=\"1\"/></PreferencesData>");
+    // The emulator's ports chosen, no scan: the test starts the receives itself.
+    preferencesFile (librarian.configFolder).replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/><MidiInPort Value=\""
+                                                              + emulator.name + " Out - MIDI\"/><MidiOutPort Value=\"" + emulator.name + " In - MIDI\"/></PreferencesData>");
     const auto id = librarian.start();
     ASSERT_TRUE (id.isNotEmpty());
+    pressKeys (id, "ctrl+l");
 
     // The close button while the transfer's dialog shows: nothing happens.
     ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 5; }, 30000));
