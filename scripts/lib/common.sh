@@ -15,9 +15,10 @@ TARNOMBI_BUILD_PACKAGES=(
     libcurl4-openssl-dev libssl-dev
 )
 # What running it needs.
-TARNOMBI_RUN_PACKAGES=(fonts-liberation fonts-noto-cjk jackd2)
+# zenity: the desktop's own file dialog, in the user's language (JUCE uses it when present).
+TARNOMBI_RUN_PACKAGES=(fonts-liberation fonts-noto-cjk jackd2 zenity)
 # What the tests need besides.
-TARNOMBI_TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick unzip zip python3 procps desktop-file-utils libglib2.0-bin shared-mime-info x11-utils)
+TARNOMBI_TEST_PACKAGES=(libgtest-dev xvfb xdotool xclip imagemagick unzip zip python3 procps desktop-file-utils libglib2.0-bin shared-mime-info x11-utils)
 
 tarnombi_as_root() {
     if [ "$(id -u)" -eq 0 ]; then

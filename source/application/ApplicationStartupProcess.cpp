@@ -1,5 +1,6 @@
 #include "application/ApplicationStartupProcess.h"
 
+#include "application/ApplicationMenuManager.h"
 #include "common/PreferencesData.h"
 
 namespace x38200_application
@@ -34,6 +35,9 @@ void ApplicationStartupProcess::handleAsyncUpdate()
 {
     if (finished)
         return;
+    // Set first: a scan that ends while the receive's dialog shows must not start another.
     finished = true;
+    if (! openedFileFlag && x38200_preferences::PreferencesData::instance().getBoolValue (x38200_preferences::PreferencesAutoReceive, true))
+        x38200_menu::ApplicationMenuManager::instance().getCommandManager().invokeDirectly (x38200_menu::CommandReceiveLibrary, false);
 }
 } // namespace x38200_application

@@ -3,12 +3,11 @@
 #include "application/ApplicationStartupProcess.h"
 #include "data/DataEditStatus.h"
 #include "application/FileAccessProcessor.h"
+#include "application/FileDiscardChecker.h"
 #include "application/FileErrorDialogs.h"
 #include "file/LibraryFiles.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "data/SelectedProgramStatus.h"
-
-#include <iostream>
 
 namespace x38200_application
 {
@@ -94,12 +93,8 @@ void CommandLineProcessor::parseCommandLine (const juce::String& commandLine)
 void CommandLineProcessor::openLibraryFile (const juce::File& file)
 {
     startupProcess.openedFile();
-    // Until the save prompt exists, an edited library is never replaced without asking.
-    if (application::DataEditStatus::instance().isEdited())
-    {
-        std::cerr << "The library has unsaved changes; not opening " << file.getFullPathName() << std::endl;
+    if (application::FileDiscardChecker().execute() != 0)
         return;
-    }
     if (const auto result = FileAccessProcessor().executeFileOpen (file); result != 0)
         showFileReadErrorDialog (result);
 }

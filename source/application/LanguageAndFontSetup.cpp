@@ -3,6 +3,7 @@
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
 #include "ui/widgets/FontLibrary.h"
+#include "ui/widgets/FallbackTypeface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -171,9 +172,59 @@ void searchDefaultFont()
     fonts.addFont ("DefaultBoldFont", juce::Font (family, 13.0f, juce::Font::bold));
 }
 
+namespace
+{
+    // The application's default look-and-feel, which hands out the typefaces with the fallback.
+    // It goes away after the windows, and is taken out of the framework's hands first.
+    class DefaultLookAndFeelHolder : public juce::DeletedAtShutdown
+    {
+    public:
+        ~DefaultLookAndFeelHolder() override
+        {
+            // Made after the desktop, so deleted before it.
+            if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+                juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+            holder() = nullptr;
+        }
+
+        static DefaultLookAndFeelHolder*& holder()
+        {
+            static DefaultLookAndFeelHolder* object = nullptr;
+            return object;
+        }
+
+        ui::FallbackFontLookAndFeel lookAndFeel;
+    };
+} // namespace
+
+juce::StringArray getFallbackFontFamilies()
+{
+    return { CurrentLanguageModel::instance().getDefaultFontName(), "Noto Sans CJK JP", "IPAexGothic" };
+}
+
 void applyDefaultFontFamily()
 {
-    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (CurrentLanguageModel::instance().getDefaultFontName());
+    auto*& holder = DefaultLookAndFeelHolder::holder();
+    if (holder == nullptr)
+    {
+        // The desktop first, so that it outlives the look-and-feel at shut-down.
+        juce::Desktop::getInstance();
+        holder = new DefaultLookAndFeelHolder();
+    }
+
+    auto& lookAndFeel = holder->lookAndFeel;
+    const auto installed = juce::Font::findAllTypefaceNames();
+    juce::StringPairArray substitutes;
+    for (const auto* family : { "Arial", "Helvetica", "Times New Roman", "Times", "Courier New", "Courier" })
+        if (! installed.contains (family))
+            substitutes.set (family, resolveFontFamily (family, installed));
+
+    lookAndFeel.setFamilySubstitutes (substitutes);
+    lookAndFeel.setFallbackFamilies (getFallbackFontFamilies());
+    lookAndFeel.setDefaultFamily (CurrentLanguageModel::instance().getDefaultFontName());
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    // Typefaces made before this point lack the fallback.
+    juce::Typeface::clearTypefaceCache();
 }
 
 void initializeFontLibrary()

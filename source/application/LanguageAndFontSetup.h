@@ -16,11 +16,13 @@ namespace x38200_application
 // Chooses the default font family for the language, stores it in CurrentLanguageModel and
 // registers "DefaultFont" and "DefaultBoldFont" (13 high) in the font library.
 void searchDefaultFont();
-// Makes the family of CurrentLanguageModel the default sans-serif typeface of the
-// framework's default look-and-feel. A look-and-feel installed later as the default must
-// be given the same family (setDefaultSansSerifTypefaceName), or Japanese texts lose
-// their glyphs.
+// Installs the application's default look-and-feel, whose typefaces take every character
+// that a family lacks from the fallback families (getFallbackFontFamilies()), and makes the
+// family of CurrentLanguageModel its default sans-serif typeface. The framework resolves
+// every font through the default look-and-feel, whichever look-and-feel draws.
 void applyDefaultFontFamily();
+// The language's default family, then "Noto Sans CJK JP", then "IPAexGothic".
+juce::StringArray getFallbackFontFamilies();
 // Registers the named fonts of the interface.
 void initializeFontLibrary();
 // For Japanese, installs the translation of the framework's own texts (editing menu,

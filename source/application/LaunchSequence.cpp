@@ -1,6 +1,7 @@
 #include "application/LaunchSequence.h"
 #include "application/TransferDialogRunner.h"
 
+#include "application/ApplicationMenuManager.h"
 #include "data/ApplicationUndoManager.h"
 #include "common/CPXRResource.h"
 #include "data/DataEditStatus.h"
@@ -59,6 +60,7 @@ void initializeSingletonObjects()
     ui::SelectedProgramStatus::instance();
     x38200_data::CurrentProgramData::instance();
     ui::ModalDialogState::instance();
+    x38200_menu::ApplicationMenuManager::instance();
     data::DataChangeBroadcaster::instance();
     data::PresetDataChangeBroadcaster::instance();
     application::DataEditStatus::instance();

@@ -1,5 +1,7 @@
 #include "application/PresetAndPreferencesCommands.h"
 
+#include "application/FileDialogProcessor.h"
+
 #include "common/CPXRResource.h"
 #include "application/FileAccessProcessor.h"
 #include "application/FileChooserService.h"
@@ -82,22 +84,10 @@ bool executeFileSaveLibraryAsPreset()
     if (modalState.isShowing())
         return false;
 
-    const auto& extension = x38200_file::PresetFileExtension;
-    const auto chosen = FileChooserService::get().chooseFileToSave (getLocalizedString ("FileSavePresetTitle"),
-                                                                    "*" + extension + ";*" + extension.toUpperCase());
-    if (chosen == juce::File())
+    const auto file = x38200_application::FileDialogProcessor::chooseFileToSave ("FileSavePresetTitle",
+                                                                            x38200_file::PresetFileExtension);
+    if (file == juce::File())
         return true;
-
-    // The dialog warned about the name as typed; a name that gets the extension only now
-    // may name another file, which is replaced only when the user says so.
-    const file::FileExtensionChecker checker (extension);
-    const auto file = checker.hasExtension (chosen) ? chosen : checker.getFileWithExtension (chosen);
-    if (file != chosen && file.exists())
-    {
-        const auto question = getLocalizedString ("FileSaveReplaceConfirm").replace ("%1", file.getFileName());
-        if (AlertDialog::showYesNoCancelDialog (getLocalizedString ("FileSaveReplaceTitle"), question) != 1)
-            return true;
-    }
 
     x38200_data::PresetInformation information;
     {

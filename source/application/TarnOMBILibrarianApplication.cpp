@@ -2,6 +2,8 @@
 
 #include "application/CommandLineProcessor.h"
 #include "application/LaunchSequence.h"
+#include "application/MainWindowConnection.h"
+#include "ui/mainwindow/MainAppWindow.h"
 #include "ui/mainwindow/MainWindow.h"
 
 #include <atomic>
@@ -60,6 +62,7 @@ void TarnOMBILibrarianApplication::initialise (const juce::String& commandLine)
 
     initializePlatformSpecifics();
     initializeApplication();
+    connectMainWindow();
     x38200_ui::MainWindowManager::getInstance().open();
     CommandLineProcessor (startupProcess).execute (commandLine);
     startupProcess.start();
@@ -80,9 +83,8 @@ void TarnOMBILibrarianApplication::anotherInstanceStarted (const juce::String& c
 
 void TarnOMBILibrarianApplication::systemRequestedQuit()
 {
-    if (auto* window = x38200_ui::MainWindowManager::getInstance().getWindow())
-        window->toFront (true);
-    quit();
+    // The save prompt first; while a dialog shows (a transfer), the request waits for it.
+    x38200_application::QuitRequest::instance().request();
 }
 
 namespace

@@ -9,7 +9,7 @@ using namespace tarnombi::test;
 
 namespace
 {
-const juce::String windowTitle = "TarnOMBI Sound Librarian";
+const juce::String windowTitle = "TarnOMBI Sound Librarian - Untitled";
 
 bool haveDisplay()
 {
@@ -57,7 +57,9 @@ protected:
     {
         if (! haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
-        preferencesFile().deleteFile();
+        // No automatic receive: without an instrument its error box would stay on screen.
+        preferencesFile().getParentDirectory().createDirectory();
+        preferencesFile().replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/></PreferencesData>");
         runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare" });
         ASSERT_TRUE (first.start ({ getBuiltProgram ("tarnombi-librarian").getFullPathName() },
                                   getTestRootFolder().getChildFile ("librarian.log")));

@@ -1,5 +1,6 @@
 #include "application/ApplicationStartupProcess.h"
 #include "application/CommandLineProcessor.h"
+#include "common/PreferencesData.h"
 #include "support/TestSupport.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
@@ -123,6 +124,8 @@ TEST (CommandLine, ProgramFileWithoutSelectionStillSuppressesTheReceive)
 
 TEST (StartupProcess, RunsOnceInALaterTurn)
 {
+    // Without an instrument the automatic receive would show its error; it is tested with the window.
+    x38200_preferences::PreferencesData::instance().setValue (x38200_preferences::PreferencesAutoReceive, false);
     ApplicationStartupProcess process;
     process.start();
     EXPECT_FALSE (process.isFinished());

@@ -268,7 +268,7 @@ TEST (StringTables, BothLanguagesHaveTheSameKeysInTheSameForm)
     const auto japaneseKeys = getKeys (*japanese);
     EXPECT_EQ (std::set<juce::String> (englishKeys.begin(), englishKeys.end()),
                std::set<juce::String> (japaneseKeys.begin(), japaneseKeys.end()));
-    EXPECT_EQ (englishKeys.size(), 200u);
+    EXPECT_EQ (englishKeys.size(), 200u); // with the question before replacing a file
 
     // Japanese leaves no text empty that English fills, and translates the texts.
     int translated = 0;

@@ -46,7 +46,12 @@ int AlertDialog::showYesNoCancelDialog (const juce::String& title, const juce::S
     return show (AlertDialogComponent::yesNoCancel, title, message);
 }
 
-int AlertDialog::show (int type, const juce::String& title, const juce::String& message)
+bool AlertDialog::showYesNoDialog (const juce::String& title, const juce::String& message, AlertIconType)
+{
+    return show (AlertDialogComponent::okCancel, title, message, true) == 1;
+}
+
+int AlertDialog::show (int type, const juce::String& title, const juce::String& message, bool yesNo)
 {
     ui::ScopedModalDialogStateLock lock;
     if (lock.wasAlreadyLocked())
@@ -56,6 +61,8 @@ int AlertDialog::show (int type, const juce::String& title, const juce::String& 
         return currentResponder() (type, title, message);
 
     AlertDialogComponent component (type, message);
+    if (yesNo)
+        component.setCustomButtonTexts (getLocalizedString ("CommonYes"), {}, getLocalizedString ("CommonNo"));
     return juce::DialogWindow::showModalDialog (title, &component, nullptr, juce::Colours::white, true, false, false);
 }
 

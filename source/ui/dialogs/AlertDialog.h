@@ -18,6 +18,8 @@ public:
     static bool showOkCancelDialog (const juce::String& title, const juce::String& message, AlertIconType icon = juce::AlertWindow::WarningIcon);
     // 1 Yes, 2 No, 0 Cancel (also Escape and the close button).
     static int showYesNoCancelDialog (const juce::String& title, const juce::String& message, AlertIconType icon = juce::AlertWindow::WarningIcon);
+    // An OK/Cancel box whose buttons read Yes and No: true exactly when Yes was pressed.
+    static bool showYesNoDialog (const juce::String& title, const juce::String& message, AlertIconType icon = juce::AlertWindow::WarningIcon);
 
     // Answers the boxes instead of a person, for tests of code that asks: gets the box's kind
     // (AlertDialogComponent::Type), title and message and returns the button's result
@@ -37,7 +39,7 @@ public:
     };
 
 private:
-    static int show (int type, const juce::String& title, const juce::String& message);
+    static int show (int type, const juce::String& title, const juce::String& message, bool yesNo = false);
 };
 
 // The content of an alert box: the message in a read-only editor above up to three buttons.

@@ -1,0 +1,131 @@
+#include "application/ApplicationCommandTable.h"
+
+#include "common/CPXRResource.h"
+
+namespace x38200_menu
+{
+namespace
+{
+    const CommandDescription commands[] = {
+        { CommandNew, "MenuFileNew", true, "File", 'n', false },
+        { CommandOpen, "MenuFileOpen", true, "File", 'o', false },
+        { CommandSave, "MenuFileSave", true, "File", 's', false },
+        { CommandSaveAs, "MenuFileSaveAs", true, "File", 's', true },
+        { CommandLoadProgram, "MenuFileLoadProgram", true, "File", 0, false },
+        { CommandSaveProgram, "MenuFileSaveProgram", true, "File", 0, false },
+        { CommandImportTimbrixEditorFile, "MenuFileImportTimbrixEditorFile", true, "File", 0, false },
+        { CommandSavePreset, "MenuFileSavePreset", true, "File", 0, false },
+        { CommandExit, "MenuFileExit", true, "File", 'q', false },
+        { CommandUndo, "MenuEditUndo", true, "Edit", 'z', false },
+        { CommandRedo, "MenuEditRedo", true, "Edit", 'z', true },
+        { CommandCut, "MenuEditCut", true, "Edit", 'x', false },
+        { CommandCopy, "MenuEditCopy", true, "Edit", 'c', false },
+        { CommandPaste, "MenuEditPaste", true, "Edit", 'v', false },
+        { CommandClear, "MenuEditClear", true, "Edit", 0, false },
+        { CommandReceiveLibrary, "MenuMidiReceiveLibrary", true, "MIDI", 'l', false },
+        { CommandWriteLibrary, "MenuMidiWriteLibrary", true, "MIDI", 't', false },
+        { CommandReceiveProgram, "MenuMidiReceiveProgram", true, "MIDI", 0, false },
+        { CommandWriteProgram, "MenuMidiWriteProgram", true, "MIDI", 0, false },
+        { CommandPreferences, "MenuOptionPreferences", true, "Option", ',', false },
+        { CommandTwitterAccount, "", true, "Option", 0, false },
+        { CommandOpenPresetWindow, "MenuOptionOpenPresetWindow", true, "Option", 'p', false },
+        { CommandAbout, "MenuOptionAbout", true, "Option", 0, false },
+        { CommandPostMovieTweet, "MenuTwitterPostMovieTweet", true, "Twitter", 0, false },
+        { CommandOpenDebugWindow, "Open Debug Window", false, "Option", 0, false },
+    };
+
+    const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi", "MenuCategoryOption" };
+} // namespace
+
+const CommandDescription& getCommandDescription (int id)
+{
+    static const CommandDescription none {};
+    if (id < 1 || id > NumCommands)
+        return none;
+    return commands[id - 1];
+}
+
+bool isCommandEnabled (int id, const CommandContext& context)
+{
+    if (context.modalDialogShowing)
+        return false;
+
+    const auto selected = context.numSelectedPrograms;
+    switch (id)
+    {
+        case CommandLoadProgram:
+        case CommandSaveProgram:
+        case CommandCut:
+        case CommandCopy:
+        case CommandPaste:
+            return selected == 1;
+        case CommandClear:
+        case CommandReceiveProgram:
+            return selected >= 1;
+        case CommandWriteProgram:
+            return selected >= 1 && context.hasWriteWarning;
+        case CommandWriteLibrary:
+            return context.hasWriteWarning;
+        case CommandUndo:
+            return context.canUndo;
+        case CommandRedo:
+            return context.canRedo;
+        case CommandSavePreset:
+            return context.hasPresetInformationEditor;
+        case CommandPreferences:
+            return context.hasPreferencesDialog;
+        case CommandOpenPresetWindow:
+            return context.hasPresetWindow;
+        case CommandTwitterAccount:
+            // Disconnecting needs nothing more; authorizing needs its dialog.
+            return context.hasTwitterAccessToken || context.hasTwitterAuthorization;
+        case CommandOpenDebugWindow:
+            return context.hasDebugWindow;
+        default:
+            return id >= 1 && id <= NumCommands;
+    }
+}
+
+std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWindowEnabled)
+{
+    std::vector<int> items;
+    switch (menuIndex)
+    {
+        case 0:
+            items = { CommandNew, CommandOpen, CommandSave, CommandSaveAs, 0, CommandLoadProgram, CommandSaveProgram };
+            if (developerMode)
+                items.insert (items.end(), { 0, CommandImportTimbrixEditorFile, CommandSavePreset });
+            items.insert (items.end(), { 0, CommandExit });
+            break;
+        case 1:
+            items = { CommandUndo, CommandRedo, 0, CommandCut, CommandCopy, CommandPaste, CommandClear };
+            break;
+        case 2:
+            items = { CommandReceiveLibrary, CommandWriteLibrary, 0, CommandReceiveProgram, CommandWriteProgram };
+            break;
+        case 3:
+            items = { CommandOpenPresetWindow, 0, CommandPreferences, CommandTwitterAccount, 0, CommandAbout };
+            if (debugWindowEnabled)
+                items.insert (items.end(), { 0, CommandOpenDebugWindow });
+            break;
+        default:
+            break;
+    }
+    return items;
+}
+
+const char* getMenuNameKey (int menuIndex)
+{
+    return menuIndex >= 0 && menuIndex < NumMenus ? menuNameKeys[menuIndex] : "";
+}
+
+juce::String getTwitterAccountCommandText (bool hasAccessToken, const juce::String& userName)
+{
+    if (! hasAccessToken)
+        return getLocalizedString ("MenuOptionEnableTwitterAccount");
+    if (userName.isNotEmpty())
+        return getLocalizedString ("MenuOptionDisableTwitterAccountPrefix") + " @" + userName + " "
+               + getLocalizedString ("MenuOptionDisableTwitterAccountSuffix");
+    return getLocalizedString ("MenuOptionDisableTwitterAccountWithNoName");
+}
+} // namespace x38200_menu

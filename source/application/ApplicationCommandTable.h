@@ -1,0 +1,85 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace x38200_menu
+{
+// The numbered commands of the librarian.
+enum CommandID
+{
+    CommandNew = 1,
+    CommandOpen,
+    CommandSave,
+    CommandSaveAs,
+    CommandLoadProgram,
+    CommandSaveProgram,
+    CommandImportTimbrixEditorFile,
+    CommandSavePreset,
+    CommandExit,
+    CommandUndo,
+    CommandRedo,
+    CommandCut,
+    CommandCopy,
+    CommandPaste,
+    CommandClear,
+    CommandReceiveLibrary,
+    CommandWriteLibrary,
+    CommandReceiveProgram,
+    CommandWriteProgram,
+    CommandPreferences,
+    CommandTwitterAccount,
+    CommandOpenPresetWindow,
+    CommandAbout,
+    CommandPostMovieTweet,
+    CommandOpenDebugWindow,
+    NumCommands = CommandOpenDebugWindow
+};
+
+// One row of the command table: the key of its text (or the fixed text of the debug window
+// item), its category, and its shortcut: Ctrl (the framework's command modifier) with the key,
+// and Shift when asked.
+struct CommandDescription
+{
+    int id = 0;
+    const char* nameKey = "";
+    bool localized = true;
+    const char* category = "";
+    juce::juce_wchar key = 0; // 0: no shortcut
+    bool shift = false;
+};
+
+const CommandDescription& getCommandDescription (int id);
+
+// What the enablement of the commands depends on.
+struct CommandContext
+{
+    bool modalDialogShowing = false;
+    int numSelectedPrograms = 0;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool hasTwitterAccessToken = false;
+
+    // The pieces that other parts of the window supply; a command whose piece is missing
+    // stays disabled.
+    bool hasWriteWarning = false; // Write Library, Write Program and the header's "Write"
+    bool hasPreferencesDialog = false;
+    bool hasPresetWindow = false;
+    bool hasPresetInformationEditor = false; // Make Preset File
+    bool hasTwitterAuthorization = false;
+    bool hasDebugWindow = false;
+};
+
+bool isCommandEnabled (int id, const CommandContext& context);
+
+// The menus of the menu bar, by index: "File", "Edit", the instrument's menu, "Option". An entry
+// is a command id, or 0 for a separator. Linux has no application menu, so Quit ends the File
+// menu after a separator.
+std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWindowEnabled);
+constexpr int NumMenus = 4;
+const char* getMenuNameKey (int menuIndex);
+
+// The text of the Twitter account item.
+juce::String getTwitterAccountCommandText (bool hasAccessToken, const juce::String& userName);
+} // namespace x38200_menu

@@ -1,0 +1,421 @@
+#include "application/ApplicationMenuCommands.h"
+
+#include "data/ApplicationUndoManager.h"
+#include "common/CPXRResource.h"
+#include "data/DataEditStatus.h"
+#include "application/FileDialogProcessor.h"
+#include "application/FileDiscardChecker.h"
+#include "application/MainWindowConnection.h"
+#include "common/PreferencesData.h"
+#include "data/UndoActions.h"
+#include "common/CPXRClipboard.h"
+#include "data/DataCenter.h"
+#include "midi/MidiCommunicationManager.h"
+#include "midi/MidiDeviceManager.h"
+#include "twitter/TwitterClient.h"
+#include "ui/dialogs/AboutComponent.h"
+#include "ui/dialogs/AlertDialog.h"
+#include "ui/dialogs/ModalDialogState.h"
+#include "data/SelectedProgramStatus.h"
+
+namespace x38200_menu
+{
+const juce::String ClipboardFormatProgramData = "x38200_ProgramData";
+
+const juce::String ApplicationMenuCommands::CutTransactionName = "CutProgramData";
+const juce::String ApplicationMenuCommands::PasteTransactionName = "PasteProgramData";
+const juce::String ApplicationMenuCommands::ClearTransactionName = "ClearProgramData";
+const juce::String ApplicationMenuCommands::ReceiveLibraryTransactionName = "Receive Library";
+const juce::String ApplicationMenuCommands::ReceiveProgramsTransactionName = "Receive Selected Programs";
+
+namespace
+{
+    bool modalDialogShowing()
+    {
+        return ui::ModalDialogState::instance().isShowing();
+    }
+
+    auto& undoManager()
+    {
+        return application::ApplicationUndoManager::instance();
+    }
+
+    auto& library()
+    {
+        return x38200_data::DataCenter::instance().libraryData;
+    }
+
+    // Shows a component as the application's modal dialog: white, closed by Escape, fixed size.
+    int showModalComponent (const juce::String& title, juce::Component& content)
+    {
+        return juce::DialogWindow::showModalDialog (title, &content, nullptr, juce::Colours::white, true, false, false);
+    }
+
+    std::vector<int> selectedPrograms()
+    {
+        return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers();
+    }
+} // namespace
+
+ApplicationMenuPieces& ApplicationMenuPieces::get()
+{
+    static ApplicationMenuPieces pieces;
+    return pieces;
+}
+
+juce::ApplicationCommandTarget* ApplicationMenuCommands::getNextCommandTarget()
+{
+    return juce::JUCEApplication::getInstance();
+}
+
+void ApplicationMenuCommands::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    for (int id = 1; id <= NumCommands; ++id)
+        commands.add (id);
+}
+
+CommandContext ApplicationMenuCommands::getCurrentContext()
+{
+    CommandContext context;
+    context.modalDialogShowing = modalDialogShowing();
+    context.numSelectedPrograms = ui::SelectedProgramStatus::instance().getNumSelectedItems();
+    context.canUndo = undoManager().canUndo();
+    context.canRedo = undoManager().canRedo();
+    context.hasTwitterAccessToken = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
+
+    const auto& pieces = ApplicationMenuPieces::get();
+    context.hasWriteWarning = pieces.createWriteWarningComponent != nullptr;
+    context.hasPreferencesDialog = pieces.createPreferencesComponent != nullptr;
+    context.hasPresetWindow = pieces.openPresetWindow != nullptr;
+    context.hasPresetInformationEditor = x38200_application::FileDialogProcessor::presetInformationEditor() != nullptr;
+    context.hasTwitterAuthorization = pieces.createTwitterAuthorizationComponent != nullptr;
+    context.hasDebugWindow = pieces.openDebugWindow != nullptr;
+    return context;
+}
+
+bool ApplicationMenuCommands::canExecuteCommand (int commandID) const
+{
+    return isCommandEnabled (commandID, getCurrentContext());
+}
+
+void ApplicationMenuCommands::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    const auto& description = getCommandDescription (commandID);
+    if (description.id == 0)
+        return;
+
+    if (commandID == CommandTwitterAccount)
+    {
+        const auto hasToken = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
+        const auto userName = x38200_preferences::PreferencesData::instance().getStringValue (x38200_preferences::PreferencesTwitterUserName, {});
+        result.setInfo (getTwitterAccountCommandText (hasToken, userName), {}, description.category, 0);
+        result.setActive (canExecuteCommand (commandID));
+        return;
+    }
+
+    const auto name = description.localized ? getLocalizedString (description.nameKey) : juce::String (description.nameKey);
+    result.setInfo (name, {}, description.category, 0);
+    if (description.key != 0)
+    {
+        const int modifiers = juce::ModifierKeys::commandModifier | (description.shift ? juce::ModifierKeys::shiftModifier : 0);
+        result.addDefaultKeypress ((int) description.key, juce::ModifierKeys (modifiers));
+    }
+    result.setActive (canExecuteCommand (commandID));
+}
+
+bool ApplicationMenuCommands::perform (const InvocationInfo& info)
+{
+    if (modalDialogShowing())
+        return true;
+    // A shortcut reaches here even when the command is disabled.
+    if (! canExecuteCommand (info.commandID))
+        return true;
+
+    switch (info.commandID)
+    {
+        case CommandNew: return executeNew();
+        case CommandOpen: return executeOpen();
+        case CommandSave: return executeSave();
+        case CommandSaveAs: return executeSaveAs();
+        case CommandLoadProgram: return executeLoadProgram();
+        case CommandSaveProgram: return executeSaveProgram();
+        case CommandImportTimbrixEditorFile: return executeImportTimbrixEditorFile();
+        case CommandSavePreset: return executeSavePresetData();
+        case CommandExit: return executeExit();
+        case CommandUndo: return executeUndo();
+        case CommandRedo: return executeRedo();
+        case CommandCut: return executeCut();
+        case CommandCopy: return executeCopy();
+        case CommandPaste: return executePaste();
+        case CommandClear: return executeClear();
+        case CommandReceiveLibrary: return executeReceiveLibrary();
+        case CommandWriteLibrary: return executeWriteLibrary();
+        case CommandReceiveProgram: return executeReceiveProgram();
+        case CommandWriteProgram: return executeWriteProgram();
+        case CommandPreferences: return executePreferences();
+        case CommandTwitterAccount: return executeTwitterAccount();
+        case CommandOpenPresetWindow: return executeOpenPresetWindow();
+        case CommandAbout: return executeAbout();
+        case CommandPostMovieTweet: return executePostMovieTweet();
+        case CommandOpenDebugWindow: return executeOpenDebugWindow();
+        default: return false;
+    }
+}
+
+//==============================================================================
+bool ApplicationMenuCommands::executeNew()
+{
+    if (application::FileDiscardChecker().execute() != 0)
+        return true;
+
+    library().initialize();
+    data::DataChangeBroadcaster::instance().update();
+    application::DataEditStatus::instance().clearEdited();
+    x38200_data::CurrentProgramData::instance().changedLibraryData();
+    application::LastSavedFileStatus::instance().setSavedFile (juce::File());
+    undoManager().clearUndoHistory();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeOpen() { return x38200_application::FileDialogProcessor().executeFileOpen(), true; }
+bool ApplicationMenuCommands::executeSave() { return x38200_application::FileDialogProcessor().executeFileSave(), true; }
+bool ApplicationMenuCommands::executeSaveAs() { return x38200_application::FileDialogProcessor().executeFileSaveAs(), true; }
+bool ApplicationMenuCommands::executeLoadProgram() { return x38200_application::FileDialogProcessor().executeFileLoadProgram(), true; }
+bool ApplicationMenuCommands::executeSaveProgram() { return x38200_application::FileDialogProcessor().executeFileSaveProgram(), true; }
+bool ApplicationMenuCommands::executeImportTimbrixEditorFile()
+{
+    return x38200_application::FileDialogProcessor().executeImportTimbrixEditorFile(), true;
+}
+bool ApplicationMenuCommands::executeSavePresetData()
+{
+    return x38200_application::FileDialogProcessor().executeFileSaveLibraryAsPreset(), true;
+}
+
+bool ApplicationMenuCommands::executeExit()
+{
+    if (application::FileDiscardChecker().execute() != 0)
+        return false;
+    x38200_application::quitApplication();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeUndo()
+{
+    return undoManager().canUndo() ? undoManager().undo() : false;
+}
+
+bool ApplicationMenuCommands::executeRedo()
+{
+    return undoManager().canRedo() ? undoManager().redo() : false;
+}
+
+bool ApplicationMenuCommands::putSelectedProgramOnClipboard()
+{
+    const auto programNumber = ui::SelectedProgramStatus::instance().getSelectedProgramNumber (0);
+    if (programNumber < 0)
+        return false;
+    const auto serialized = library().getProgramData (programNumber).getSerializedData();
+    return CPXRClipboard().setData (ClipboardFormatProgramData, serialized.getBlock());
+}
+
+bool ApplicationMenuCommands::executeCut()
+{
+    if (! putSelectedProgramOnClipboard())
+        return false;
+    undoManager().beginNewTransaction (CutTransactionName);
+    undoManager().perform (new x38200_action::InitializeProgramDataAction (ui::SelectedProgramStatus::instance().getSelectedProgramNumber (0)));
+    return true;
+}
+
+bool ApplicationMenuCommands::executeCopy()
+{
+    return putSelectedProgramOnClipboard();
+}
+
+bool ApplicationMenuCommands::executePaste()
+{
+    const auto programNumber = ui::SelectedProgramStatus::instance().getSelectedProgramNumber (0);
+    if (programNumber < 0)
+        return false;
+
+    // Only a program that reads completely is pasted; anything else changes nothing.
+    juce::MemoryBlock bytes;
+    if (! CPXRClipboard().getData (ClipboardFormatProgramData, bytes))
+        return false;
+    x38200_data::ProgramData program;
+    if (! program.setFromSerializedData (data::SerializedData (static_cast<const unsigned char*> (bytes.getData()), (int) bytes.getSize())))
+        return false;
+
+    undoManager().beginNewTransaction (PasteTransactionName);
+    undoManager().perform (new x38200_action::SetProgramDataAction (programNumber, program));
+    return true;
+}
+
+bool ApplicationMenuCommands::executeClear()
+{
+    const auto numbers = selectedPrograms();
+    if (numbers.empty())
+        return false;
+    undoManager().beginNewTransaction (ClearTransactionName);
+    for (const auto number : numbers)
+        undoManager().perform (new x38200_action::InitializeProgramDataAction (number));
+    return true;
+}
+
+//==============================================================================
+bool ApplicationMenuCommands::checkDriver()
+{
+    auto& devices = midi::MidiDeviceManager::instance();
+    const auto in = devices.getMidiInPortIndexToUse();
+    const auto out = devices.getMidiOutPortIndexToUse();
+    if (in < 0 || out < 0)
+        return true;
+    if (midi::isOmbiUsbMidiDriverInput (in) && midi::isOmbiUsbMidiDriverOutput (out))
+        return true;
+    return AlertDialog::showOkCancelDialog (getLocalizedString ("MidiCommunicationErrorOmbiUsbMidiDriverTitle"),
+                                            getLocalizedString ("MidiCommunicationErrorOmbiUsbMidiDriver"),
+                                            juce::AlertWindow::WarningIcon);
+}
+
+bool ApplicationMenuCommands::showWriteWarningDialog()
+{
+    if (! x38200_preferences::PreferencesData::instance().getBoolValue (x38200_preferences::PreferencesWarnBeforeWriting, true))
+        return true;
+
+    const auto& create = ApplicationMenuPieces::get().createWriteWarningComponent;
+    if (! create)
+        return false;
+
+    ui::ScopedModalDialogStateLock lock;
+    if (lock.wasAlreadyLocked())
+        return false;
+    auto content = create();
+    return content != nullptr && showModalComponent (getLocalizedString ("WriteWarningDialogTitle"), *content) != 0;
+}
+
+bool ApplicationMenuCommands::executeReceiveLibrary()
+{
+    if (! checkDriver())
+        return true;
+
+    x38200_data::LibraryData received;
+    if (x38200_midi::MidiCommunicationManager::instance().executeReceiveLibraryData (received) == 0)
+    {
+        undoManager().beginNewTransaction (ReceiveLibraryTransactionName);
+        undoManager().perform (new x38200_action::SetLibraryDataAction (received));
+    }
+    return true;
+}
+
+bool ApplicationMenuCommands::executeWriteLibrary()
+{
+    if (showWriteWarningDialog() && checkDriver())
+        x38200_midi::MidiCommunicationManager::instance().executeWriteLibraryData (library());
+    return true;
+}
+
+bool ApplicationMenuCommands::executeReceiveProgram()
+{
+    if (! checkDriver())
+        return true;
+
+    const auto numbers = selectedPrograms();
+    x38200_data::LibraryData received;
+    if (x38200_midi::MidiCommunicationManager::instance().executeReceiveSelectedProgramData (numbers, received) == 0)
+    {
+        undoManager().beginNewTransaction (ReceiveProgramsTransactionName);
+        for (const auto number : numbers)
+            undoManager().perform (new x38200_action::SetProgramDataAction (number, received.getProgramData (number)));
+    }
+    return true;
+}
+
+bool ApplicationMenuCommands::executeWriteProgram()
+{
+    if (showWriteWarningDialog() && checkDriver())
+        x38200_midi::MidiCommunicationManager::instance().executeWriteSelectedProgramData (selectedPrograms(), library());
+    return true;
+}
+
+bool ApplicationMenuCommands::executePreferences()
+{
+    const auto& create = ApplicationMenuPieces::get().createPreferencesComponent;
+    if (! create)
+        return true;
+
+    ui::ScopedModalDialogStateLock lock;
+    if (lock.wasAlreadyLocked())
+        return true;
+    auto content = create();
+    if (content != nullptr && showModalComponent (getLocalizedString ("PreferencesDialogTitle"), *content) != 0)
+    {
+        x38200_preferences::PreferencesData::instance().save();
+        x38200_preferences::PreferencesDataUpdater().update();
+    }
+    return true;
+}
+
+bool ApplicationMenuCommands::executeTwitterAccount()
+{
+    if (twitter::TwitterClient::instance().hasAccessToken())
+        executeDeleteTwitterInformation();
+    else
+        executeTwitterAuthorization();
+    return true;
+}
+
+void ApplicationMenuCommands::executeDeleteTwitterInformation()
+{
+    if (! AlertDialog::showOkCancelDialog (getLocalizedString ("DeleteTwitterAccountConfirmDialogTitle"),
+                                           getLocalizedString ("DeleteTwitterAccountConfirm"), juce::AlertWindow::WarningIcon))
+        return;
+
+    using namespace x38200_preferences;
+    twitter::TwitterClient::instance().deleteAccessToken();
+    auto& preferences = PreferencesData::instance();
+    preferences.setValue (PreferencesTwitterUserName, juce::String());
+    preferences.setValue (PreferencesTwitterUserID, juce::String());
+    preferences.setValue (PreferencesTwitterEnable, false);
+    preferences.save();
+    // The preset tweet relations, the tweet stock and the new-tweet marks are cleared here
+    // once the tweet search keeps them.
+}
+
+void ApplicationMenuCommands::executeTwitterAuthorization()
+{
+    const auto& create = ApplicationMenuPieces::get().createTwitterAuthorizationComponent;
+    if (! create)
+        return;
+
+    ui::ScopedModalDialogStateLock lock;
+    if (lock.wasAlreadyLocked())
+        return;
+    if (auto content = create())
+        showModalComponent (getLocalizedString ("TwitterAuthorizeDialogTitle"), *content);
+}
+
+bool ApplicationMenuCommands::executeOpenPresetWindow()
+{
+    if (const auto& open = ApplicationMenuPieces::get().openPresetWindow)
+        open();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeAbout()
+{
+    AboutComponent::showAboutBox();
+    return true;
+}
+
+bool ApplicationMenuCommands::executePostMovieTweet()
+{
+    return true;
+}
+
+bool ApplicationMenuCommands::executeOpenDebugWindow()
+{
+    if (const auto& open = ApplicationMenuPieces::get().openDebugWindow)
+        open();
+    return true;
+}
+} // namespace x38200_menu

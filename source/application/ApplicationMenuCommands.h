@@ -1,0 +1,93 @@
+#pragma once
+
+#include "application/ApplicationCommandTable.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace x38200_menu
+{
+// The clipboard type of one program.
+extern const juce::String ClipboardFormatProgramData; // "x38200_ProgramData"
+
+// The pieces of the window that other views supply. Each is empty until its view is built
+// in; a command whose piece is empty stays disabled.
+struct ApplicationMenuPieces
+{
+    // The write warning shown before every write to the instrument (Write Library, Write
+    // Program and the header's "Write"); its dialog result is not 0 to go on.
+    std::function<std::unique_ptr<juce::Component>()> createWriteWarningComponent;
+    // The content of the preferences dialog; a result other than 0 saves and applies them.
+    std::function<std::unique_ptr<juce::Component>()> createPreferencesComponent;
+    // Opens the preset window, or brings it to the front when it shows.
+    std::function<void()> openPresetWindow;
+    // The authorization dialog of the Twitter account.
+    std::function<std::unique_ptr<juce::Component>()> createTwitterAuthorizationComponent;
+    // Opens the debug window.
+    std::function<void()> openDebugWindow;
+    // The preset information editor of Make Preset File: see FileDialogProcessor.
+
+    static ApplicationMenuPieces& get();
+};
+
+// The commands of the menus, shortcuts and buttons. Its next target is the application.
+class ApplicationMenuCommands : public juce::ApplicationCommandTarget
+{
+public:
+    ApplicationMenuCommands() = default;
+    ~ApplicationMenuCommands() override = default;
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    bool canExecuteCommand (int commandID) const;
+    // What the enablement depends on now.
+    static CommandContext getCurrentContext();
+
+    bool executeNew();
+    bool executeOpen();
+    bool executeSave();
+    bool executeSaveAs();
+    bool executeLoadProgram();
+    bool executeSaveProgram();
+    bool executeImportTimbrixEditorFile();
+    bool executeSavePresetData();
+    bool executeExit();
+    bool executeUndo();
+    bool executeRedo();
+    bool executeCut();
+    bool executeCopy();
+    bool executePaste();
+    bool executeClear();
+    bool executeReceiveLibrary();
+    bool executeWriteLibrary();
+    bool executeReceiveProgram();
+    bool executeWriteProgram();
+    bool executePreferences();
+    bool executeTwitterAccount();
+    bool executeOpenPresetWindow();
+    bool executeAbout();
+    bool executePostMovieTweet();
+    bool executeOpenDebugWindow();
+
+    // Before every transfer: asks whether to go on when the ports are not the maker's driver.
+    static bool checkDriver();
+    // Before every write: the write warning, unless the user turned it off.
+    static bool showWriteWarningDialog();
+
+    static const juce::String CutTransactionName;      // "CutProgramData"
+    static const juce::String PasteTransactionName;    // "PasteProgramData"
+    static const juce::String ClearTransactionName;    // "ClearProgramData"
+    static const juce::String ReceiveLibraryTransactionName; // "Receive Library"
+    static const juce::String ReceiveProgramsTransactionName; // "Receive Selected Programs"
+
+private:
+    bool putSelectedProgramOnClipboard();
+    void executeDeleteTwitterInformation();
+    void executeTwitterAuthorization();
+};
+} // namespace x38200_menu

@@ -1,0 +1,202 @@
+#include "application/FileDialogProcessor.h"
+
+#include "common/CPXRResource.h"
+#include "data/DataEditStatus.h"
+#include "application/FileAccessProcessor.h"
+#include "application/FileChooserService.h"
+#include "application/FileDiscardChecker.h"
+#include "application/FileErrorDialogs.h"
+#include "file/LibraryFiles.h"
+#include "ui/dialogs/AlertDialog.h"
+#include "ui/dialogs/ModalDialogState.h"
+#include "data/SelectedProgramStatus.h"
+
+namespace x38200_application
+{
+namespace
+{
+    bool modalDialogShowing()
+    {
+        return ui::ModalDialogState::instance().isShowing();
+    }
+} // namespace
+
+FileDialogProcessor::PresetInformationEditor& FileDialogProcessor::presetInformationEditor()
+{
+    static PresetInformationEditor editor;
+    return editor;
+}
+
+int FileDialogProcessor::getSelectedProgramNumber()
+{
+    const auto& selection = ui::SelectedProgramStatus::instance();
+    return selection.getNumSelectedItems() > 0 ? selection.getSelectedProgramNumber (0) : -1;
+}
+
+juce::File FileDialogProcessor::withForcedExtension (const juce::File& chosen, const juce::String& extension)
+{
+    if (chosen.getFileName().endsWithIgnoreCase (extension))
+        return chosen;
+    return chosen.getParentDirectory().getChildFile (chosen.getFileNameWithoutExtension() + extension);
+}
+
+juce::String FileDialogProcessor::makePattern (const juce::String& extension)
+{
+    const auto lower = "*" + extension.toLowerCase();
+    const auto upper = "*" + extension.toUpperCase();
+    return lower == upper ? lower : lower + ";" + upper;
+}
+
+juce::File FileDialogProcessor::chooseFileToSave (const juce::String& titleKey, const juce::String& extension)
+{
+    const auto chosen = FileChooserService::get().chooseFileToSave (getLocalizedString (titleKey), makePattern (extension));
+    if (chosen == juce::File())
+        return {};
+
+    const auto file = withForcedExtension (chosen, extension);
+    // The dialog asked about the name as typed; a different file that exists is asked about here.
+    if (file != chosen && file.exists())
+    {
+        const auto message = getLocalizedString ("FileReplaceConfirmMessage").replace ("%s", file.getFileName());
+        if (! AlertDialog::showYesNoDialog (getLocalizedString ("FileReplaceConfirmTitle"), message, juce::AlertWindow::WarningIcon))
+            return {};
+    }
+    return file;
+}
+
+bool FileDialogProcessor::executeFileOpen()
+{
+    if (application::FileDiscardChecker().execute() != 0)
+        return false;
+    if (modalDialogShowing())
+        return false;
+
+    const auto file = FileChooserService::get().chooseFileToOpen (getLocalizedString ("FileOpenLibraryTitle"),
+                                                                 makePattern (x38200_file::LibraryFileExtension));
+    if (file == juce::File())
+        return false;
+
+    if (const auto result = FileAccessProcessor().executeFileOpen (file); result != 0)
+    {
+        showFileReadErrorDialog (result);
+        return false;
+    }
+    return true;
+}
+
+bool FileDialogProcessor::executeFileSave()
+{
+    const auto& status = application::LastSavedFileStatus::instance();
+    if (! status.hasSavedFile())
+        return executeFileSaveAs();
+
+    if (const auto result = FileAccessProcessor().executeFileSave (status.getSavedFile()); result != 0)
+    {
+        showFileWriteErrorDialog (result);
+        return false;
+    }
+    return true;
+}
+
+bool FileDialogProcessor::executeFileSaveAs()
+{
+    if (modalDialogShowing())
+        return false;
+
+    const auto file = chooseFileToSave ("FileSaveLibraryTitle", x38200_file::LibraryFileExtension);
+    if (file == juce::File())
+        return false;
+
+    if (const auto result = FileAccessProcessor().executeFileSave (file); result != 0)
+    {
+        showFileWriteErrorDialog (result);
+        return false;
+    }
+    return true;
+}
+
+bool FileDialogProcessor::executeFileLoadProgram()
+{
+    if (modalDialogShowing())
+        return false;
+    const auto programNumber = getSelectedProgramNumber();
+    if (programNumber < 0)
+        return false;
+
+    const auto file = FileChooserService::get().chooseFileToOpen (getLocalizedString ("FileLoadProgramTitle"),
+                                                                 makePattern (x38200_file::ProgramFileExtension));
+    if (file == juce::File())
+        return false;
+
+    if (const auto result = FileAccessProcessor().executeFileLoadProgram (file, programNumber); result != 0)
+    {
+        showFileReadErrorDialog (result);
+        return false;
+    }
+    return true;
+}
+
+bool FileDialogProcessor::executeFileSaveProgram()
+{
+    if (modalDialogShowing())
+        return false;
+    const auto programNumber = getSelectedProgramNumber();
+    if (programNumber < 0)
+        return false;
+
+    const auto file = chooseFileToSave ("FileSaveProgramTitle", x38200_file::ProgramFileExtension);
+    if (file == juce::File())
+        return false;
+
+    if (const auto result = FileAccessProcessor().executeFileSaveProgram (file, programNumber); result != 0)
+    {
+        showFileWriteErrorDialog (result);
+        return false;
+    }
+    return true;
+}
+
+bool FileDialogProcessor::executeImportTimbrixEditorFile()
+{
+    if (modalDialogShowing())
+        return false;
+
+    const auto chosen = FileChooserService::get().chooseFileToOpen (getLocalizedString ("FileImportTeTitle"),
+                                                                   makePattern (x38200_file::TimbrixEditorFileExtension));
+    if (chosen == juce::File())
+        return false;
+
+    // The chosen file is read as it is named: "old.x38200_all" is that file, not "old.X38200_all".
+    const auto file = withForcedExtension (chosen, x38200_file::TimbrixEditorFileExtension);
+    if (const auto result = FileAccessProcessor().executeImportTimbrixEditorFile (file); result != 0)
+    {
+        showFileReadErrorDialog (result);
+        return false;
+    }
+    return true;
+}
+
+bool FileDialogProcessor::executeFileSaveLibraryAsPreset()
+{
+    if (modalDialogShowing())
+        return false;
+    auto& editor = presetInformationEditor();
+    if (! editor)
+        return false;
+
+    const auto file = chooseFileToSave ("FileSavePresetTitle", x38200_file::PresetFileExtension);
+    if (file == juce::File())
+        return true;
+
+    x38200_data::PresetInformation information;
+    if (! editor (information))
+        return true;
+
+    if (const auto result = FileAccessProcessor().executeSaveLibraryAsPreset (file, information); result != 0)
+    {
+        showFileWriteErrorDialog (result);
+        return false;
+    }
+    return true;
+}
+} // namespace x38200_application

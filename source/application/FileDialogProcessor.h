@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/ProgramData.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace x38200_application
+{
+// The file commands as the user meets them: the file dialog, the work of FileAccessProcessor,
+// and the error box when it fails. Every operation returns true when it completed.
+class FileDialogProcessor
+{
+public:
+    virtual ~FileDialogProcessor() = default;
+
+    // The save prompt first; then the open dialog.
+    bool executeFileOpen();
+    // Save As when the library has no file yet.
+    bool executeFileSave();
+    bool executeFileSaveAs();
+    bool executeFileLoadProgram();
+    bool executeFileSaveProgram();
+    // No save prompt: the import replaces an edited library.
+    bool executeImportTimbrixEditorFile();
+    // The save dialog, then the preset information editor; cancelled dialogs count as done.
+    bool executeFileSaveLibraryAsPreset();
+
+    // The preset information editor, which the preset window supplies: shows it as a modal
+    // dialog with the information to start from and returns false when the user cancelled.
+    // Until it is set, Make Preset File is not available.
+    using PresetInformationEditor = std::function<bool (x38200_data::PresetInformation&)>;
+    static PresetInformationEditor& presetInformationEditor();
+
+    // The first selected program, or -1.
+    static int getSelectedProgramNumber();
+
+    // The file that a save writes for the name the user chose: the extension is added when the
+    // name does not already end in it (in any case), so "Bank" and "Bank.txt" give "Bank.tolib"
+    // and "Bank.TOLIB" stays as it is.
+    static juce::File withForcedExtension (const juce::File& chosen, const juce::String& extension);
+    // The dialog's pattern for an extension, in both cases: "*.tolib;*.TOLIB".
+    static juce::String makePattern (const juce::String& extension);
+
+    // The save dialog with the extension forced; a forced name that names another existing
+    // file is replaced only when the user says so. An empty file when nothing is to be written.
+    static juce::File chooseFileToSave (const juce::String& titleKey, const juce::String& extension);
+};
+} // namespace x38200_application

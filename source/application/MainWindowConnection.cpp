@@ -1,0 +1,105 @@
+#include "application/MainWindowConnection.h"
+
+#include "application/ApplicationMenuManager.h"
+#include "application/FileDiscardChecker.h"
+#include "application/FileDropProcessor.h"
+#include "ui/mainwindow/MainAppWindow.h"
+#include "ui/mainwindow/MainWindowPieces.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace x38200_application
+{
+namespace
+{
+    // Milliseconds since this process started, from the kernel's record of its start.
+    double millisecondsSinceProcessStart()
+    {
+        const auto stat = juce::File ("/proc/self/stat").loadFileAsString();
+        const auto afterName = stat.fromLastOccurrenceOf (")", false, false);
+        juce::StringArray fields;
+        fields.addTokens (afterName, " ", "");
+        fields.removeEmptyStrings();
+        // Field 22 of the line (starttime), counted from the state field, which is field 3.
+        const auto startTicks = fields[22 - 3].getLargeIntValue();
+        const auto uptime = juce::File ("/proc/uptime").loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
+        const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
+        return (uptime - (double) startTicks / ticksPerSecond) * 1000.0;
+    }
+} // namespace
+
+void connectMainWindow()
+{
+    auto& menus = x38200_menu::ApplicationMenuManager::instance();
+    auto& pieces = x38200_ui::MainWindowPieces::get();
+    pieces.menuBarModel = &menus;
+    pieces.commandManager = &menus.getCommandManager();
+    pieces.commandTarget = &menus.getCommands();
+    pieces.writeCommandID = x38200_menu::CommandWriteLibrary;
+    pieces.isInterestedInFiles = [] (const juce::StringArray& files) { return FileDropProcessor::isInterestedIn (files); };
+    pieces.filesDropped = [] (const juce::StringArray& files) { FileDropProcessor::handleDropLater (files); };
+
+    if (juce::SystemStats::getEnvironmentVariable ("TARNOMBI_REPORT_FIRST_PAINT", {}).isNotEmpty())
+        x38200_ui::MainComponent::firstPaintCallback() = [] {
+            std::printf ("first paint: %.0f ms\n", millisecondsSinceProcessStart());
+            std::fflush (stdout);
+        };
+}
+
+std::function<void()>& quitAction()
+{
+    static std::function<void()> action = [] { juce::JUCEApplication::quit(); };
+    return action;
+}
+
+void quitApplication()
+{
+    if (auto& action = quitAction())
+        action();
+}
+
+//==============================================================================
+QuitRequest::~QuitRequest()
+{
+    if (listening && ui::ModalDialogState::exists())
+        ui::ModalDialogState::instance().removeListener (this);
+}
+
+void QuitRequest::request()
+{
+    if (ui::ModalDialogState::instance().isShowing())
+    {
+        pending = true;
+        if (! listening)
+        {
+            ui::ModalDialogState::instance().addListener (this);
+            listening = true;
+        }
+        return;
+    }
+    pending = false;
+    run();
+}
+
+void QuitRequest::modalDialogStateChanged()
+{
+    if (pending && ! ui::ModalDialogState::instance().isShowing())
+    {
+        pending = false;
+        // From a message of its own, once the dialog that held the request has fully gone.
+        juce::MessageManager::callAsync ([] {
+            if (QuitRequest::exists())
+                QuitRequest::instance().request();
+        });
+    }
+}
+
+void QuitRequest::run()
+{
+    if (auto* window = x38200_ui::MainWindowManager::instance().getWindow())
+        window->toFront (true);
+    if (application::FileDiscardChecker().execute() == 0)
+        quitApplication();
+}
+} // namespace x38200_application

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ui
+{
+// An image button that draws its text over the images, centred, with an ellipsis when it does
+// not fit. While the pointer is over it or it is pressed, a light overlay shows.
+class ImageTextButton : public juce::ImageButton
+{
+public:
+    static const juce::Colour OverlayColour; // 0x25E4E4E4
+
+    explicit ImageTextButton (const juce::String& name = {});
+    ~ImageTextButton() override = default;
+
+    juce::Font font { 13.0f, juce::Font::plain };
+    juce::Colour textColour { juce::Colours::white };
+
+protected:
+    void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+};
+} // namespace ui

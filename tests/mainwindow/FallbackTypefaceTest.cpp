@@ -1,0 +1,106 @@
+#include "common/CurrentLanguageModel.h"
+#include "application/LanguageAndFontSetup.h"
+#include "ui/widgets/FallbackTypeface.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+using x38200_application::CurrentLanguageModel;
+
+namespace
+{
+struct Ink
+{
+    int pixels = 0;
+    juce::String pattern; // the dark pixels, row by row, to tell two glyphs apart
+};
+
+Ink inkIn (const juce::Image& image, int x0, int x1)
+{
+    Ink ink;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = juce::jmax (0, x0); x < juce::jmin (image.getWidth(), x1); ++x)
+        {
+            const bool dark = image.getPixelAt (x, y).getBrightness() < 0.5f;
+            ink.pixels += dark ? 1 : 0;
+            ink.pattern << (dark ? '#' : '.');
+        }
+    return ink;
+}
+
+// Draws text in "Arial" 13 as the window does: through the application's default look-and-feel.
+juce::Image render (const juce::String& text, const juce::Font& font)
+{
+    juce::Image image (juce::Image::RGB, 400, 24, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.fillAll (juce::Colours::white);
+    g.setColour (juce::Colours::black);
+    g.setFont (font);
+    g.drawSingleLineText (text, 2, 17);
+    return image;
+}
+
+void startFonts (int language)
+{
+    auto& model = CurrentLanguageModel::instance();
+    model.setLanguage (language);
+    x38200_application::searchDefaultFont();
+    x38200_application::applyDefaultFontFamily();
+}
+} // namespace
+
+class EveryCharacterDraws : public ::testing::TestWithParam<int>
+{
+protected:
+    // The other tests of this program run in English.
+    void TearDown() override { startFonts (CurrentLanguageModel::English); }
+};
+
+TEST_P (EveryCharacterDraws, JapaneseAndLatinInArialBothGetInk)
+{
+    startFonts (GetParam());
+
+    const juce::Font arial ("Arial", 13.0f, juce::Font::plain);
+    const auto kana = juce::String::fromUTF8 ("\xe3\x81\x82"); // HIRAGANA A
+    const auto kanji = juce::String::fromUTF8 ("\xe6\x97\xa5"); // the sun
+    const auto japanese = kana + kanji;
+    const auto latin = juce::String ("Prog 001");
+
+    const auto line = render (japanese + " " + latin, arial);
+    const auto japaneseWidth = (int) std::ceil (arial.getStringWidthFloat (japanese)) + 2;
+    const auto lineWidth = (int) std::ceil (arial.getStringWidthFloat (japanese + " " + latin)) + 2;
+    EXPECT_GT (inkIn (line, 0, japaneseWidth).pixels, 20);
+    EXPECT_GT (inkIn (line, japaneseWidth, lineWidth).pixels, 20);
+
+    // A family's missing-glyph box looks the same for every character it lacks: two different
+    // characters that draw alike would be two boxes.
+    const auto first = render (kana, arial);
+    const auto second = render (kanji, arial);
+    const auto glyphWidth = (int) std::ceil (arial.getStringWidthFloat (kana)) + 4;
+    EXPECT_NE (inkIn (first, 0, glyphWidth).pattern, inkIn (second, 0, glyphWidth).pattern);
+
+    // Latin letters still come from the requested family (Liberation Sans stands in for Arial).
+    auto typeface = arial.getTypefacePtr();
+    ASSERT_NE (typeface, nullptr);
+    EXPECT_EQ (typeface->getName(), x38200_application::resolveFontFamily ("Arial", juce::Font::findAllTypefaceNames()));
+
+    juce::PNGImageFormat png;
+    juce::MemoryOutputStream out;
+    png.writeImageToStream (line, out);
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("TARNOMBI_TEST_OUTPUT_DIR", {}); folder.isNotEmpty())
+        juce::File (folder).getChildFile (GetParam() == CurrentLanguageModel::Japanese ? "fallback-ja.png" : "fallback-en.png")
+            .replaceWithData (out.getData(), out.getDataSize());
+}
+
+INSTANTIATE_TEST_SUITE_P (Languages, EveryCharacterDraws,
+                          ::testing::Values ((int) CurrentLanguageModel::English, (int) CurrentLanguageModel::Japanese));
+
+TEST (FallbackTypeface, CharacterMapsComeFromTheInstalledFamilies)
+{
+    const auto latinFamily = x38200_application::resolveFontFamily ("Arial", juce::Font::findAllTypefaceNames());
+    EXPECT_TRUE (ui::familyHasCharacter (latinFamily, 'A'));
+    EXPECT_FALSE (ui::familyHasCharacter (latinFamily, 0x3042));
+    EXPECT_TRUE (ui::familyHasCharacter ("Noto Sans CJK JP", 0x3042));
+    EXPECT_FALSE (ui::familyHasCharacter ("No Such Family", 'A'));
+}

@@ -1,0 +1,544 @@
+// The real librarian under Xvfb, driven with xdotool as a user would: where the window opens,
+// its title in both languages, shortcut keys, the save prompt, the clipboard as other programs
+// see it, and screenshots of the File menu.
+
+#include "../midi/JackTestServer.h"
+#include "../midi/MidiTestSupport.h"
+
+#include "common/CPXRClipboard.h"
+#include "data/ProgramData.h"
+#include "file/LibraryFiles.h"
+#include "midi/SysExMessages.h"
+#include "support/Process.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <csignal>
+
+using namespace tarnombi::test;
+
+namespace
+{
+const juce::String english = "TarnOMBI Sound Librarian - ";
+const juce::String untitledJapanese = juce::String::fromUTF8 ("\xe5\x90\x8d\xe7\xa7\xb0\xe6\x9c\xaa\xe8\xa8\xad\xe5\xae\x9a");
+
+bool haveDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
+
+juce::String xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "/usr/bin/xdotool" };
+    command.addArray (arguments);
+    return runProgram (command, 10000).output.trim();
+}
+
+// The ids of the visible windows whose title matches the regular expression.
+juce::StringArray findWindows (const juce::String& titlePattern)
+{
+    auto ids = juce::StringArray::fromLines (xdotool ({ "search", "--onlyvisible", "--name", titlePattern }));
+    ids.removeEmptyStrings();
+    return ids;
+}
+
+juce::String waitForWindow (const juce::String& titlePattern, int timeoutMs = 15000)
+{
+    juce::String id;
+    runMessageLoopUntil ([&] {
+        const auto ids = findWindows (titlePattern);
+        id = ids.isEmpty() ? juce::String() : ids[0];
+        return id.isNotEmpty();
+    }, timeoutMs);
+    return id;
+}
+
+bool waitForNoWindow (const juce::String& titlePattern, int timeoutMs = 10000)
+{
+    return runMessageLoopUntil ([&] { return findWindows (titlePattern).isEmpty(); }, timeoutMs);
+}
+
+juce::Rectangle<int> geometryOf (const juce::String& id)
+{
+    // "X=245\nY=270\nWIDTH=1110\nHEIGHT=640\nSCREEN=0"
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines (xdotool ({ "getwindowgeometry", "--shell", id })))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+}
+
+juce::String titleOf (const juce::String& id)
+{
+    return juce::String::fromUTF8 (xdotool ({ "getwindowname", id }).toRawUTF8());
+}
+
+bool waitForTitle (const juce::String& id, const juce::String& title, int timeoutMs = 10000)
+{
+    return runMessageLoopUntil ([&] { return titleOf (id) == title; }, timeoutMs);
+}
+
+void pressKeys (const juce::String& id, const juce::String& keys)
+{
+    xdotool ({ "windowfocus", "--sync", id });
+    xdotool ({ "key", "--clearmodifiers", keys });
+}
+
+// Clicks a button of an alert box: its centre lies at x from the box's left edge, 28 pixels
+// above its bottom edge.
+// A box that has only just appeared may miss the first click, as a person's would be missed.
+void clickButton (const juce::String& box, int x)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        const auto bounds = geometryOf (box);
+        if (bounds.isEmpty())
+            return;
+        xdotool ({ "mousemove", "--sync", juce::String (bounds.getX() + x), juce::String (bounds.getBottom() - 28) });
+        xdotool ({ "click", "1" });
+        if (runMessageLoopUntil ([&] { return geometryOf (box).isEmpty(); }, 2000))
+            return;
+    }
+}
+
+juce::File screenshot (const juce::String& name)
+{
+    const auto file = getTestOutputFolder().getChildFile (name + ".png");
+    runProgram ({ "/usr/bin/import", "-window", "root", file.getFullPathName() }, 20000);
+    return file;
+}
+
+juce::File preferencesFile (const juce::File& configFolder)
+{
+    return configFolder.getChildFile ("OMBI TarnOMBI Sound Librarian").getChildFile ("PreferencesData.xml");
+}
+
+// The librarian with a settings folder of its own, no instrument and no automatic receive.
+class Librarian
+{
+public:
+    explicit Librarian (const juce::String& name) : configFolder (makeTemporaryFolder (name)) {}
+
+    ~Librarian() { stop(); }
+
+    void storePreferences (const juce::String& entries)
+    {
+        preferencesFile (configFolder).getParentDirectory().createDirectory();
+        preferencesFile (configFolder).replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/>"
+                                                        + entries + "</PreferencesData>");
+    }
+
+    // Starts it and waits for its window; the window's id, or empty.
+    juce::String start (const juce::String& lang = "en_US.UTF-8", const juce::StringArray& arguments = {})
+    {
+        if (! preferencesFile (configFolder).existsAsFile())
+            storePreferences ({});
+        runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare" });
+
+        const auto savedConfig = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+        const auto savedLang = juce::SystemStats::getEnvironmentVariable ("LANG", {});
+        ::setenv ("XDG_CONFIG_HOME", configFolder.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("LANG", lang.toRawUTF8(), 1);
+        for (const auto* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
+            ::unsetenv (name);
+
+        juce::StringArray command { getBuiltProgram ("tarnombi-librarian").getFullPathName() };
+        command.addArray (arguments);
+        const auto started = process.start (command, configFolder.getChildFile ("librarian-" + juce::String (++launches) + ".log"));
+
+        ::setenv ("XDG_CONFIG_HOME", savedConfig.toRawUTF8(), 1);
+        ::setenv ("LANG", savedLang.toRawUTF8(), 1);
+        if (! started)
+            return {};
+        return waitForWindow ("^TarnOMBI Sound Librarian - ");
+    }
+
+    // Closes the window as the desktop's close button does; the exit status.
+    int closeWindow (const juce::String& id)
+    {
+        int status = -1;
+        for (int attempt = 0; attempt < 5 && status < 0; ++attempt)
+        {
+            runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), id });
+            status = process.waitForExit (3000);
+        }
+        return status;
+    }
+
+    void stop()
+    {
+        if (process.isRunning())
+            process.stop();
+    }
+
+    std::unique_ptr<juce::XmlElement> readPreferences() const { return juce::XmlDocument::parse (preferencesFile (configFolder)); }
+
+    juce::File configFolder;
+    Process process;
+    int launches = 0;
+};
+
+int storedValue (const juce::XmlElement& preferences, const char* key)
+{
+    const auto* element = preferences.getChildByName (key);
+    return element != nullptr ? element->getIntAttribute ("Value", -12345) : -12345;
+}
+} // namespace
+
+class LibrarianWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! haveDisplay())
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            screenshot (juce::String ("failed-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+};
+
+TEST_F (LibrarianWindow, FirstLaunchOpensCentredAndTheNextReopensWhereItWas)
+{
+    Librarian librarian ("first-launch");
+    auto id = librarian.start();
+    ASSERT_TRUE (id.isNotEmpty()) << librarian.process.readOutput();
+    EXPECT_EQ (titleOf (id), english + "Untitled");
+
+    const auto first = geometryOf (id);
+    EXPECT_EQ (first.getWidth(), 1110);
+    EXPECT_NEAR (first.getCentreX(), 1600 / 2, 2);
+    EXPECT_NEAR (first.getCentreY(), 1200 / 2, 2);
+
+    EXPECT_EQ (librarian.closeWindow (id), 0);
+    const auto stored = librarian.readPreferences();
+    ASSERT_NE (stored, nullptr);
+    const char* keys[] = { "MainWindowPositionX", "MainWindowPositionY", "MainWindowWidth", "MainWindowHeight" };
+    const int values[] = { first.getX(), first.getY(), first.getWidth(), first.getHeight() };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (storedValue (*stored, keys[i]), values[i]) << keys[i];
+
+    id = librarian.start();
+    ASSERT_TRUE (id.isNotEmpty());
+    EXPECT_EQ (geometryOf (id), first);
+    EXPECT_EQ (librarian.closeWindow (id), 0);
+    const auto again = librarian.readPreferences();
+    ASSERT_NE (again, nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (storedValue (*again, keys[i]), values[i]) << keys[i] << " unchanged";
+}
+
+TEST_F (LibrarianWindow, StoredBoundsAsATable)
+{
+    struct Case
+    {
+        const char* what;
+        int x, y, w, h;
+        juce::Rectangle<int> expected; // x or y -1: centred
+    } cases[] = {
+        { "a stored width of 50", 100, 120, 50, 500, { 100, 120, 100, 500 } },
+        { "far off-screen", 9000, 9000, 900, 500, { -1, -1, 900, 500 } },
+    };
+    for (const auto& c : cases)
+    {
+        Librarian librarian ("stored-bounds");
+        librarian.storePreferences ("<MainWindowPositionX Value=\"" + juce::String (c.x) + "\"/><MainWindowPositionY Value=\"" + juce::String (c.y)
+                                    + "\"/><MainWindowWidth Value=\"" + juce::String (c.w) + "\"/><MainWindowHeight Value=\"" + juce::String (c.h) + "\"/>");
+        const auto id = librarian.start();
+        ASSERT_TRUE (id.isNotEmpty()) << c.what;
+        const auto bounds = geometryOf (id);
+        EXPECT_EQ (bounds.getWidth(), c.expected.getWidth()) << c.what;
+        EXPECT_EQ (bounds.getHeight(), c.expected.getHeight()) << c.what;
+        if (c.expected.getX() < 0)
+        {
+            EXPECT_NEAR (bounds.getCentreX(), 800, 2) << c.what;
+            EXPECT_NEAR (bounds.getCentreY(), 600, 2) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (bounds.getPosition(), c.expected.getPosition()) << c.what;
+        }
+        EXPECT_EQ (librarian.closeWindow (id), 0);
+    }
+}
+
+TEST_F (LibrarianWindow, TheFileMenuInBothLanguages)
+{
+    struct Case
+    {
+        const char* lang;
+        juce::String title;
+        const char* screenshotName;
+    } cases[] = {
+        { "en_US.UTF-8", english + "Untitled", "file-menu-en" },
+        { "ja_JP.UTF-8", english + untitledJapanese, "file-menu-ja" },
+    };
+    for (const auto& c : cases)
+    {
+        Librarian librarian ("file-menu");
+        const auto id = librarian.start (c.lang);
+        ASSERT_TRUE (id.isNotEmpty()) << c.lang;
+        EXPECT_EQ (titleOf (id), c.title) << c.lang;
+
+        const auto bounds = geometryOf (id);
+        xdotool ({ "mousemove", juce::String (bounds.getX() + 50), juce::String (bounds.getY() + 10), "click", "1" });
+        // The menu is a window of its own that appears below the bar.
+        runMessageLoopUntil ([&] { return xdotool ({ "search", "--onlyvisible", "--name", "^$" }).isNotEmpty(); }, 3000);
+        const auto shot = screenshot (c.screenshotName);
+        EXPECT_TRUE (shot.existsAsFile());
+        xdotool ({ "key", "Escape" });
+        EXPECT_EQ (librarian.closeWindow (id), 0);
+    }
+}
+
+TEST_F (LibrarianWindow, ShortcutKeysAndTheSavePrompt)
+{
+    Librarian librarian ("keys");
+    const auto id = librarian.start();
+    ASSERT_TRUE (id.isNotEmpty());
+    const auto untitled = english + "Untitled";
+
+    // Program 1 is selected at start: Cut edits the library, Undo and Redo go back and forth.
+    pressKeys (id, "ctrl+x");
+    EXPECT_TRUE (waitForTitle (id, untitled + "*"));
+    pressKeys (id, "ctrl+z");
+    EXPECT_TRUE (waitForTitle (id, untitled));
+    pressKeys (id, "ctrl+shift+z");
+    EXPECT_TRUE (waitForTitle (id, untitled + "*"));
+
+    // New on an edited library asks first; Escape is Cancel and keeps everything.
+    pressKeys (id, "ctrl+n");
+    const auto prompt = waitForWindow ("^Confirm$");
+    ASSERT_TRUE (prompt.isNotEmpty());
+    screenshot ("save-prompt");
+    pressKeys (prompt, "Escape");
+    EXPECT_TRUE (waitForNoWindow ("^Confirm$"));
+    EXPECT_EQ (titleOf (id), untitled + "*");
+
+    // A library handed over by a second launch asks first too; while that box shows, shortcut
+    // keys do nothing; Cancel keeps the edited library.
+    const auto missing = librarian.configFolder.getChildFile ("no such.tolib");
+    runProgram ({ getBuiltProgram ("tarnombi-librarian").getFullPathName(), missing.getFullPathName() }, 20000);
+    const auto box = waitForWindow ("^Confirm$");
+    ASSERT_TRUE (box.isNotEmpty());
+    pressKeys (id, "ctrl+z");
+    pressKeys (id, "ctrl+n");
+    EXPECT_EQ (findWindows ("^Confirm$").size(), 1);
+    pressKeys (box, "Escape");
+    EXPECT_TRUE (waitForNoWindow ("^Confirm$"));
+    EXPECT_TRUE (findWindows ("^Error$").isEmpty());
+    EXPECT_EQ (titleOf (id), untitled + "*");
+    EXPECT_TRUE (librarian.process.isRunning());
+
+    // Quit through the close button: the prompt shows; No quits without saving.
+    runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), id });
+    const auto quitPrompt = waitForWindow ("^Confirm$");
+    ASSERT_TRUE (quitPrompt.isNotEmpty());
+    clickButton (quitPrompt, 120 + 44); // No
+    EXPECT_EQ (librarian.process.waitForExit (10000), 0);
+}
+
+TEST_F (LibrarianWindow, TheClipboardAsOtherProgramsSeeIt)
+{
+    Librarian librarian ("clipboard");
+    const auto id = librarian.start();
+    ASSERT_TRUE (id.isNotEmpty());
+
+    pressKeys (id, "ctrl+c");
+    juce::String copied;
+    runMessageLoopUntil ([&] {
+        copied = runProgram ({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }, 5000).output;
+        return copied.startsWith ("x38200_ProgramData:");
+    });
+    EXPECT_TRUE (copied.startsWith ("x38200_ProgramData:")) << copied.substring (0, 60);
+
+    // An item that another program put there pastes into the selected program.
+    x38200_data::ProgramData program;
+    program.rawData.bytes[0] = 'Z';
+    program.updateMD5();
+    const auto item = librarian.configFolder.getChildFile ("item.txt");
+    item.replaceWithText (CPXRClipboard::encode ("x38200_ProgramData", program.getSerializedData().getBlock()));
+    Process owner; // xclip serves the selection until it ends
+    ASSERT_TRUE (owner.start ({ "/usr/bin/xclip", "-i", "-selection", "clipboard", "-quiet", item.getFullPathName() },
+                              librarian.configFolder.getChildFile ("xclip.log")));
+    runMessageLoopUntil ([&] { return runProgram ({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }, 5000).output.startsWith ("x38200_ProgramData:"); });
+    pressKeys (id, "ctrl+v");
+    EXPECT_TRUE (waitForTitle (id, english + "Untitled*"));
+    owner.stop();
+}
+
+//==============================================================================
+namespace
+{
+// How many requests for a program dump the emulator has received.
+int countProgramRequests (const juce::File& log)
+{
+    juce::StringArray lines;
+    log.readLines (lines);
+    int count = 0;
+    for (const auto& line : lines)
+    {
+        if (! line.startsWith ("in "))
+            continue;
+        const auto bytes = fromHex (line.fromFirstOccurrenceOf (" ", false, false).toStdString());
+        const auto info = x38200_midi::MidiMessageAnalyzer (x38200_midi::TarnOMBIFamilyID).analyze (bytes.data(), (int) bytes.size());
+        count += info.type == x38200_midi::ProgramDataDumpRequest ? 1 : 0;
+    }
+    return count;
+}
+
+class Emulator
+{
+public:
+    explicit Emulator (const juce::StringArray& options = {})
+    {
+        static int number = 0;
+        name = "Window Emulator " + juce::String (++number);
+        log = makeTemporaryFolder ("emulator").getChildFile ("emulator.log");
+        juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name", name, "--log", log.getFullPathName() };
+        command.addArray (options);
+        ready = startProcess (process, command) && waitForOutput (process, "ready", 15000);
+    }
+
+    ~Emulator() { stopProcess (process); }
+
+    juce::String name;
+    juce::File log;
+    Process process;
+    bool ready = false;
+};
+} // namespace
+
+class LibrarianWithInstrument : public LibrarianWindow
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        jack = new JackTestServer();
+        ::setenv ("TARNOMBI_MIDI_API", "jack", 1);
+    }
+
+    static void TearDownTestSuite()
+    {
+        ::unsetenv ("TARNOMBI_MIDI_API");
+        delete jack;
+        jack = nullptr;
+    }
+
+    void SetUp() override
+    {
+        LibrarianWindow::SetUp();
+        if (! jack->isAvailable())
+            GTEST_SKIP() << "no JACK server: " << jack->getProblem();
+    }
+
+    static JackTestServer* jack;
+};
+
+JackTestServer* LibrarianWithInstrument::jack = nullptr;
+
+TEST_F (LibrarianWithInstrument, TheLibraryIsReceivedAfterTheScanUnlessAFileWasOpened)
+{
+    const auto libraryFile = makeTemporaryFolder ("startup").getChildFile ("Mine.tolib");
+    {
+        x38200_data::LibraryData library;
+        library.initialize();
+        ASSERT_EQ (x38200_file::LibraryFileWriter (library).writeToFile (libraryFile), 0);
+    }
+    const auto presetFile = juce::File (TARNOMBI_SOURCE_DIR).getChildFile ("resources/embedded/FactoryPreset.topreset");
+
+    struct Case
+    {
+        const char* what;
+        juce::String preferences; // besides the automatic receive and scan, which are on
+        juce::StringArray arguments;
+        bool manualPorts;
+        bool received;
+    } cases[] = {
+        { "nothing named", {}, {}, false, true },
+        { "a library file named", {}, { libraryFile.getFullPathName() }, false, false },
+        { "a preset file named", {}, { presetFile.getFullPathName() }, false, true },
+        { "automatic receive off", "<AutoReceive Value=\"0\"/>", {}, false, false },
+        { "no scan, the emulator's ports chosen", "<MidiPortAutoScan Value=\"0\"/>", {}, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        Emulator emulator;
+        ASSERT_TRUE (emulator.ready) << emulator.process.readOutput();
+        Librarian librarian ("startup-receive");
+        auto preferences = c.preferences;
+        if (! preferences.contains ("AutoReceive"))
+            preferences << "<AutoReceive Value=\"1\"/>";
+        if (! preferences.contains ("MidiPortAutoScan"))
+            preferences << "<MidiPortAutoScan Value=\"1\"/>";
+        if (c.manualPorts)
+            preferences << "<MidiInPort Value=\"" << emulator.name << " Out - MIDI\"/><MidiOutPort Value=\"" << emulator.name << " In - MIDI\"/>";
+        preferencesFile (librarian.configFolder).getParentDirectory().createDirectory();
+        preferencesFile (librarian.configFolder).replaceWithText ("<PreferencesData>" + preferences + "</PreferencesData>");
+
+        const auto id = librarian.start ("en_US.UTF-8", c.arguments);
+        ASSERT_TRUE (id.isNotEmpty()) << c.what;
+        if (c.received)
+        {
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000)) << c.what << ": " << titleOf (id);
+            EXPECT_EQ (countProgramRequests (emulator.log), 300) << c.what;
+        }
+        else
+        {
+            // Nothing to wait for but the absence of a request: give the scan its time.
+            runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 0; }, 4000);
+            EXPECT_EQ (countProgramRequests (emulator.log), 0) << c.what;
+            EXPECT_FALSE (titleOf (id).endsWith ("*")) << c.what;
+        }
+        librarian.stop();
+    }
+}
+
+TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
+{
+    Emulator emulator ({ "--delay-ms", "10" });
+    ASSERT_TRUE (emulator.ready) << emulator.process.readOutput();
+    Librarian librarian ("slow-receive");
+    preferencesFile (librarian.configFolder).getParentDirectory().createDirectory();
+    // The emulator's ports chosen, no scan: the test starts the receives itself.
+    preferencesFile (librarian.configFolder).replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/><MidiInPort Value=\""
+                                                              + emulator.name + " Out - MIDI\"/><MidiOutPort Value=\"" + emulator.name + " In - MIDI\"/></PreferencesData>");
+    const auto id = librarian.start();
+    ASSERT_TRUE (id.isNotEmpty());
+    pressKeys (id, "ctrl+l");
+
+    // The close button while the transfer's dialog shows: nothing happens.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 5; }, 30000));
+    runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), id });
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000)) << titleOf (id);
+    EXPECT_EQ (countProgramRequests (emulator.log), 300);
+    EXPECT_TRUE (librarian.process.isRunning());
+    EXPECT_TRUE (findWindows ("^Confirm$").isEmpty());
+
+    // Receive again with Ctrl+L; SIGTERM during it waits for the end, then asks.
+    pressKeys (id, "ctrl+l");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 305; }, 30000));
+    librarian.process.signal (SIGTERM);
+    const auto prompt = waitForWindow ("^Confirm$", 60000);
+    ASSERT_TRUE (prompt.isNotEmpty());
+    EXPECT_EQ (countProgramRequests (emulator.log), 600);
+    EXPECT_TRUE (librarian.process.isRunning());
+    pressKeys (prompt, "Escape"); // Cancel: the librarian keeps running
+    const auto answered = waitForNoWindow ("^Confirm$", 5000);
+    if (! answered)
+        screenshot ("quit-prompt-not-answered");
+    EXPECT_TRUE (answered);
+    EXPECT_TRUE (librarian.process.isRunning());
+
+    // The close button then asks again, and No quits.
+    runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), id });
+    const auto again = waitForWindow ("^Confirm$");
+    ASSERT_TRUE (again.isNotEmpty());
+    clickButton (again, 120 + 44); // No
+    EXPECT_EQ (librarian.process.waitForExit (10000), 0);
+}

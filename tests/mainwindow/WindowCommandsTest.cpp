@@ -1,0 +1,653 @@
+// The main window and its commands in this process: the title, the save prompt before
+// everything that replaces the library or quits, the file commands with a chooser that hands
+// in files, drops, the clipboard and the quit request while a dialog shows.
+
+#include "WindowTestSupport.h"
+
+#include "../files/TimbrixFixtures.h"
+
+#include "application/ApplicationMenuManager.h"
+#include "application/ApplicationStartupProcess.h"
+#include "data/ApplicationUndoManager.h"
+#include "common/CPXRResource.h"
+#include "application/CommandLineProcessor.h"
+#include "data/DataEditStatus.h"
+#include "application/FileAccessProcessor.h"
+#include "application/LanguageAndFontSetup.h"
+#include "application/LaunchSequence.h"
+#include "application/MainWindowConnection.h"
+#include "common/PreferencesData.h"
+#include "common/CPXRClipboard.h"
+#include "data/DataCenter.h"
+#include "file/LibraryFiles.h"
+#include "support/TestSupport.h"
+#include "ui/dialogs/AlertDialog.h"
+#include "ui/dialogs/ModalDialogState.h"
+#include "data/SelectedProgramStatus.h"
+#include "ui/mainwindow/MainAppWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnombi::test;
+using namespace x38200_menu;
+
+namespace tarnombi::test
+{
+x38200_data::ProgramData makeProgram (int seed)
+{
+    x38200_data::ProgramData program;
+    const auto name = ("SEED " + juce::String (seed) + "            ").substring (0, 12);
+    for (int i = 0; i < 12; ++i)
+        program.rawData.bytes[i] = (std::uint8_t) name[i];
+    for (int i = 12; i < 320; ++i)
+        program.rawData.bytes[i] = (std::uint8_t) ((i * 3 + seed * 17) & 0x7F);
+    program.updateMD5();
+    return program;
+}
+} // namespace tarnombi::test
+
+namespace
+{
+auto& library() { return x38200_data::DataCenter::instance().libraryData; }
+auto& undoManager() { return application::ApplicationUndoManager::instance(); }
+auto& editStatus() { return application::DataEditStatus::instance(); }
+auto& savedFile() { return application::LastSavedFileStatus::instance(); }
+auto& commandManager() { return ApplicationMenuManager::instance().getCommandManager(); }
+
+juce::MemoryBlock olderEditorFile()
+{
+    return timbrixFile ({ timbrixGlobal (100), timbrixBlock ("Unknown", juce::MemoryBlock (77, true)), timbrixProgramSet() });
+}
+
+bool haveDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
+
+void invoke (int commandID)
+{
+    commandManager().invokeDirectly (commandID, false);
+}
+
+void select (std::vector<int> numbers)
+{
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers (numbers);
+    runMessageLoopFor (10);
+}
+
+x38200_menu::ApplicationMenuCommands& commands()
+{
+    return ApplicationMenuManager::instance().getCommands();
+}
+
+juce::File writeLibraryFile (const juce::File& file, int seed)
+{
+    x38200_data::LibraryData other;
+    other.initialize();
+    other.getProgramData (0) = makeProgram (seed);
+    EXPECT_EQ (x38200_file::LibraryFileWriter (other).writeToFile (file), 0);
+    return file;
+}
+
+// Closes the window before the framework shuts down, as the application's shutdown() does.
+class CloseWindowAtTheEnd : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (x38200_ui::MainWindowManager::exists())
+            x38200_ui::MainWindowManager::instance().close();
+    }
+};
+
+// Everything the window needs, made once for this test program as the launch does.
+void startWindowOnce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    ::testing::AddGlobalTestEnvironment (new CloseWindowAtTheEnd());
+
+    x38200_application::initializePlatformSpecifics();
+    x38200_application::initializePreferences();
+    x38200_preferences::PreferencesData::instance();
+    x38200_data::DataCenter::instance();
+    ui::SelectedProgramStatus::instance();
+    x38200_data::CurrentProgramData::instance();
+    ui::ModalDialogState::instance();
+    ApplicationMenuManager::instance();
+    data::DataChangeBroadcaster::instance();
+    editStatus();
+    savedFile();
+    x38200_application::initializeFontLibrary();
+    undoManager().setMaxNumberOfStoredUnits (2000000, 20);
+    library().initialize();
+    x38200_application::connectMainWindow();
+    x38200_ui::MainWindowManager::instance().open();
+}
+} // namespace
+
+class WindowCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! haveDisplay())
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+        startWindowOnce();
+
+        folder = makeTemporaryFolder ("window-commands");
+        library().initialize();
+        undoManager().clearUndoHistory();
+        editStatus().clearEdited();
+        savedFile().setSavedFile ({});
+        select ({ 0 });
+        auto scripted = std::make_unique<ScriptedChooser>();
+        chooser = scripted.get();
+        x38200_application::FileChooserService::set (std::move (scripted));
+        quits = 0;
+        x38200_application::quitAction() = [this] { ++quits; };
+        // A box that a test does not answer itself is a failure, answered with Cancel.
+        unexpectedBoxes = std::make_unique<AlertDialog::ScopedResponder> ([] (int, const juce::String& boxTitle, const juce::String& message) {
+            ADD_FAILURE() << "unexpected box: " << boxTitle << ": " << message;
+            return 0;
+        });
+        runMessageLoopFor (20);
+    }
+
+    void TearDown() override
+    {
+        unexpectedBoxes.reset();
+        x38200_application::FileChooserService::set (nullptr);
+        if (ui::ModalDialogState::exists())
+            ui::ModalDialogState::instance().setShowing (false);
+    }
+
+    // Makes the library edited with one undoable step (Clear on program 1).
+    void edit()
+    {
+        select ({ 1 });
+        invoke (CommandClear);
+        select ({ 0 });
+        ASSERT_TRUE (editStatus().isEdited());
+    }
+
+    juce::String title()
+    {
+        runMessageLoopUntil ([] { return ! editStatus().isUpdatePending() && ! savedFile().isUpdatePending(); }, 2000);
+        return x38200_ui::MainWindowManager::instance().getWindow()->getName();
+    }
+
+    juce::File folder;
+    ScriptedChooser* chooser = nullptr;
+    int quits = 0;
+    std::unique_ptr<AlertDialog::ScopedResponder> unexpectedBoxes;
+};
+
+TEST_F (WindowCommands, TheTitleFollowsTheFileAndTheEdits)
+{
+    const auto liveSet = folder.getChildFile ("Live Set.tolib");
+    const auto older = folder.getChildFile ("old.X38200_all");
+    const auto olderData = olderEditorFile();
+    older.replaceWithData (olderData.getData(), olderData.getSize());
+
+    struct Step
+    {
+        const char* event;
+        std::function<void()> act;
+        const char* title;
+    } steps[] = {
+        { "start", [] {}, "TarnOMBI Sound Librarian - Untitled" },
+        { "save as", [&] { chooser->answers.push_back (folder.getChildFile ("Live Set")); invoke (CommandSaveAs); }, "TarnOMBI Sound Librarian - Live Set.tolib" },
+        { "an edit", [&] { edit(); }, "TarnOMBI Sound Librarian - Live Set.tolib*" },
+        { "undo back", [] { invoke (CommandUndo); }, "TarnOMBI Sound Librarian - Live Set.tolib" },
+        { "redo", [] { invoke (CommandRedo); }, "TarnOMBI Sound Librarian - Live Set.tolib*" },
+        { "save", [] { invoke (CommandSave); }, "TarnOMBI Sound Librarian - Live Set.tolib" },
+        { "New", [] { invoke (CommandNew); }, "TarnOMBI Sound Librarian - Untitled" },
+        { "open", [&] { chooser->answers.push_back (liveSet); invoke (CommandOpen); }, "TarnOMBI Sound Librarian - Live Set.tolib" },
+        { "an edit", [&] { edit(); }, "TarnOMBI Sound Librarian - Live Set.tolib*" },
+        { "import of an older editor file", [&] { chooser->answers.push_back (older); invoke (CommandImportTimbrixEditorFile); }, "TarnOMBI Sound Librarian - Untitled" },
+    };
+    for (auto& step : steps)
+    {
+        step.act();
+        EXPECT_EQ (title(), step.title) << "after " << step.event;
+    }
+    EXPECT_TRUE (liveSet.existsAsFile());
+    EXPECT_FALSE (commands().canExecuteCommand (CommandUndo)) << "the import clears the undo history";
+}
+
+TEST_F (WindowCommands, TheSavePromptBeforeEverythingThatReplacesTheLibraryOrQuits)
+{
+    enum Action { New, Open, Quit, SecondLaunch, Drop };
+    enum Answer { NotAsked = -1, Cancel = 0, Yes = 1, No = 2 };
+    const char* actionNames[] = { "New", "Open", "Quit", "second launch", "drop" };
+
+    struct Case
+    {
+        bool edited;
+        int answer;
+        bool hasFile, chooserGivesFile, writeWorks;
+        bool goesOn, written;
+    } cases[] = {
+        { false, NotAsked, false, false, true, true, false },
+        { true, No, false, false, true, true, false },
+        { true, Cancel, true, false, true, false, false },
+        { true, Yes, true, false, true, true, true },
+        { true, Yes, true, false, false, false, false },
+        { true, Yes, false, true, true, true, true },
+        { true, Yes, false, false, true, false, false },
+    };
+
+    const auto other = writeLibraryFile (folder.getChildFile ("Other.tolib"), 42);
+    x38200_application::ApplicationStartupProcess startup;
+
+    for (int action = New; action <= Drop; ++action)
+    {
+        for (const auto& c : cases)
+        {
+            SetUp();
+            const auto what = juce::String (actionNames[action]) + ", edited " + juce::String ((int) c.edited) + ", answer "
+                              + juce::String (c.answer) + ", file " + juce::String ((int) c.hasFile) + ", chooser "
+                              + juce::String ((int) c.chooserGivesFile) + ", write " + juce::String ((int) c.writeWorks);
+
+            const auto current = c.writeWorks ? folder.getChildFile ("Current.tolib") : folder.getChildFile ("gone").getChildFile ("Current.tolib");
+            const auto chosen = folder.getChildFile ("Chosen");
+            current.deleteFile();
+            chosen.withFileExtension ("tolib").deleteFile();
+            if (c.hasFile)
+                savedFile().setSavedFile (current);
+            if (c.edited)
+                edit();
+            const auto before = library().getProgramData (1);
+            const auto stepsBefore = undoManager().getNumberOfUnitsTakenUpByStoredCommands();
+
+            if (c.chooserGivesFile)
+                chooser->answers.push_back (chosen);
+            if (action == Open)
+            {
+                if (! c.hasFile && c.answer == Yes && ! c.chooserGivesFile)
+                    ; // the open dialog is never reached
+                else
+                {
+                    if (! c.chooserGivesFile && ! (c.answer == Yes && ! c.hasFile))
+                        chooser->answers.clear();
+                    chooser->answers.push_back (other);
+                }
+            }
+
+            int prompts = 0;
+            AlertDialog::ScopedResponder responder ([&] (int type, const juce::String& boxTitle, const juce::String&) {
+                if (type == AlertDialogComponent::yesNoCancel && boxTitle == getLocalizedString ("FileDiscardCheckTitle"))
+                {
+                    ++prompts;
+                    return c.answer;
+                }
+                return 1; // error boxes
+            });
+
+            library().getProgramData (2) = makeProgram (77); // New puts the initial program here
+            const auto replacedBefore = library().getProgramData (0) == makeProgram (42);
+            ASSERT_FALSE (replacedBefore);
+            switch (action)
+            {
+                case New: invoke (CommandNew); break;
+                case Open: invoke (CommandOpen); break;
+                case Quit: x38200_application::QuitRequest::instance().request(); break;
+                case SecondLaunch: x38200_application::CommandLineProcessor (startup).execute ("\"" + other.getFullPathName() + "\""); break;
+                case Drop:
+                {
+                    auto* peer = x38200_ui::MainWindowManager::instance().getWindow()->getPeer();
+                    const juce::ComponentPeer::DragInfo drag { { other.getFullPathName() }, {}, { 700, 300 } };
+                    peer->handleDragMove (drag);
+                    peer->handleDragDrop (drag);
+                    EXPECT_EQ (prompts, 0) << "the drop waits for the next turn of the loop";
+                    runMessageLoopUntil ([&] { return prompts > 0 || library().getProgramData (0) == makeProgram (42); }, 3000);
+                    break;
+                }
+                default: break;
+            }
+
+            EXPECT_EQ (prompts, c.answer == NotAsked ? 0 : 1) << what;
+            bool wentOn = false;
+            switch (action)
+            {
+                case New: wentOn = ! editStatus().isEdited() && ! undoManager().canUndo() && library().getProgramData (2) != makeProgram (77); break;
+                case Quit: wentOn = quits == 1; break;
+                default: wentOn = library().getProgramData (0) == makeProgram (42); break;
+            }
+            EXPECT_EQ (wentOn, c.goesOn) << what;
+
+            const auto writtenTo = c.hasFile ? current : chosen.withFileExtension ("tolib");
+            EXPECT_EQ (writtenTo.existsAsFile(), c.written) << what;
+            if (! c.goesOn)
+            {
+                EXPECT_EQ (library().getProgramData (1), before) << what;
+                EXPECT_EQ (undoManager().getNumberOfUnitsTakenUpByStoredCommands(), stepsBefore) << what;
+                EXPECT_TRUE (undoManager().canUndo()) << what;
+            }
+        }
+    }
+}
+
+TEST_F (WindowCommands, SaveAsNamesAndReplacingAFileTheDialogDidNotAskAbout)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* existing; // a file there before, or ""
+        int replaceAnswer;    // -1 not asked, 1 Yes, 0 No
+        const char* written;  // the file that holds the library afterwards
+        bool oldFileKept;
+    } cases[] = {
+        { "Bank", "", -1, "Bank.tolib", false },
+        { "Bank.txt", "", -1, "Bank.tolib", false },
+        { "Bank.TOLIB", "", -1, "Bank.TOLIB", false },
+        { "Bank", "Bank.tolib", 1, "Bank.tolib", false },
+        { "Bank", "Bank.tolib", 0, "", true },
+    };
+    for (const auto& c : cases)
+    {
+        SetUp();
+        const juce::String oldBytes = "the old library";
+        if (*c.existing != 0)
+            folder.getChildFile (c.existing).replaceWithText (oldBytes);
+
+        int replaceAsked = 0;
+        AlertDialog::ScopedResponder responder ([&] (int type, const juce::String&, const juce::String& message) {
+            EXPECT_EQ (type, (int) AlertDialogComponent::okCancel);
+            EXPECT_TRUE (message.contains ("Bank.tolib")) << message;
+            ++replaceAsked;
+            return c.replaceAnswer;
+        });
+        edit();
+        chooser->answers.push_back (folder.getChildFile (c.typed));
+        invoke (CommandSaveAs);
+
+        EXPECT_EQ (replaceAsked, c.replaceAnswer < 0 ? 0 : 1) << c.typed;
+        if (*c.written != 0)
+        {
+            EXPECT_EQ (savedFile().getSavedFile().getFileName(), juce::String (c.written)) << c.typed;
+            x38200_data::LibraryData read;
+            EXPECT_EQ (x38200_file::LibraryFileReader (read).readFromFile (folder.getChildFile (c.written)), 0) << c.typed;
+        }
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*").size(), 1) << c.typed << ": no second file";
+        if (c.oldFileKept)
+        {
+            EXPECT_EQ (folder.getChildFile (c.existing).loadFileAsString(), oldBytes) << "unchanged byte for byte";
+            EXPECT_TRUE (editStatus().isEdited());
+        }
+        EXPECT_EQ (chooser->asked.back().pattern, "*.tolib;*.TOLIB");
+        EXPECT_EQ (chooser->asked.back().title, getLocalizedString ("FileSaveLibraryTitle"));
+    }
+}
+
+TEST_F (WindowCommands, OpenOfABrokenFileShowsItsErrorAndKeepsTheLibraryAndItsHistory)
+{
+    const auto broken = folder.getChildFile ("Broken.tolib");
+    broken.replaceWithText ("this is not a zip archive");
+    edit();
+    const auto before = library().getProgramData (1);
+
+    juce::StringArray messages;
+    AlertDialog::ScopedResponder responder ([&] (int type, const juce::String&, const juce::String& message) {
+        messages.add (message);
+        return type == AlertDialogComponent::yesNoCancel ? 2 : 1; // No: do not save
+    });
+    chooser->answers.push_back (broken);
+    invoke (CommandOpen);
+
+    x38200_data::LibraryData scratch;
+    const auto code = x38200_file::LibraryFileReader (scratch).readFromFile (broken);
+    ASSERT_NE (code, 0);
+    ASSERT_EQ (messages.size(), 2);
+    EXPECT_EQ (messages[1], x38200_file::getReadErrorString (code));
+    EXPECT_EQ (library().getProgramData (1), before);
+    EXPECT_TRUE (undoManager().canUndo());
+    EXPECT_TRUE (editStatus().isEdited());
+}
+
+TEST_F (WindowCommands, LoadProgramIntoProgram12AndUndo)
+{
+    const auto file = folder.getChildFile ("Pad.toprog");
+    ASSERT_EQ (x38200_file::ProgramFileWriter (makeProgram (7)).writeToFile (file), 0);
+    const auto before = library().getProgramData (11);
+
+    select ({ 11 });
+    chooser->answers.push_back (file);
+    invoke (CommandLoadProgram);
+    EXPECT_EQ (library().getProgramData (11), makeProgram (7));
+    EXPECT_EQ (chooser->asked.back().pattern, "*.toprog;*.TOPROG");
+    EXPECT_TRUE (editStatus().isEdited());
+
+    invoke (CommandUndo);
+    EXPECT_EQ (library().getProgramData (11), before);
+    EXPECT_FALSE (editStatus().isEdited());
+}
+
+TEST_F (WindowCommands, ImportOfAnOlderEditorFileReplacesAnEditedLibraryWithoutAPrompt)
+{
+    const auto data = olderEditorFile();
+    for (const auto* name : { "old.X38200_all", "lower.x38200_all" })
+    {
+        SetUp();
+        const auto file = folder.getChildFile (name);
+        file.replaceWithData (data.getData(), data.getSize());
+        savedFile().setSavedFile (folder.getChildFile ("Mine.tolib"));
+        edit();
+
+        int boxes = 0;
+        AlertDialog::ScopedResponder responder ([&] (int, const juce::String&, const juce::String&) { return ++boxes, 1; });
+        chooser->answers.push_back (file);
+        invoke (CommandImportTimbrixEditorFile);
+
+        EXPECT_EQ (boxes, 0) << name;
+        EXPECT_EQ (title(), "TarnOMBI Sound Librarian - Untitled") << name;
+        EXPECT_FALSE (commands().canExecuteCommand (CommandUndo)) << name;
+        EXPECT_FALSE (editStatus().isEdited()) << name;
+        EXPECT_EQ (chooser->asked.back().pattern, "*.x38200_all;*.X38200_ALL");
+    }
+}
+
+TEST_F (WindowCommands, DroppedFilesTableOverSelectionAndModalState)
+{
+    const auto bank = writeLibraryFile (folder.getChildFile ("BANK.TOLIB"), 42);
+    const auto pad = folder.getChildFile ("Pad.toprog");
+    ASSERT_EQ (x38200_file::ProgramFileWriter (makeProgram (9)).writeToFile (pad), 0);
+    const auto preset = folder.getChildFile ("Factory.topreset");
+    preset.replaceWithText ("x");
+    const auto text = folder.getChildFile ("notes.txt");
+    text.replaceWithText ("x");
+
+    enum Outcome { Nothing, Library, ProgramIntoSelected };
+    struct Case
+    {
+        juce::StringArray files;
+        std::vector<int> selection;
+        bool modal;
+        bool interested;
+        Outcome outcome;
+    } cases[] = {
+        { { bank.getFullPathName() }, { 0 }, false, true, Library },
+        { { pad.getFullPathName(), bank.getFullPathName() }, { 5 }, false, true, ProgramIntoSelected },
+        { { pad.getFullPathName() }, { 5, 6 }, false, true, Nothing },
+        { { pad.getFullPathName() }, {}, false, true, Nothing },
+        { { preset.getFullPathName(), text.getFullPathName() }, { 0 }, false, false, Nothing },
+        { { bank.getFullPathName() }, { 0 }, true, false, Nothing },
+    };
+    auto* peer = x38200_ui::MainWindowManager::instance().getWindow()->getPeer();
+    ASSERT_NE (peer, nullptr);
+    for (const auto& c : cases)
+    {
+        SetUp();
+        select (c.selection);
+        if (c.modal)
+            ui::ModalDialogState::instance().setShowing (true);
+        // The path of a drop from a file manager: the window's peer, over the right pane.
+        const juce::ComponentPeer::DragInfo drag { c.files, {}, { 700, 300 } };
+        EXPECT_EQ (peer->handleDragMove (drag), c.interested) << c.files.joinIntoString (",");
+        if (c.interested)
+            peer->handleDragDrop (drag);
+        else
+            peer->handleDragExit (drag);
+        runMessageLoopFor (50);
+        ui::ModalDialogState::instance().setShowing (false);
+
+        EXPECT_EQ (library().getProgramData (0) == makeProgram (42), c.outcome == Library) << c.files.joinIntoString (",");
+        EXPECT_EQ (library().getProgramData (5) == makeProgram (9), c.outcome == ProgramIntoSelected) << c.files.joinIntoString (",");
+    }
+}
+
+TEST_F (WindowCommands, ClipboardCopyPasteCutAndClear)
+{
+    library().getProgramData (3) = makeProgram (3);
+    select ({ 3 });
+    invoke (CommandCopy);
+    const auto text = juce::SystemClipboard::getTextFromClipboard();
+    EXPECT_TRUE (text.startsWith ("x38200_ProgramData:")) << text;
+
+    // Paste into program 5, then Undo.
+    select ({ 5 });
+    const auto five = library().getProgramData (5);
+    invoke (CommandPaste);
+    EXPECT_EQ (library().getProgramData (5), makeProgram (3));
+    invoke (CommandUndo);
+    EXPECT_EQ (library().getProgramData (5), five);
+    EXPECT_FALSE (editStatus().isEdited());
+
+    // Texts that are not a valid program paste nothing and open no transaction.
+    auto truncated = text.substring (0, text.length() / 2);
+    truncated = truncated.substring (0, truncated.length() - (truncated.length() - 19) % 4);
+    const char* plain = "Warm Pad";
+    const juce::String bad[] = { plain, CPXRClipboard::encode ("x38200_PresetData", juce::MemoryBlock ("abc", 3)),
+                                 "x38200_ProgramData:%%%%", truncated,
+                                 "x38200_ProgramData:" + juce::String::repeatedString ("AAAA", 2 * 1024 * 1024 / 4) };
+    for (const auto& item : bad)
+    {
+        juce::SystemClipboard::copyTextToClipboard (item);
+        invoke (CommandPaste);
+        EXPECT_EQ (library().getProgramData (5), five) << item.substring (0, 40);
+        EXPECT_FALSE (undoManager().canUndo()) << item.substring (0, 40);
+        EXPECT_FALSE (editStatus().isEdited());
+    }
+
+    // Cut, then Undo: the program is back and the clipboard still holds it.
+    select ({ 3 });
+    invoke (CommandCut);
+    EXPECT_EQ (library().getProgramData (3), x38200_data::ProgramData());
+    invoke (CommandUndo);
+    EXPECT_EQ (library().getProgramData (3), makeProgram (3));
+    juce::MemoryBlock held;
+    ASSERT_TRUE (CPXRClipboard().getData (ClipboardFormatProgramData, held));
+    x38200_data::ProgramData fromClipboard;
+    EXPECT_TRUE (fromClipboard.setFromSerializedData (data::SerializedData (static_cast<const unsigned char*> (held.getData()), (int) held.getSize())));
+    EXPECT_EQ (fromClipboard, makeProgram (3));
+
+    // Clear on three programs undoes in one step.
+    for (const auto n : { 7, 8, 9 })
+        library().getProgramData (n) = makeProgram (n);
+    select ({ 7, 8, 9 });
+    EXPECT_FALSE (commands().canExecuteCommand (CommandCut));
+    invoke (CommandClear);
+    for (const auto n : { 7, 8, 9 })
+        EXPECT_EQ (library().getProgramData (n), x38200_data::ProgramData());
+    invoke (CommandUndo);
+    for (const auto n : { 7, 8, 9 })
+        EXPECT_EQ (library().getProgramData (n), makeProgram (n));
+    EXPECT_FALSE (undoManager().canUndo());
+}
+
+TEST_F (WindowCommands, AQuitRequestWaitsForTheShowingDialogThenAsks)
+{
+    edit();
+    int prompts = 0;
+    int answer = 0; // Cancel first
+    AlertDialog::ScopedResponder responder ([&] (int, const juce::String&, const juce::String&) { return ++prompts, answer; });
+
+    auto& state = ui::ModalDialogState::instance();
+    state.setShowing (true);
+    x38200_application::QuitRequest::instance().request();
+    runMessageLoopFor (50);
+    EXPECT_EQ (prompts, 0);
+    EXPECT_EQ (quits, 0);
+    EXPECT_TRUE (x38200_application::QuitRequest::instance().isPending());
+
+    // Keys do nothing while the dialog shows.
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    commandManager().getKeyMappings()->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0), window);
+    runMessageLoopFor (20);
+    EXPECT_TRUE (undoManager().canUndo());
+    window->closeButtonPressed();
+    EXPECT_EQ (prompts, 0);
+
+    state.setShowing (false);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return prompts == 1; }));
+    EXPECT_EQ (quits, 0) << "Cancel keeps the program running";
+
+    answer = 2; // No
+    x38200_application::QuitRequest::instance().request();
+    EXPECT_EQ (quits, 1);
+
+    // With no dialog, the same keys work.
+    commandManager().getKeyMappings()->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0), window);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! undoManager().canUndo(); }));
+}
+
+TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
+{
+    auto& menus = ApplicationMenuManager::instance();
+    EXPECT_EQ (menus.getMenuBarNames(), juce::StringArray ({ "File", "Edit", "TarnOMBI", "Option" }));
+
+    struct Item
+    {
+        juce::String text, shortcut;
+        bool enabled;
+    };
+    auto itemsOf = [&] (int index) {
+        std::vector<Item> items;
+        auto menu = menus.getMenuForIndex (index, {});
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            auto& item = it.getItem();
+            if (item.isSeparator)
+                items.push_back ({ "-", {}, false });
+            else
+            {
+                // The menu writes the shortcut text when it shows; it comes from the key mappings.
+                const auto keys = menus.getCommandManager().getKeyMappings()->getKeyPressesAssignedToCommand (item.itemID);
+                items.push_back ({ item.text, keys.isEmpty() ? juce::String() : keys[0].getTextDescription(), item.isEnabled });
+            }
+        }
+        return items;
+    };
+
+    const auto file = itemsOf (0);
+    const std::vector<std::pair<const char*, const char*>> expectedFile {
+        { "New", "ctrl + N" }, { "Open...", "ctrl + O" }, { "Save", "ctrl + S" }, { "Save As...", "ctrl + shift + S" },
+        { "-", "" }, { "Load Program Data...", "" }, { "Save Program Data...", "" }, { "-", "" }, { "Quit", "ctrl + Q" },
+    };
+    ASSERT_EQ (file.size(), expectedFile.size());
+    for (size_t i = 0; i < file.size(); ++i)
+    {
+        EXPECT_EQ (file[i].text, expectedFile[i].first);
+        EXPECT_EQ (file[i].shortcut.toLowerCase(), juce::String (expectedFile[i].second).toLowerCase()) << file[i].text;
+    }
+
+    const auto edit = itemsOf (1);
+    ASSERT_EQ (edit.size(), 7u);
+    EXPECT_EQ (edit[0].text, "Undo");
+    EXPECT_FALSE (edit[0].enabled);
+    EXPECT_EQ (edit[1].shortcut.toLowerCase(), "ctrl + shift + z");
+    EXPECT_TRUE (edit[3].enabled) << "Cut with one program selected";
+
+    select ({ 1, 2 });
+    const auto twoSelected = itemsOf (1);
+    EXPECT_FALSE (twoSelected[3].enabled) << "Cut";
+    EXPECT_TRUE (twoSelected[6].enabled) << "Clear";
+
+    const auto option = itemsOf (3);
+    ASSERT_EQ (option.size(), 6u);
+    EXPECT_EQ (option[3].text, "Authorize Twitter account...");
+    EXPECT_TRUE (option[5].enabled) << "About";
+}

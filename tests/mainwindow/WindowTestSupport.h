@@ -1,0 +1,43 @@
+#pragma once
+
+#include "application/FileChooserService.h"
+#include "data/ProgramData.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <deque>
+
+namespace tarnombi::test
+{
+// Hands in files instead of a person: each dialog takes the next answer (the non-existent file
+// for Cancel) and records its title and pattern.
+class ScriptedChooser : public x38200_application::FileChooserService
+{
+public:
+    struct Asked
+    {
+        bool save;
+        juce::String title, pattern;
+    };
+
+    juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) override { return next (false, title, pattern); }
+    juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override { return next (true, title, pattern); }
+
+    std::deque<juce::File> answers;
+    std::vector<Asked> asked;
+
+private:
+    juce::File next (bool save, const juce::String& title, const juce::String& pattern)
+    {
+        asked.push_back ({ save, title, pattern });
+        if (answers.empty())
+            return {};
+        auto file = answers.front();
+        answers.pop_front();
+        return file;
+    }
+};
+
+// A program whose name and bytes come from the seed.
+x38200_data::ProgramData makeProgram (int seed);
+} // namespace tarnombi::test
