@@ -1,5 +1,7 @@
 #include "application/ApplicationMenuCommands.h"
 
+#include "application/PresetAndPreferencesCommands.h"
+
 #include "data/ApplicationUndoManager.h"
 #include "common/CPXRResource.h"
 #include "data/DataEditStatus.h"
@@ -84,10 +86,10 @@ CommandContext ApplicationMenuCommands::getCurrentContext()
     context.hasTwitterAccessToken = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
 
     const auto& pieces = ApplicationMenuPieces::get();
-    context.hasWriteWarning = pieces.createWriteWarningComponent != nullptr;
-    context.hasPreferencesDialog = pieces.createPreferencesComponent != nullptr;
-    context.hasPresetWindow = pieces.openPresetWindow != nullptr;
-    context.hasPresetInformationEditor = x38200_application::FileDialogProcessor::presetInformationEditor() != nullptr;
+    context.hasWriteWarning = true;
+    context.hasPreferencesDialog = true;
+    context.hasPresetWindow = true;
+    context.hasPresetInformationEditor = true;
     context.hasTwitterAuthorization = pieces.createTwitterAuthorizationComponent != nullptr;
     context.hasDebugWindow = pieces.openDebugWindow != nullptr;
     return context;
@@ -279,18 +281,7 @@ bool ApplicationMenuCommands::checkDriver()
 
 bool ApplicationMenuCommands::showWriteWarningDialog()
 {
-    if (! x38200_preferences::PreferencesData::instance().getBoolValue (x38200_preferences::PreferencesWarnBeforeWriting, true))
-        return true;
-
-    const auto& create = ApplicationMenuPieces::get().createWriteWarningComponent;
-    if (! create)
-        return false;
-
-    ui::ScopedModalDialogStateLock lock;
-    if (lock.wasAlreadyLocked())
-        return false;
-    auto content = create();
-    return content != nullptr && showModalComponent (getLocalizedString ("WriteWarningDialogTitle"), *content) != 0;
+    return x38200_application::showWriteWarningDialog();
 }
 
 bool ApplicationMenuCommands::executeReceiveLibrary()
@@ -339,19 +330,7 @@ bool ApplicationMenuCommands::executeWriteProgram()
 
 bool ApplicationMenuCommands::executePreferences()
 {
-    const auto& create = ApplicationMenuPieces::get().createPreferencesComponent;
-    if (! create)
-        return true;
-
-    ui::ScopedModalDialogStateLock lock;
-    if (lock.wasAlreadyLocked())
-        return true;
-    auto content = create();
-    if (content != nullptr && showModalComponent (getLocalizedString ("PreferencesDialogTitle"), *content) != 0)
-    {
-        x38200_preferences::PreferencesData::instance().save();
-        x38200_preferences::PreferencesDataUpdater().update();
-    }
+    x38200_application::executePreferences();
     return true;
 }
 
@@ -396,8 +375,7 @@ void ApplicationMenuCommands::executeTwitterAuthorization()
 
 bool ApplicationMenuCommands::executeOpenPresetWindow()
 {
-    if (const auto& open = ApplicationMenuPieces::get().openPresetWindow)
-        open();
+    x38200_application::executeOpenPresetWindow();
     return true;
 }
 

@@ -16,18 +16,10 @@ extern const juce::String ClipboardFormatProgramData; // "x38200_ProgramData"
 // in; a command whose piece is empty stays disabled.
 struct ApplicationMenuPieces
 {
-    // The write warning shown before every write to the instrument (Write Library, Write
-    // Program and the header's "Write"); its dialog result is not 0 to go on.
-    std::function<std::unique_ptr<juce::Component>()> createWriteWarningComponent;
-    // The content of the preferences dialog; a result other than 0 saves and applies them.
-    std::function<std::unique_ptr<juce::Component>()> createPreferencesComponent;
-    // Opens the preset window, or brings it to the front when it shows.
-    std::function<void()> openPresetWindow;
     // The authorization dialog of the Twitter account.
     std::function<std::unique_ptr<juce::Component>()> createTwitterAuthorizationComponent;
     // Opens the debug window.
     std::function<void()> openDebugWindow;
-    // The preset information editor of Make Preset File: see FileDialogProcessor.
 
     static ApplicationMenuPieces& get();
 };

@@ -1,5 +1,8 @@
 #include "application/ApplicationStartupProcess.h"
 
+#include "application/PresetAndPreferencesCommands.h"
+#include "ui/mainwindow/MainAppWindow.h"
+
 #include "application/ApplicationMenuManager.h"
 #include "common/PreferencesData.h"
 
@@ -16,6 +19,10 @@ void ApplicationStartupProcess::start()
 {
     if (finished)
         return;
+    openPresetWindowAtStartup ([] {
+        if (auto* window = x38200_ui::MainWindowManager::instance().getWindow())
+            window->toFront (true);
+    });
     // The device manager is made in the launch sequence; listening starts here so that this
     // object (made with the application object) does not create it ahead of its turn.
     auto& deviceManager = midi::MidiDeviceManager::instance();

@@ -1,5 +1,7 @@
 #include "application/FileDialogProcessor.h"
 
+#include "application/PresetAndPreferencesCommands.h"
+
 #include "common/CPXRResource.h"
 #include "data/DataEditStatus.h"
 #include "application/FileAccessProcessor.h"
@@ -20,12 +22,6 @@ namespace
         return ui::ModalDialogState::instance().isShowing();
     }
 } // namespace
-
-FileDialogProcessor::PresetInformationEditor& FileDialogProcessor::presetInformationEditor()
-{
-    static PresetInformationEditor editor;
-    return editor;
-}
 
 int FileDialogProcessor::getSelectedProgramNumber()
 {
@@ -178,25 +174,6 @@ bool FileDialogProcessor::executeImportTimbrixEditorFile()
 
 bool FileDialogProcessor::executeFileSaveLibraryAsPreset()
 {
-    if (modalDialogShowing())
-        return false;
-    auto& editor = presetInformationEditor();
-    if (! editor)
-        return false;
-
-    const auto file = chooseFileToSave ("FileSavePresetTitle", x38200_file::PresetFileExtension);
-    if (file == juce::File())
-        return true;
-
-    x38200_data::PresetInformation information;
-    if (! editor (information))
-        return true;
-
-    if (const auto result = FileAccessProcessor().executeSaveLibraryAsPreset (file, information); result != 0)
-    {
-        showFileWriteErrorDialog (result);
-        return false;
-    }
-    return true;
+    return x38200_application::executeFileSaveLibraryAsPreset();
 }
 } // namespace x38200_application

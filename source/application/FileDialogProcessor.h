@@ -27,12 +27,6 @@ public:
     // The save dialog, then the preset information editor; cancelled dialogs count as done.
     bool executeFileSaveLibraryAsPreset();
 
-    // The preset information editor, which the preset window supplies: shows it as a modal
-    // dialog with the information to start from and returns false when the user cancelled.
-    // Until it is set, Make Preset File is not available.
-    using PresetInformationEditor = std::function<bool (x38200_data::PresetInformation&)>;
-    static PresetInformationEditor& presetInformationEditor();
-
     // The first selected program, or -1.
     static int getSelectedProgramNumber();
 

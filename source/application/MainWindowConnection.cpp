@@ -3,8 +3,13 @@
 #include "application/ApplicationMenuManager.h"
 #include "application/FileDiscardChecker.h"
 #include "application/FileDropProcessor.h"
+#include "data/DebugModeModel.h"
+#include "ui/display/ProgramInformationComponent.h"
+#include "ui/display/ProgramNameDisplayComponent.h"
+#include "ui/favorites/FavoriteEditComponent.h"
 #include "ui/mainwindow/MainAppWindow.h"
 #include "ui/mainwindow/MainWindowPieces.h"
+#include "ui/programlist/ProgramListPane.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -39,6 +44,20 @@ void connectMainWindow()
     pieces.writeCommandID = x38200_menu::CommandWriteLibrary;
     pieces.isInterestedInFiles = [] (const juce::StringArray& files) { return FileDropProcessor::isInterestedIn (files); };
     pieces.filesDropped = [] (const juce::StringArray& files) { FileDropProcessor::handleDropLater (files); };
+
+    // The views of the panes and the header.
+    pieces.createProgramList = [] { return std::make_unique<x38200_ui::ProgramListPane>(); };
+    pieces.createFavoritesPage = [] { return std::make_unique<FavoriteEditComponent>(); };
+    pieces.createInformationPage = [] {
+        const bool debugFields = x38200_application::DebugModeModel::exists()
+                                 && x38200_application::DebugModeModel::instance().isDebugDisplayEnabled();
+        return std::make_unique<ProgramInformationComponent> (debugFields);
+    };
+    pieces.createProgramNameDisplay = [] { return std::make_unique<ProgramNameDisplayComponent>(); };
+    pieces.setDisplayString = [] (juce::Component& display, const juce::String& line1, const juce::String& line2) {
+        if (auto* nameDisplay = dynamic_cast<ProgramNameDisplayComponent*> (&display))
+            nameDisplay->setDisplayString (line1, line2);
+    };
 
     if (juce::SystemStats::getEnvironmentVariable ("TARNOMBI_REPORT_FIRST_PAINT", {}).isNotEmpty())
         x38200_ui::MainComponent::firstPaintCallback() = [] {

@@ -4,7 +4,6 @@
 #include "application/LaunchSequence.h"
 #include "application/MainWindowConnection.h"
 #include "ui/mainwindow/MainAppWindow.h"
-#include "ui/mainwindow/MainWindow.h"
 
 #include <atomic>
 #include <csignal>

@@ -20,7 +20,12 @@ bool haveDisplay()
 juce::StringArray findWindows (const juce::String& title)
 {
     const auto result = runProgram ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }, 10000);
-    return juce::StringArray::fromLines (result.output.trim());
+    // A window that goes away during the search makes xdotool print an X error among the ids.
+    juce::StringArray ids;
+    for (const auto& line : juce::StringArray::fromLines (result.output.trim()))
+        if (line.isNotEmpty() && line.containsOnly ("0123456789"))
+            ids.add (line);
+    return ids;
 }
 
 bool waitForWindowCount (int count, int timeoutMs = 15000)

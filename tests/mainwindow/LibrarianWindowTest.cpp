@@ -37,19 +37,27 @@ juce::String xdotool (const juce::StringArray& arguments)
     return runProgram (command, 10000).output.trim();
 }
 
-// The ids of the visible windows whose title matches the regular expression.
-juce::StringArray findWindows (const juce::String& titlePattern)
+// The ids of the visible windows whose title matches the regular expression; with a process id,
+// only that process's windows (a librarian of an earlier test may still be closing).
+juce::StringArray findWindows (const juce::String& titlePattern, int pid = 0)
 {
-    auto ids = juce::StringArray::fromLines (xdotool ({ "search", "--onlyvisible", "--name", titlePattern }));
-    ids.removeEmptyStrings();
+    juce::StringArray arguments { "search", "--onlyvisible" };
+    if (pid > 0)
+        arguments.addArray ({ "--all", "--pid", juce::String (pid) });
+    arguments.addArray ({ "--name", titlePattern });
+    // A window that goes away during the search makes xdotool print an X error among the ids.
+    juce::StringArray ids;
+    for (const auto& line : juce::StringArray::fromLines (xdotool (arguments)))
+        if (line.isNotEmpty() && line.containsOnly ("0123456789"))
+            ids.add (line);
     return ids;
 }
 
-juce::String waitForWindow (const juce::String& titlePattern, int timeoutMs = 15000)
+juce::String waitForWindow (const juce::String& titlePattern, int timeoutMs = 15000, int pid = 0)
 {
     juce::String id;
     runMessageLoopUntil ([&] {
-        const auto ids = findWindows (titlePattern);
+        const auto ids = findWindows (titlePattern, pid);
         id = ids.isEmpty() ? juce::String() : ids[0];
         return id.isNotEmpty();
     }, timeoutMs);
@@ -152,7 +160,7 @@ public:
         ::setenv ("LANG", savedLang.toRawUTF8(), 1);
         if (! started)
             return {};
-        return waitForWindow ("^TarnOMBI Sound Librarian - ");
+        return waitForWindow ("^TarnOMBI Sound Librarian - ", 15000, (int) process.getPid());
     }
 
     // Closes the window as the desktop's close button does; the exit status.

@@ -130,13 +130,13 @@ TEST_F (DesktopIntegration, FilesGetOurTypesAndOurApplication)
 
 namespace
 {
-// The visible windows with exactly that title, with the process id of each.
-std::vector<std::pair<juce::String, int>> findWindows (const juce::String& title)
+// The visible windows whose title matches the pattern, with the process id of each.
+std::vector<std::pair<juce::String, int>> findWindows (const juce::String& titlePattern)
 {
     std::vector<std::pair<juce::String, int>> windows;
-    const auto ids = runProgram ({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, 10000);
+    const auto ids = runProgram ({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + titlePattern + "$"}, 10000);
     for (const auto& id : juce::StringArray::fromLines (ids.output.trim()))
-        if (id.isNotEmpty())
+        if (id.isNotEmpty() && id.containsOnly ("0123456789")) // not an X error about a window that went away
             windows.emplace_back (
                 id, runProgram ({"/usr/bin/xdotool", "getwindowpid", id}, 10000).output.trim().getIntValue());
     return windows;
@@ -166,28 +166,37 @@ TEST_F (DesktopIntegration, OpeningAFileFromTheDesktopReachesTheRunningLibrarian
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
     runProgram ({getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare"});
+    // No instrument here: the start-up receive would only show its error.
+    const auto settings = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
+                              .getChildFile ("OMBI TarnOMBI Sound Librarian");
+    ASSERT_TRUE (settings.createDirectory());
+    ASSERT_TRUE (settings.getChildFile ("PreferencesData.xml")
+                     .replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/>"
+                                       "</PreferencesData>"));
+    const juce::String mainWindow = "TarnOMBI Sound Librarian - .*";
 
     Process librarian;
     ASSERT_TRUE (librarian.start ({prefix.getChildFile ("bin/tarnombi-librarian").getFullPathName()},
                                   getTestRootFolder().getChildFile ("desktop-librarian.log")));
     const int pid = (int)librarian.getPid();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return countWindowsOf ("TarnOMBI Sound Librarian", pid) == 1; }, 20000))
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return countWindowsOf (mainWindow, pid) == 1; }, 20000))
         << librarian.readOutput();
 
     // The window's class is the one the desktop file names, so the desktop groups it with its entry.
     juce::String window;
-    for (const auto& [id, owner] : findWindows ("TarnOMBI Sound Librarian"))
+    for (const auto& [id, owner] : findWindows (mainWindow))
         if (owner == pid)
             window = id;
     const auto windowClass = run ({which ("xprop"), "-id", window, "WM_CLASS"});
     EXPECT_TRUE (windowClass.contains ("\"TarnOMBI Sound Librarian\"")) << windowClass;
 
-    // A library that cannot be read: its error box in the running librarian shows that the
-    // file arrived there.
-    const auto broken = makeTemporaryFolder ("desktop-open").getChildFile ("Broken Set.tolib");
-    ASSERT_TRUE (broken.replaceWithText ("not a zip archive"));
-    run ({which ("gio"), "open", broken.getFullPathName()}, 30000);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return countWindowsOf ("Error", pid) == 1; }, 20000))
+    // A library opened from the desktop opens in the running librarian: its title names it.
+    const auto library = makeTemporaryFolder ("desktop-open").getChildFile ("Live Set.tolib");
+    x38200_data::LibraryData content;
+    ASSERT_EQ (x38200_file::LibraryFileWriter (content).writeToFile (library), 0);
+    run ({which ("gio"), "open", library.getFullPathName()}, 30000);
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&] { return countWindowsOf ("TarnOMBI Sound Librarian - Live Set\\.tolib", pid) == 1; }, 20000))
         << librarian.readOutput();
 
     // No second librarian stays: the launch the desktop made handed the file over and ended.
@@ -195,8 +204,8 @@ TEST_F (DesktopIntegration, OpeningAFileFromTheDesktopReachesTheRunningLibrarian
     const auto others = [&]
     {
         std::vector<int> pids;
-        for (const auto& [id, owner] : findWindows ("TarnOMBI Sound Librarian"))
-            if (owner != pid && commandLineOf (owner).contains (broken.getFullPathName()))
+        for (const auto& [id, owner] : findWindows (mainWindow))
+            if (owner != pid && commandLineOf (owner).contains (library.getFullPathName()))
                 pids.push_back (owner);
         return pids;
     }();

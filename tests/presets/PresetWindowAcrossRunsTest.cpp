@@ -8,8 +8,7 @@
 using namespace tarnombi::test;
 
 // The real librarian, started twice: whether the preset window comes back depends on how the
-// last run left it. Enabled once the start-up continuation opens the preset window (it calls
-// x38200_application::openPresetWindowAtStartup).
+// last run left it.
 namespace
 {
 juce::File preferencesFile()
@@ -23,8 +22,12 @@ juce::StringArray findWindows (const juce::String& title)
 {
     auto ids = juce::StringArray::fromLines (
         runProgram ({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, 10000).output.trim());
-    ids.removeEmptyStrings();
-    return ids;
+    // A window that goes away during the search makes xdotool print an X error among the ids.
+    juce::StringArray windows;
+    for (const auto& id : ids)
+        if (id.isNotEmpty() && id.containsOnly ("0123456789"))
+            windows.add (id);
+    return windows;
 }
 
 // "x,y" of a window as xdotool reports it.
@@ -49,7 +52,7 @@ protected:
         librarian = std::make_unique<Process>();
         return librarian->start ({getBuiltProgram ("tarnombi-librarian").getFullPathName()},
                                  getTestRootFolder().getChildFile ("across-runs.log")) &&
-               runMessageLoopUntil ([] { return findWindows ("TarnOMBI Sound Librarian").size() == 1; }, 20000);
+               runMessageLoopUntil ([] { return findWindows ("TarnOMBI Sound Librarian - .*").size() == 1; }, 20000);
     }
 
     void quit()
@@ -62,7 +65,7 @@ protected:
 };
 } // namespace
 
-TEST_F (PresetWindowAcrossRuns, DISABLED_OpenAtExitOpensAgainWhereItWasClosedDoesNot)
+TEST_F (PresetWindowAcrossRuns, OpenAtExitOpensAgainWhereItWasClosedDoesNot)
 {
     const auto folder = preferencesFile().getParentDirectory();
     ASSERT_TRUE (folder.createDirectory());

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
 
@@ -10,5 +11,9 @@ int main (int argc, char** argv)
     tarnombi::test::redirectUserFolders();
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A drag's image fades out on a window of its own after the drop; the framework must not
+    // shut down under it.
+    tarnombi::test::runMessageLoopUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }, 5000);
+    return result;
 }
