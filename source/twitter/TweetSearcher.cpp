@@ -1,0 +1,166 @@
+#include "twitter/TweetSearcher.h"
+
+#include "common/PreferencesData.h"
+#include "twitter/PresetTweetHolders.h"
+#include "twitter/TweetAnalyzer.h"
+#include "twitter/TweetStocker.h"
+#include "twitter/TwitterClient.h"
+#include "twitter/TwitterTask.h"
+#include "twitter/TwitterTaskProcessor.h"
+
+namespace x38200_twitter
+{
+namespace
+{
+// Hands a task its owner no longer wants to the processor, which ends it without waiting.
+template <class Task> void handOver (std::unique_ptr<Task>& task, juce::ChangeListener* owner)
+{
+    task->removeChangeListener (owner);
+    if (twitter::TwitterTaskProcessor::exists())
+        twitter::TwitterTaskProcessor::instance().abandonTask (std::move (task));
+    else
+        task.reset();
+}
+} // namespace
+
+TweetSearcher::TweetSearcher() : task (std::make_unique<twitter::TwitterSearchTask>())
+{
+    task->addChangeListener (this);
+}
+
+TweetSearcher::~TweetSearcher()
+{
+    cancelPendingUpdate();
+    handOver (task, this);
+}
+
+void TweetSearcher::executeSearch()
+{
+    if (!twitter::TwitterClient::instance().hasAccessToken() || state == Searching || state == FetchingFurtherPage)
+        return;
+    state = Searching;
+    pagesFetched = 0;
+    startTask ({});
+}
+
+void TweetSearcher::searchAgain (const juce::String& maxId)
+{
+    if (state == Searching || state == FetchingFurtherPage || pagesFetched >= MaxFurtherPages)
+        return;
+    state = FetchingFurtherPage;
+    ++pagesFetched;
+    startTask (maxId);
+}
+
+void TweetSearcher::startTask (const juce::String& maxId)
+{
+    task->setQuery ("#" + TarnOmbiLibrarianHashTag);
+    task->setCount (PageSize);
+    task->setMaxId (maxId);
+    twitter::TwitterTaskProcessor::instance().executeTask (task.get());
+}
+
+void TweetSearcher::cancel()
+{
+    if (state != Searching && state != FetchingFurtherPage)
+        return;
+    handOver (task, this);
+    task = std::make_unique<twitter::TwitterSearchTask>();
+    task->addChangeListener (this);
+    state = Idle;
+}
+
+void TweetSearcher::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != task.get() || (state != Searching && state != FetchingFurtherPage))
+        return;
+
+    if (task->getResultCode() != 0)
+    {
+        failed = true;
+        errorCode = task->getErrorCode();
+        errorText = task->getResultText();
+        state = Idle;
+        triggerAsyncUpdate();
+        return;
+    }
+
+    failed = false;
+    errorCode = 0;
+    errorText = {};
+    takeOverPage();
+    state = Finished;
+
+    const auto& page = task->getTweets();
+    if (page.size() == PageSize && pagesFetched < MaxFurtherPages)
+        searchAgain (page.getLast().id);
+    else
+        triggerAsyncUpdate();
+}
+
+void TweetSearcher::takeOverPage()
+{
+    auto& log = TweetStocker::instance();
+    auto& counts = NewPresetTweetHolder::instance();
+    const auto& page = task->getTweets();
+    for (int i = page.size(); --i >= 0;)
+    {
+        const auto& tweet = page.getReference (i);
+        if (!log.addWithIdCheck (tweet))
+            continue;
+        const TweetAnalyzer analyzer (tweet);
+        if (analyzer.isLibrarianTweet())
+            counts.add (analyzer.getPresetPrefix(), analyzer.getProgramIndex());
+    }
+    log.cleanup();
+    log.updatePresetTweetRelations();
+}
+
+void TweetSearcher::handleAsyncUpdate()
+{
+    callListeners ([] (TweetSearcherListener& listener) { listener.handleSearchTweetFinished(); });
+}
+
+//==============================================================================
+TwitterGetConfigurationProcessor::TwitterGetConfigurationProcessor()
+    : task (std::make_unique<twitter::TwitterGetConfigurationTask>())
+{
+    task->addChangeListener (this);
+}
+
+TwitterGetConfigurationProcessor::~TwitterGetConfigurationProcessor()
+{
+    handOver (task, this);
+}
+
+void TwitterGetConfigurationProcessor::execute()
+{
+    if (running || !twitter::TwitterClient::instance().hasAccessToken())
+        return;
+    running = true;
+    twitter::TwitterTaskProcessor::instance().executeTask (task.get());
+}
+
+void TwitterGetConfigurationProcessor::cancel()
+{
+    if (!running)
+        return;
+    handOver (task, this);
+    task = std::make_unique<twitter::TwitterGetConfigurationTask>();
+    task->addChangeListener (this);
+    running = false;
+}
+
+void TwitterGetConfigurationProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != task.get() || !running)
+        return;
+    running = false;
+    if (task->getResultCode() != 0)
+        return;
+
+    auto& preferences = x38200_preferences::PreferencesData::instance();
+    preferences.setValue (x38200_preferences::PreferencesTwitterUrlLength, task->getShortUrlLength());
+    preferences.setValue (x38200_preferences::PreferencesTwitterUrlLengthHttps, task->getShortUrlLengthHttps());
+}
+} // namespace x38200_twitter
