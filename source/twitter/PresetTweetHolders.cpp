@@ -57,8 +57,6 @@ const juce::String NewPresetTweetHolder::ValueTag ("value");
 
 NewPresetTweetHolder::NewPresetTweetHolder()
 {
-    // Made first, so that it is still there when this holder saves at shut-down.
-    TwitterFileWriter::instance();
     load();
 }
 
@@ -130,7 +128,7 @@ juce::String NewPresetTweetHolder::createDocumentText() const
 
 void NewPresetTweetHolder::save()
 {
-    TwitterFileWriter::instance().write (getTargetFile(), createDocumentText());
+    TwitterFileWriter::writeFile (getTargetFile(), createDocumentText());
 }
 
 NewTweetList* NewPresetTweetHolder::findOrCreate (const juce::String& prefix)

@@ -10,19 +10,6 @@
 
 namespace x38200_twitter
 {
-namespace
-{
-// Hands a task its owner no longer wants to the processor, which ends it without waiting.
-template <class Task> void handOver (std::unique_ptr<Task>& task, juce::ChangeListener* owner)
-{
-    task->removeChangeListener (owner);
-    if (twitter::TwitterTaskProcessor::exists())
-        twitter::TwitterTaskProcessor::instance().abandonTask (std::move (task));
-    else
-        task.reset();
-}
-} // namespace
-
 TweetSearcher::TweetSearcher() : task (std::make_unique<twitter::TwitterSearchTask>())
 {
     task->addChangeListener (this);
@@ -31,7 +18,7 @@ TweetSearcher::TweetSearcher() : task (std::make_unique<twitter::TwitterSearchTa
 TweetSearcher::~TweetSearcher()
 {
     cancelPendingUpdate();
-    handOver (task, this);
+    twitter::handOverTask (task, this);
 }
 
 void TweetSearcher::executeSearch()
@@ -64,7 +51,7 @@ void TweetSearcher::cancel()
 {
     if (state != Searching && state != FetchingFurtherPage)
         return;
-    handOver (task, this);
+    twitter::handOverTask (task, this);
     task = std::make_unique<twitter::TwitterSearchTask>();
     task->addChangeListener (this);
     state = Idle;
@@ -130,7 +117,7 @@ TwitterGetConfigurationProcessor::TwitterGetConfigurationProcessor()
 
 TwitterGetConfigurationProcessor::~TwitterGetConfigurationProcessor()
 {
-    handOver (task, this);
+    twitter::handOverTask (task, this);
 }
 
 void TwitterGetConfigurationProcessor::execute()
@@ -145,7 +132,7 @@ void TwitterGetConfigurationProcessor::cancel()
 {
     if (!running)
         return;
-    handOver (task, this);
+    twitter::handOverTask (task, this);
     task = std::make_unique<twitter::TwitterGetConfigurationTask>();
     task->addChangeListener (this);
     running = false;

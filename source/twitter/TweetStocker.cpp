@@ -18,8 +18,6 @@ TweetStocker::TweetStocker()
     : maximum (clampMaxLogSize (x38200_preferences::PreferencesData::instance().getIntValue (
           x38200_preferences::PreferencesTwitterMaxNumLogs, DefaultMaxLogSize)))
 {
-    // Made first, so that it is still there when the log saves at shut-down.
-    TwitterFileWriter::instance();
     load();
 }
 
@@ -124,7 +122,7 @@ juce::String TweetStocker::createDocumentText() const
 
 void TweetStocker::save()
 {
-    TwitterFileWriter::instance().write (getTargetFile(), createDocumentText());
+    TwitterFileWriter::writeFile (getTargetFile(), createDocumentText());
 }
 
 const twitter::Tweet& TweetStocker::getTweet (int position) const

@@ -27,6 +27,17 @@ void TwitterFileWriter::write (const juce::File& target, const juce::String& doc
     wakeUp.signal();
 }
 
+void TwitterFileWriter::writeFile (const juce::File& target, const juce::String& documentText)
+{
+    if (exists())
+    {
+        instance().write (target, documentText);
+        return;
+    }
+    target.getParentDirectory().createDirectory();
+    file::replaceFileSafely (target, x38200_data::toUtf8Block (documentText));
+}
+
 void TwitterFileWriter::waitUntilWritten()
 {
     for (;;)

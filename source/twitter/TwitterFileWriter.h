@@ -19,6 +19,10 @@ public:
     ~TwitterFileWriter() override;
 
     void write (const juce::File& target, const juce::String& documentText);
+    // Hands the text to the writer, or writes it at once when the writer is gone (late at
+    // shut-down).
+    static void writeFile (const juce::File& target, const juce::String& documentText);
+
     // Returns once every text handed in so far is on disk (or failed to get there).
     void waitUntilWritten();
 

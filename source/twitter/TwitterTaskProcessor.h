@@ -54,6 +54,19 @@ private:
     JUCE_DECLARE_NON_COPYABLE (TwitterTaskProcessor)
 };
 
+// An owner's hand-over of a task it no longer wants (see abandonTask); the owner's pointer
+// is empty afterwards.
+template <class Task> void handOverTask (std::unique_ptr<Task>& task, juce::ChangeListener* owner)
+{
+    if (task == nullptr)
+        return;
+    task->removeChangeListener (owner);
+    if (TwitterTaskProcessor::exists())
+        TwitterTaskProcessor::instance().abandonTask (std::move (task));
+    else
+        task.reset();
+}
+
 // Downloaded profile pictures by user id. Written by the worker thread, read by the
 // message thread.
 class TwitterProfileImageCache : public Singleton<TwitterProfileImageCache>, public juce::DeletedAtShutdown
