@@ -7,6 +7,7 @@
 #include "twitter/TwitterTask.h"
 #include "twitter/TwitterTaskProcessor.h"
 #include "ui/twitter/TweetListRefresher.h"
+#include "ui/twitter/TwitterDialogStyle.h"
 #include "ui/widgets/FontLibrary.h"
 
 namespace x38200_ui
@@ -20,7 +21,7 @@ void makeReadOnlyView (juce::TextEditor& editor)
     editor.setScrollbarsShown (false);
     editor.setCaretVisible (false);
     editor.setPopupMenuEnabled (false);
-    editor.setColour (juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
+    styleMessageView (editor);
 }
 } // namespace
 
@@ -35,6 +36,7 @@ PostMovieTweetComponent::PostMovieTweetComponent (int presetIndexToUse, int prog
 
     addAndMakeVisible (group);
     group.setBounds (16, 56, 472, 136);
+    group.setColour (juce::GroupComponent::outlineColourId, juce::Colours::lightgrey);
 
     addAndMakeVisible (messageEditor);
     messageEditor.setMultiLine (true, true);
@@ -43,6 +45,7 @@ PostMovieTweetComponent::PostMovieTweetComponent (int presetIndexToUse, int prog
     messageEditor.setCaretVisible (true);
     messageEditor.setPopupMenuEnabled (true);
     messageEditor.setInputFilter (&inputFilter, false);
+    styleInputEditor (messageEditor);
     messageEditor.setBounds (32, 96, 440, 56);
     messageEditor.addListener (this);
 
@@ -74,7 +77,7 @@ PostMovieTweetComponent::PostMovieTweetComponent (int presetIndexToUse, int prog
     {
         addAndMakeVisible (*view);
         makeReadOnlyView (*view);
-        view->setColour (juce::TextEditor::textColourId, juce::Colours::grey);
+        styleMessageView (*view, juce::Colours::grey);
         view->setFont (viewFont);
     }
     suffixView.setText (generator.getSuffix().trim(), false);

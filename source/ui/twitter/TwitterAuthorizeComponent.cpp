@@ -8,6 +8,7 @@
 #include "twitter/TwitterTask.h"
 #include "twitter/TwitterTaskProcessor.h"
 #include "ui/display/WebLinkLauncher.h"
+#include "ui/twitter/TwitterDialogStyle.h"
 
 namespace x38200_ui
 {
@@ -26,6 +27,7 @@ void makeMessageView (juce::TextEditor& editor)
     editor.setScrollbarsShown (true);
     editor.setCaretVisible (false);
     editor.setPopupMenuEnabled (false);
+    styleMessageView (editor);
 }
 } // namespace
 
@@ -65,6 +67,7 @@ TwitterAuthorizeComponent::TwitterAuthorizeComponent()
     pinEditor.setCaretVisible (true);
     pinEditor.setPopupMenuEnabled (true);
     pinEditor.setInputFilter (&pinFilter, false);
+    styleInputEditor (pinEditor);
     pinEditor.setBounds (192, 128, 150, 24);
 
     addAndMakeVisible (okButton);
