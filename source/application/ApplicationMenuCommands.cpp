@@ -1,6 +1,7 @@
 #include "application/ApplicationMenuCommands.h"
 
 #include "application/PresetAndPreferencesCommands.h"
+#include "application/TwitterCommands.h"
 
 #include "data/ApplicationUndoManager.h"
 #include "common/CPXRResource.h"
@@ -47,12 +48,6 @@ namespace
         return x38200_data::DataCenter::instance().libraryData;
     }
 
-    // Shows a component as the application's modal dialog: white, closed by Escape, fixed size.
-    int showModalComponent (const juce::String& title, juce::Component& content)
-    {
-        return juce::DialogWindow::showModalDialog (title, &content, nullptr, juce::Colours::white, true, false, false);
-    }
-
     std::vector<int> selectedPrograms()
     {
         return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers();
@@ -90,7 +85,7 @@ CommandContext ApplicationMenuCommands::getCurrentContext()
     context.hasPreferencesDialog = true;
     context.hasPresetWindow = true;
     context.hasPresetInformationEditor = true;
-    context.hasTwitterAuthorization = pieces.createTwitterAuthorizationComponent != nullptr;
+    context.hasTwitterAuthorization = true;
     context.hasDebugWindow = pieces.openDebugWindow != nullptr;
     return context;
 }
@@ -336,41 +331,9 @@ bool ApplicationMenuCommands::executePreferences()
 
 bool ApplicationMenuCommands::executeTwitterAccount()
 {
-    if (twitter::TwitterClient::instance().hasAccessToken())
-        executeDeleteTwitterInformation();
-    else
-        executeTwitterAuthorization();
+    // Authorizes an account, or disconnects the one that is authorized.
+    x38200_application::executeTwitterAccountCommand();
     return true;
-}
-
-void ApplicationMenuCommands::executeDeleteTwitterInformation()
-{
-    if (! AlertDialog::showOkCancelDialog (getLocalizedString ("DeleteTwitterAccountConfirmDialogTitle"),
-                                           getLocalizedString ("DeleteTwitterAccountConfirm"), juce::AlertWindow::WarningIcon))
-        return;
-
-    using namespace x38200_preferences;
-    twitter::TwitterClient::instance().deleteAccessToken();
-    auto& preferences = PreferencesData::instance();
-    preferences.setValue (PreferencesTwitterUserName, juce::String());
-    preferences.setValue (PreferencesTwitterUserID, juce::String());
-    preferences.setValue (PreferencesTwitterEnable, false);
-    preferences.save();
-    // The preset tweet relations, the tweet stock and the new-tweet marks are cleared here
-    // once the tweet search keeps them.
-}
-
-void ApplicationMenuCommands::executeTwitterAuthorization()
-{
-    const auto& create = ApplicationMenuPieces::get().createTwitterAuthorizationComponent;
-    if (! create)
-        return;
-
-    ui::ScopedModalDialogStateLock lock;
-    if (lock.wasAlreadyLocked())
-        return;
-    if (auto content = create())
-        showModalComponent (getLocalizedString ("TwitterAuthorizeDialogTitle"), *content);
 }
 
 bool ApplicationMenuCommands::executeOpenPresetWindow()

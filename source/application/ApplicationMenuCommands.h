@@ -16,8 +16,6 @@ extern const juce::String ClipboardFormatProgramData; // "x38200_ProgramData"
 // in; a command whose piece is empty stays disabled.
 struct ApplicationMenuPieces
 {
-    // The authorization dialog of the Twitter account.
-    std::function<std::unique_ptr<juce::Component>()> createTwitterAuthorizationComponent;
     // Opens the debug window.
     std::function<void()> openDebugWindow;
 
@@ -79,7 +77,5 @@ public:
 
 private:
     bool putSelectedProgramOnClipboard();
-    void executeDeleteTwitterInformation();
-    void executeTwitterAuthorization();
 };
 } // namespace x38200_menu

@@ -1,6 +1,7 @@
 #include "application/ApplicationStartupProcess.h"
 
 #include "application/PresetAndPreferencesCommands.h"
+#include "application/TwitterCommands.h"
 #include "ui/mainwindow/MainAppWindow.h"
 
 #include "application/ApplicationMenuManager.h"
@@ -46,5 +47,7 @@ void ApplicationStartupProcess::handleAsyncUpdate()
     finished = true;
     if (! openedFileFlag && x38200_preferences::PreferencesData::instance().getBoolValue (x38200_preferences::PreferencesAutoReceive, true))
         x38200_menu::ApplicationMenuManager::instance().getCommandManager().invokeDirectly (x38200_menu::CommandReceiveLibrary, false);
+    // With an authorized account: the tweets about installed presets, then the service's settings.
+    searchTweets();
 }
 } // namespace x38200_application

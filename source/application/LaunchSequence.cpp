@@ -16,6 +16,10 @@
 #include "midi/SysExMessages.h"
 #include "twitter/TwitterClient.h"
 #include "twitter/TwitterStartup.h"
+#include "twitter/PresetTweetHolders.h"
+#include "twitter/TweetSearcher.h"
+#include "twitter/TweetStocker.h"
+#include "twitter/TwitterFileWriter.h"
 #include "twitter/TwitterTaskProcessor.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "data/SelectedProgramStatus.h"
@@ -68,6 +72,12 @@ void initializeSingletonObjects()
     twitter::TwitterClient::instance();
     twitter::TwitterTaskProcessor::instance();
     twitter::TwitterProfileImageCache::instance();
+    // The writer of the tweet files goes after the log and the counts, which save at shut-down.
+    x38200_twitter::TwitterFileWriter::instance();
+    x38200_twitter::TweetStocker::instance();
+    x38200_twitter::TweetSearcher::instance();
+    x38200_twitter::TwitterGetConfigurationProcessor::instance();
+    x38200_twitter::NewPresetTweetHolder::instance();
 }
 
 void initializeApplication()

@@ -11,6 +11,15 @@ TwitterTaskProcessor::TwitterTaskProcessor() = default;
 TwitterTaskProcessor::~TwitterTaskProcessor()
 {
     pool.removeAllJobs (true, 5000);
+    // A handed-over task that still runs after that is waited for, as removeTask does.
+    for (auto* task : abandoned)
+    {
+        while (!pool.removeJob (task, true, 1000))
+            ;
+        task->removeChangeListener (this);
+        delete task;
+    }
+    abandoned.clear();
 }
 
 void TwitterTaskProcessor::executeTask (TwitterTaskBase* task)
@@ -34,19 +43,46 @@ void TwitterTaskProcessor::removeTask (TwitterTaskBase* task)
 
     // A running task abandons its transfer when asked, so the wait is short; should it
     // still run after five seconds, keep waiting rather than leave it to a deleted owner.
-    if (! pool.removeJob (task, true, 5000))
-        while (! pool.removeJob (task, true, 1000))
+    if (!pool.removeJob (task, true, 5000))
+        while (!pool.removeJob (task, true, 1000))
             ;
 
     task->removeChangeListener (this);
     forget (task);
 }
 
+void TwitterTaskProcessor::abandonTask (std::unique_ptr<TwitterTaskBase> task)
+{
+    if (task == nullptr)
+        return;
+
+    auto* job = task.release();
+    // A queued (or never handed in) task leaves at once; a running one is asked to stop.
+    if (pool.removeJob (job, true, 0))
+    {
+        job->removeChangeListener (this);
+        forget (job);
+        delete job;
+        return;
+    }
+    // Its change message reaches changeListenerCallback when it ends; the listener may already
+    // be gone if the message was on its way, so make sure it is there.
+    job->addChangeListener (this);
+    abandoned.insert (job);
+    if (!pool.contains (job))
+        job->sendChangeMessage();
+}
+
+int TwitterTaskProcessor::getNumAbandonedTasks() const
+{
+    return (int)abandoned.size();
+}
+
 void TwitterTaskProcessor::forget (TwitterTaskBase* task)
 {
     const juce::ScopedLock sl (tasksLock);
     unfinished.erase (task);
-    busy = ! unfinished.empty();
+    busy = !unfinished.empty();
 }
 
 void TwitterTaskProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -54,6 +90,21 @@ void TwitterTaskProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
     auto* task = dynamic_cast<TwitterTaskBase*> (source);
     if (task == nullptr)
         return;
+
+    if (abandoned.count (task) > 0)
+    {
+        // The worker may still be leaving the job; it is done with it in a moment.
+        if (pool.contains (task) && !pool.removeJob (task, false, 100))
+        {
+            task->sendChangeMessage();
+            return;
+        }
+        abandoned.erase (task);
+        task->removeChangeListener (this);
+        forget (task);
+        delete task;
+        return;
+    }
 
     if (task->getResultCode() != 0)
     {

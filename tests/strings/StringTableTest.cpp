@@ -171,6 +171,7 @@ const std::map<juce::String, juce::String>& getFixedEnglishTexts()
         { "TwitterGettingAccountInformation", "Getting account information..." },
         { "TwitterFailedToUpdateTweetList", "Failed to update tweets" },
         { "TwitterErrorTweetLength", "Tweet message is too long. Please shorten the message." },
+        { "TwitterErrorPresetPrefix", "This program's preset has no usable Twitter prefix, so other users could not find this tweet." },
         { "TwitterResultNoError", "Succeeded." },
         { "TwitterResultErrorInternal", "Internal Error..." },
         { "TwitterResultTimeout", "Timeout." },
@@ -268,7 +269,7 @@ TEST (StringTables, BothLanguagesHaveTheSameKeysInTheSameForm)
     const auto japaneseKeys = getKeys (*japanese);
     EXPECT_EQ (std::set<juce::String> (englishKeys.begin(), englishKeys.end()),
                std::set<juce::String> (japaneseKeys.begin(), japaneseKeys.end()));
-    EXPECT_EQ (englishKeys.size(), 200u); // with the question before replacing a file
+    EXPECT_EQ (englishKeys.size(), 201u);
 
     // Japanese leaves no text empty that English fills, and translates the texts.
     int translated = 0;

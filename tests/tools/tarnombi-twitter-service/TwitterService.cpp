@@ -7,6 +7,16 @@
 //       [--port N] [--pin PIN] [--log FILE]
 //       [--fault PATH=KIND]...   KIND: errors, errors-string, status500, stall, drop, empty
 //       [--body PATH=FILE]...    answer PATH with the file's bytes (status 200)
+//       [--generate N]           N stored tweets of the librarian's form (see generateTweets)
+//       [--store]                an empty tweet store instead of the canned search answer
+//
+// Further fault kinds: errors-CODE (status 403 with an "errors" body of that code) and
+// delay-MS (a normal answer after MS milliseconds). "PATH=KIND@N" limits the fault to the
+// N-th request of that path (1 for the first).
+//
+// Search answers the stored tweets whose hashtags hold the word of q (any case), newest
+// first, at most count and 100, with max_id only ids up to it. A post stores a new tweet
+// by the authorized account; later searches find it.
 //
 // PATH is the request path without the leading "/" and without the query
 // ("1.1/statuses/update.json"), or "*" for every path. The program prints "PORT n" on
@@ -50,7 +60,20 @@ struct Settings
     std::map<std::string, std::string> faults;
     std::map<std::string, std::string> bodies;
     int port = 0;
+    int generated = 0;
+    bool store = false;
 };
+
+struct StoredTweet
+{
+    unsigned long long id = 0;
+    std::string text, userId, screenName;
+    std::vector<std::string> hashtags;
+    bool withLink = false;
+};
+
+std::vector<StoredTweet> storedTweets; // ascending id
+std::map<std::string, int> requestCounts;
 
 Settings settings;
 std::mutex stateMutex;
@@ -355,6 +378,27 @@ std::string checkSignature (const Request& request, const std::string& tokenSecr
 }
 
 std::string tweetJson (const std::string& id, const std::string& text, const std::string& userId,
+                       const std::string& screenName, const std::vector<std::string>& hashtags, bool withLink)
+{
+    std::string tags;
+    for (const auto& tag : hashtags)
+        tags += (tags.empty() ? "" : ",") + std::string (R"({"text":")") + jsonEscape (tag) + "\"}";
+    const auto link = withLink ? R"({"url":"https://t.co/p","expanded_url":"http://127.0.0.1:)" + std::to_string (settings.port)
+                                     + R"(/page/)" + id + "\"}"
+                               : std::string();
+    return R"({"id":)" + id + R"(,"id_str":")" + id + R"(","text":")" + jsonEscape (text)
+           + R"(","source":"<a href=\"https://example.invalid\">TarnOMBI</a>","created_at":"Wed Aug 27 13:08:45 +0000 2008",)"
+           + R"("user":{"id_str":")" + userId + R"(","name":"User )" + userId + R"(","screen_name":")" + screenName
+           + R"(","profile_image_url":"http://127.0.0.1:)" + std::to_string (settings.port) + "/profile/" + userId
+           + R"(.png"},"entities":{"hashtags":[)" + tags + R"(],"urls":[)" + link + "]}}";
+}
+
+std::string tweetJson (const StoredTweet& tweet)
+{
+    return tweetJson (std::to_string (tweet.id), tweet.text, tweet.userId, tweet.screenName, tweet.hashtags, tweet.withLink);
+}
+
+std::string tweetJson (const std::string& id, const std::string& text, const std::string& userId,
                        const std::string& screenName)
 {
     return R"({"id":)" + id + R"(,"id_str":")" + id + R"(","text":")" + jsonEscape (text)
@@ -367,6 +411,60 @@ std::string tweetJson (const std::string& id, const std::string& text, const std
 // A 1 x 1 picture.
 const char* const profilePng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
 
+// The words after each "#" of a text.
+std::vector<std::string> hashtagsOf (const std::string& text)
+{
+    std::vector<std::string> tags;
+    for (size_t at = text.find ('#'); at != std::string::npos; at = text.find ('#', at + 1))
+    {
+        size_t end = at + 1;
+        while (end < text.size() && (std::isalnum ((unsigned char) text[end]) || text[end] == '_'))
+            ++end;
+        if (end > at + 1)
+            tags.push_back (text.substr (at + 1, end - at - 1));
+    }
+    return tags;
+}
+
+// N tweets about factory preset programs in the librarian's own form, program numbers
+// spread over 1 to 300, by a few authors, some with a link, every 40th naming no program;
+// plus a few without the hashtag. Ids count down from a 19-digit id.
+void generateTweets (int n)
+{
+    static const char* const authors[][2] = { { "501", "synth_fan" }, { "502", "pad_lover" }, { "503", "bass_head" },
+                                              { "504", "lead_maker" } };
+    unsigned long long id = 1600000000000000000ULL;
+    std::vector<StoredTweet> made;
+    for (int i = 0; i < n + 3; ++i)
+    {
+        StoredTweet tweet;
+        tweet.id = id--;
+        const auto& author = authors[i % 4];
+        tweet.userId = author[0];
+        tweet.screenName = author[1];
+        tweet.withLink = i % 5 == 0;
+        if (i >= n)
+        {
+            tweet.text = "Just a tweet about something else " + std::to_string (i);
+            tweet.hashtags = { "music" };
+        }
+        else
+        {
+            const int number = (i * 37) % 300 + 1;
+            char tag[32];
+            if (i % 40 == 39)
+                std::snprintf (tag, sizeof (tag), "[TOFP:%03d]", 0);
+            else
+                std::snprintf (tag, sizeof (tag), "[TOFP:%03d]", number);
+            tweet.text = "[TarnOMBI's \"Program " + std::to_string (number) + "\" sound] listen " + std::to_string (i)
+                         + " " + tag + " #TarnOmbiLibrarian";
+            tweet.hashtags = { "TarnOmbiLibrarian" };
+        }
+        made.push_back (tweet);
+    }
+    storedTweets.assign (made.rbegin(), made.rend());
+}
+
 void answer (int socket, const Request& request)
 {
     auto faultFor = [&] (const std::map<std::string, std::string>& table) -> std::string
@@ -378,7 +476,14 @@ void answer (int socket, const Request& request)
         return {};
     };
 
-    const auto fault = faultFor (settings.faults);
+    auto fault = faultFor (settings.faults);
+    {
+        const std::lock_guard<std::mutex> lock (stateMutex);
+        const int number = ++requestCounts[request.path];
+        const auto at = fault.find ('@');
+        if (at != std::string::npos)
+            fault = std::atoi (fault.c_str() + at + 1) == number ? fault.substr (0, at) : std::string();
+    }
     if (fault == "drop")
     {
         logLine (request.method + " " + request.path + "?" + request.query + " dropped");
@@ -388,6 +493,13 @@ void answer (int socket, const Request& request)
     {
         logLine (request.method + " " + request.path + "?" + request.query + " stalled");
         std::this_thread::sleep_for (std::chrono::seconds (7));
+        logLine (request.method + " " + request.path + " stall-end");
+    }
+    if (fault.rfind ("delay-", 0) == 0)
+    {
+        logLine (request.method + " " + request.path + "?" + request.query + " delayed");
+        std::this_thread::sleep_for (std::chrono::milliseconds (std::atoi (fault.c_str() + 6)));
+        logLine (request.method + " " + request.path + " delay-end");
     }
 
     if (request.path.rfind ("profile/", 0) == 0)
@@ -428,6 +540,13 @@ void answer (int socket, const Request& request)
     if (fault == "errors")
     {
         sendResponse (socket, 401, "application/json", R"({"errors":[{"code":89,"message":"Invalid or expired token."}]})");
+        return;
+    }
+    if (fault.rfind ("errors-", 0) == 0 && fault != "errors-string")
+    {
+        const auto code = fault.substr (7);
+        sendResponse (socket, 403, "application/json",
+                      R"({"errors":[{"code":)" + code + R"(,"message":"Refused with code )" + code + R"(."}]})");
         return;
     }
     if (fault == "errors-string")
@@ -475,12 +594,37 @@ void answer (int socket, const Request& request)
     else if (path == "1.1/search/tweets.json" && request.method == "GET")
     {
         // Newest first; with a maximum id only the tweets at or below it.
-        const auto q = findValue (query, "q");
-        const auto maxId = findValue (query, "max_id");
+        auto lower = [] (std::string text) {
+            std::transform (text.begin(), text.end(), text.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
+            return text;
+        };
+        auto word = lower (findValue (query, "q"));
+        if (! word.empty() && word[0] == '#')
+            word = word.substr (1);
+        const auto maxIdText = findValue (query, "max_id");
+        const auto maxId = maxIdText.empty() ? ~0ULL : std::stoull (maxIdText);
+        const auto count = std::min (100, std::max (1, std::atoi (findValue (query, "count").c_str())));
+
         std::vector<std::string> statuses;
-        for (const auto& id : { "300", "200", "100" })
-            if (maxId.empty() || std::stoll (id) <= std::stoll (maxId))
-                statuses.push_back (tweetJson (id, q + " #" + id, "777", "other_user"));
+        if (settings.generated == 0 && ! settings.store)
+        {
+            for (const auto& id : { "300", "200", "100" })
+                if (maxIdText.empty() || std::stoull (id) <= maxId)
+                    statuses.push_back (tweetJson (id, findValue (query, "q") + " #" + id, "777", "other_user"));
+        }
+        else
+        {
+            const std::lock_guard<std::mutex> lock (stateMutex);
+            for (auto it = storedTweets.rbegin(); it != storedTweets.rend() && (int) statuses.size() < count; ++it)
+            {
+                if (it->id > maxId)
+                    continue;
+                const bool tagged = std::any_of (it->hashtags.begin(), it->hashtags.end(),
+                                                 [&] (const std::string& tag) { return lower (tag) == word; });
+                if (tagged)
+                    statuses.push_back (tweetJson (*it));
+            }
+        }
 
         std::string body = R"({"statuses":[)";
         for (size_t i = 0; i < statuses.size(); ++i)
@@ -489,14 +633,41 @@ void answer (int socket, const Request& request)
         sendResponse (socket, 200, "application/json", body);
     }
     else if (path == "1.1/statuses/update.json" && request.method == "POST")
-        sendResponse (socket, 200, "application/json", tweetJson ("9001", findValue (form, "status"), "12345", "tarn_user"));
+    {
+        StoredTweet tweet;
+        tweet.text = findValue (form, "status");
+        tweet.userId = "12345";
+        tweet.screenName = "tarn_user";
+        tweet.hashtags = hashtagsOf (tweet.text);
+        {
+            const std::lock_guard<std::mutex> lock (stateMutex);
+            tweet.id = storedTweets.empty() ? 9001 : storedTweets.back().id + 1;
+            storedTweets.push_back (tweet);
+        }
+        sendResponse (socket, 200, "application/json", tweetJson (tweet));
+    }
     else if (path.rfind ("1.1/statuses/retweet/", 0) == 0 && request.method == "POST")
         sendResponse (socket, 200, "application/json", tweetJson ("9002", "RT", "12345", "tarn_user"));
     else if (path.rfind ("1.1/statuses/destroy/", 0) == 0 && request.method == "DELETE")
     {
         auto id = path.substr (std::strlen ("1.1/statuses/destroy/"));
         id = id.substr (0, id.find ('.'));
-        sendResponse (socket, 200, "application/json", tweetJson (id, "deleted", "12345", "tarn_user"));
+        bool found = storedTweets.empty();
+        {
+            const std::lock_guard<std::mutex> lock (stateMutex);
+            const auto number = std::strtoull (id.c_str(), nullptr, 10);
+            for (auto it = storedTweets.begin(); it != storedTweets.end(); ++it)
+                if (it->id == number)
+                {
+                    storedTweets.erase (it);
+                    found = true;
+                    break;
+                }
+        }
+        if (found)
+            sendResponse (socket, 200, "application/json", tweetJson (id, "deleted", "12345", "tarn_user"));
+        else
+            sendResponse (socket, 404, "application/json", R"({"errors":[{"code":144,"message":"No status found with that ID."}]})");
     }
     else
         sendResponse (socket, 404, "application/json", R"({"errors":[{"code":34,"message":"Sorry, that page does not exist."}]})");
@@ -543,6 +714,14 @@ int main (int argc, char** argv)
             ok = ok && splitAssignment (value, settings.faults);
         else if (option == "--body")
             ok = ok && splitAssignment (value, settings.bodies);
+        else if (option == "--generate")
+            settings.generated = std::max (0, std::atoi (value.c_str()));
+        else if (option == "--store")
+        {
+            settings.store = true;
+            ok = true;
+            --i; // takes no value
+        }
         else
             ok = false;
 
@@ -573,6 +752,8 @@ int main (int argc, char** argv)
     socklen_t length = sizeof (address);
     getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length);
     settings.port = ntohs (address.sin_port);
+    if (settings.generated > 0)
+        generateTweets (settings.generated);
     std::printf ("PORT %d\n", settings.port);
     std::fflush (stdout);
 

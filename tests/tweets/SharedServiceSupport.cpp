@@ -1,0 +1,2 @@
+// The local stand-in of the service, started as a child process.
+#include "../twitter/TwitterServiceProcess.cpp"
