@@ -1,13 +1,13 @@
 #pragma once
 
+#include "support/WindowTestSupport.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 namespace tarnombi::test
 {
-// Window tests need an X display; scripts/test provides one (Xvfb).
-bool hasDisplay();
 
 // Calls action with the dialog window once a modal dialog window shows, from inside its
 // modal loop. A dialog still open after the time-out is closed with -1, and timedOut() tells.

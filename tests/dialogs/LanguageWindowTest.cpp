@@ -1,3 +1,4 @@
+#include "support/WindowTestSupport.h"
 #include "DialogTestSupport.h"
 
 #include "common/CPXRResource.h"
@@ -17,21 +18,6 @@ using x38200_application::CurrentLanguageModel;
 
 namespace
 {
-// Starts the interface as the launch does, with only LANG set.
-void startInterface (const char* lang)
-{
-    for (const auto* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
-        ::unsetenv (name);
-    ::setenv ("LANG", lang, 1);
-
-    if (ui::FontLibrary::exists())
-        delete &ui::FontLibrary::instance();
-    x38200_application::initializePlatformSpecifics();
-    CPXRResource::instance().reload();
-    x38200_application::initializeFontLibrary();
-    x38200_application::initializeJuceLocalizableStrings();
-}
-
 struct ShownBox
 {
     juce::String title, message, yes, no, cancel, fontFamily;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WindowTestSupport.h"
+
 #include "data/ProgramData.h"
 #include "data/parameter/UserParameter.h"
 
@@ -10,8 +12,6 @@
 
 namespace tarnombi::test
 {
-// Window tests need an X display (Xvfb).
-bool hasDisplay();
 
 // Saves what the component paints, as a PNG in the test output folder.
 juce::File saveScreenshot (juce::Component& component, const juce::String& name, float scale = 1.0f,

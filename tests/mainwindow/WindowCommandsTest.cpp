@@ -24,9 +24,16 @@
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "data/SelectedProgramStatus.h"
+#include "ui/display/ProgramInformationComponent.h"
+#include "ui/display/ProgramNameDisplayComponent.h"
+#include "ui/favorites/FavoriteEditComponent.h"
 #include "ui/mainwindow/MainAppWindow.h"
+#include "ui/mainwindow/RightPanePageModel.h"
+#include "ui/programlist/ProgramListPane.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace tarnombi::test;
 using namespace x38200_menu;
@@ -650,4 +657,29 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     ASSERT_EQ (option.size(), 6u);
     EXPECT_EQ (option[3].text, "Authorize Twitter account...");
     EXPECT_TRUE (option[5].enabled) << "About";
+}
+
+// The window holds the views of the other parts: the program list on the left, the favorites and
+// the information pages on the right (built anew on every switch), and the instrument's display in
+// the header, which follows the current program.
+TEST_F (WindowCommands, ThePanesAndTheHeaderHoldTheirViews)
+{
+    auto& main = x38200_ui::MainWindowManager::instance().getWindow()->getMainComponent();
+    EXPECT_NE (dynamic_cast<x38200_ui::ProgramListPane*> (main.getLeftPane().getProgramList()), nullptr);
+
+    auto& pages = x38200_ui::RightPanePageModel::instance();
+    auto viewed = [&] { return main.getRightPane().getViewport().getViewedComponent(); };
+    pages.changePage (2);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return dynamic_cast<ProgramInformationComponent*> (viewed()) != nullptr; }));
+    pages.changePage (0);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return dynamic_cast<FavoriteEditComponent*> (viewed()) != nullptr; }));
+
+    std::memcpy (library().getProgramData (4).rawData.bytes, "Night Pad   ", 12);
+    x38200_data::CurrentProgramData::instance().setProgramFromProgramList (4);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return main.getHeader().getDisplayLine (0) == "Prog 005"; }));
+    EXPECT_TRUE (main.getHeader().getDisplayLine (1).contains ("Night Pad")) << main.getHeader().getDisplayLine (1);
+    bool hasNameDisplay = false;
+    for (auto* child : main.getHeader().getChildren())
+        hasNameDisplay = hasNameDisplay || dynamic_cast<ProgramNameDisplayComponent*> (child) != nullptr;
+    EXPECT_TRUE (hasNameDisplay);
 }

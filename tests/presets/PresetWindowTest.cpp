@@ -30,6 +30,7 @@ protected:
     {
         if (!hasDisplay())
             GTEST_SKIP() << "window tests need an X display (DISPLAY is not set)";
+        loopbackBackend(); // before the device manager exists
         startInterface ("en_US.UTF-8");
         auto& preferences = PreferencesData::instance();
         preferences.setValue (PreferencesProgramListHeight, 25);

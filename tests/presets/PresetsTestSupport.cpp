@@ -21,21 +21,6 @@ midi::LoopbackBackend& loopbackBackend()
     return *LoopbackInstrument::get().backend;
 }
 
-void startInterface (const char* lang)
-{
-    loopbackBackend();
-    for (const auto* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-        ::unsetenv (name);
-    ::setenv ("LANG", lang, 1);
-
-    if (ui::FontLibrary::exists())
-        delete &ui::FontLibrary::instance();
-    x38200_application::initializePlatformSpecifics();
-    CPXRResource::instance().reload();
-    x38200_application::initializeFontLibrary();
-    x38200_application::initializeJuceLocalizableStrings();
-}
-
 x38200_data::PresetData makePreset (const juce::String& dataID, const juce::String& name, const juce::String& prefix)
 {
     x38200_data::PresetData preset;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WindowTestSupport.h"
+
 #include "data/ProgramData.h"
 #include "midi/LoopbackBackend.h"
 
@@ -15,8 +17,6 @@ namespace tarnombi::test
 // installed before the device manager exists.
 midi::LoopbackBackend& loopbackBackend();
 
-// Starts the interface in a language as the launch does (strings, fonts, JUCE's own texts).
-void startInterface (const char* lang);
 
 // A preset whose programs are named "<prefix> 001" and so on, with its own data ID.
 x38200_data::PresetData makePreset (const juce::String& dataID, const juce::String& name, const juce::String& prefix);

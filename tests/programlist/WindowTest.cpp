@@ -1,6 +1,7 @@
 // The program list and the favorites page in a window of their own, driven with real X input
 // (xdotool) while the test runs the message loop.
 
+#include "support/WindowTestSupport.h"
 #include "ProgramListTestSupport.h"
 
 #include "../dialogs/DialogTestSupport.h"
@@ -479,20 +480,6 @@ TEST_F (ProgramListWindowTest, RearrangeAssignSwapThenUndoEverything)
 }
 
 //==============================================================================
-namespace
-{
-void startInterface (const char* lang)
-{
-    for (const auto* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-        ::unsetenv (name);
-    ::setenv ("LANG", lang, 1);
-    if (ui::FontLibrary::exists())
-        delete &ui::FontLibrary::instance();
-    x38200_application::initializePlatformSpecifics();
-    CPXRResource::instance().reload();
-    x38200_application::initializeFontLibrary();
-}
-} // namespace
 
 TEST (ProgramListLooks, EnglishAndJapaneseAtRowHeights20And40)
 {

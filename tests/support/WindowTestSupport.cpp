@@ -1,0 +1,63 @@
+#include "support/WindowTestSupport.h"
+
+#include "application/LanguageAndFontSetup.h"
+#include "application/LaunchSequence.h"
+#include "common/CPXRResource.h"
+#include "ui/widgets/FontLibrary.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace tarnombi::test
+{
+namespace
+{
+    // The framework names window protocols it expects a window manager to have announced; on a
+    // bare X server they do not exist yet and the first window fails with BadAtom.
+    void announceWindowManagerAtoms()
+    {
+        const auto* displayName = std::getenv ("DISPLAY");
+        if (displayName == nullptr || *displayName == 0)
+            return;
+
+        auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (x11 == nullptr)
+            return;
+
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+        auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
+        auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
+
+        // The connection stays open for the whole run: a bare server forgets its atoms when its
+        // last client leaves.
+        if (openDisplay != nullptr && internAtom != nullptr)
+            if (auto* display = openDisplay (nullptr))
+                for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE" })
+                    internAtom (display, name, 0);
+    }
+
+    // Before main(): the framework reads the atoms once, when it first connects to the display.
+    const bool atomsAnnounced = (announceWindowManagerAtoms(), true);
+} // namespace
+
+bool hasDisplay()
+{
+    const auto* display = std::getenv ("DISPLAY");
+    return display != nullptr && *display != 0 && atomsAnnounced;
+}
+
+void startInterface (const char* lang)
+{
+    for (const auto* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
+        ::unsetenv (name);
+    ::setenv ("LANG", lang, 1);
+
+    if (ui::FontLibrary::exists())
+        delete &ui::FontLibrary::instance();
+    x38200_application::initializePlatformSpecifics();
+    CPXRResource::instance().reload();
+    x38200_application::initializeFontLibrary();
+    x38200_application::initializeJuceLocalizableStrings();
+}
+} // namespace tarnombi::test
