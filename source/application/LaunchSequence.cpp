@@ -13,6 +13,7 @@
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/SysExMessages.h"
+#include "twitter/TwitterBrowserUrlModel.h"
 #include "twitter/TwitterClient.h"
 #include "twitter/TwitterStartup.h"
 #include "twitter/TwitterTaskProcessor.h"
@@ -66,6 +67,9 @@ void initializeSingletonObjects()
     twitter::TwitterClient::instance();
     twitter::TwitterTaskProcessor::instance();
     twitter::TwitterProfileImageCache::instance();
+    // The tweet stock, the searcher and the configuration request come here, before the browser's
+    // address model; the new-tweet marks follow it.
+    x38200_twitter::TwitterBrowserUrlModel::instance();
 }
 
 void initializeApplication()
