@@ -153,6 +153,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::goToURL (const juce::S
         browser.showUnavailable();
         return;
     }
+    unansweredAddress = url;
     send ("go " + url);
 }
 
@@ -289,10 +290,17 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::send (const juce::Stri
 
 void TwitterBrowserComponent::TwitterWebBrowserComponent::readEvents()
 {
+    // An event may end this view program (and start another) or delete this component: after
+    // each one, stop unless the same program is still being read.
+    const int fd = socket;
+    juce::Component::SafePointer<TwitterWebBrowserComponent> self (this);
+    const auto stillReading = [&] { return self != nullptr && socket == fd; };
+
+    bool ended = false;
     char buffer[4096];
     for (;;)
     {
-        const auto count = ::recv (socket, buffer, sizeof (buffer), MSG_DONTWAIT);
+        const auto count = ::recv (fd, buffer, sizeof (buffer), MSG_DONTWAIT);
         if (count > 0)
         {
             input.append (buffer, (size_t) count);
@@ -300,19 +308,11 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::readEvents()
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        // The view program closed its end: it ended (or was killed).
-        juce::Component::SafePointer<TwitterWebBrowserComponent> self (this);
-        for (const auto& line : juce::StringArray::fromLines (input.toString()))
-            if (self != nullptr && line.isNotEmpty())
-                handleEvent (line);
-        if (self != nullptr)
-            viewProgramEnded();
-        return;
+        // Anything but "nothing more for now" means the view program closed its end: it ended.
+        ended = ! (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+        break;
     }
 
-    juce::Component::SafePointer<TwitterWebBrowserComponent> self (this);
     for (;;)
     {
         const auto* data = static_cast<const char*> (input.getData());
@@ -322,9 +322,11 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::readEvents()
         const auto line = juce::String::fromUTF8 (data, (int) (end - data));
         input.removeSection (0, (size_t) (end - data) + 1);
         handleEvent (line);
-        if (self == nullptr)
+        if (! stillReading())
             return;
     }
+    if (ended)
+        viewProgramEnded();
 }
 
 void TwitterBrowserComponent::TwitterWebBrowserComponent::handleEvent (const juce::String& line)
@@ -350,8 +352,13 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::handleEvent (const juc
         for (const auto& command : commands)
             send (command);
     }
+    else if (name == "ended")
+    {
+        viewProgramEnded();
+    }
     else if (name == "allowed")
     {
+        unansweredAddress.clear();
         browser.showView();
         pageAboutToLoad (argument);
     }
@@ -360,16 +367,26 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::handleEvent (const juc
         browser.showView();
         pageFinishedLoading (argument);
     }
+    else if (name == "refused")
+    {
+        unansweredAddress.clear();
+    }
     else if (name == "failed")
     {
+        unansweredAddress.clear();
         browser.showLoadFailed (argument.fromFirstOccurrenceOf (" ", false, false));
     }
 }
 
 void TwitterBrowserComponent::TwitterWebBrowserComponent::viewProgramEnded()
 {
-    // The next address starts a new view program.
+    // The next address starts a new view program. An address sent while it was ending, that it
+    // never answered, goes to the new one.
+    const auto retry = unansweredAddress;
+    unansweredAddress.clear();
     endViewProgram();
+    if (retry.isNotEmpty())
+        goToURL (retry);
 }
 
 //==============================================================================
@@ -470,6 +487,7 @@ void TwitterBrowserComponent::buttonClicked (juce::Button* button)
 void TwitterBrowserComponent::showUnavailable()
 {
     webBrowser->setVisible (false);
+    messageLabel->setFont (ui::FontLibrary::instance().getFont ("DefaultFont").withHeight (14.0f));
     messageLabel->setText (getLocalizedString ("TwitterBrowserUnavailable"), juce::dontSendNotification);
     messageLabel->setVisible (true);
 }
@@ -477,6 +495,7 @@ void TwitterBrowserComponent::showUnavailable()
 void TwitterBrowserComponent::showLoadFailed (const juce::String& text)
 {
     webBrowser->setVisible (false);
+    messageLabel->setFont (ui::FontLibrary::instance().getFont ("DefaultFont").withHeight (14.0f));
     messageLabel->setText (getLocalizedString ("TwitterBrowserLoadFailed") + " " + text, juce::dontSendNotification);
     messageLabel->setVisible (true);
 }

@@ -63,6 +63,7 @@ public:
         int socket = -1;
         bool ready = false;
         juce::StringArray waitingCommands;
+        juce::String unansweredAddress;
         juce::MemoryBlock input;
         std::unique_ptr<juce::XEmbedComponent> embedded;
 
