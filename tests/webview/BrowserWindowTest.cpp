@@ -198,6 +198,13 @@ TEST_F (BrowserWindow, ShowsAPageAndItsAddress)
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getPixelAt (300, 250), firstColour);
     EXPECT_EQ (image.getPixelAt (100, 2), juce::Colour (0xff1c1212)) << "the toolbar stays ours";
+
+    // Hidden, the view leaves the window; shown again, it has kept its page.
+    browser->getWebBrowser().setVisible (false);
+    EXPECT_EQ (screenshot ("browser-hidden").getPixelAt (300, 250), juce::Colour (0xff1c1212));
+    browser->getWebBrowser().setVisible (true);
+    EXPECT_EQ (screenshot ("browser-shown-again").getPixelAt (300, 250), firstColour);
+    EXPECT_EQ (server->countRequests ("/first.html"), 1);
 }
 
 TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
@@ -414,7 +421,7 @@ TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)
         EXPECT_TRUE (browser->getMessageText().containsIgnoreCase ("refused")) << browser->getMessageText();
         EXPECT_EQ (browser->getAddressText(), unreachable);
         EXPECT_FALSE (browser->getWebBrowser().isViewShown());
-        screenshot ("browser-load-failed" + suffix);
+        EXPECT_EQ (screenshot ("browser-load-failed" + suffix).getPixelAt (300, 100), juce::Colour (0xff1c1212));
 
         // A page that loads shows the view again.
         load (second);

@@ -98,6 +98,25 @@ bool isIgnoredReport (const juce::String& url)
     return url == TwitterBrowserComponent::BlankURL || url.startsWithIgnoreCase ("javascript");
 }
 
+// Tells the web view when it, or a component it sits in, is shown or hidden or changes window.
+class ShowingWatcher : public juce::ComponentMovementWatcher
+{
+public:
+    ShowingWatcher (juce::Component& watched, std::function<void()> changed)
+        : juce::ComponentMovementWatcher (&watched), onChange (std::move (changed))
+    {
+    }
+
+    void componentMovedOrResized (bool, bool) override { onChange(); }
+    void componentPeerChanged() override { onChange(); }
+    void componentVisibilityChanged() override { onChange(); }
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
+
+private:
+    std::function<void()> onChange;
+};
+
 // Waits for a child to end, at most timeoutMs, without a polling loop.
 bool waitForProcessExit (pid_t child, int timeoutMs)
 {
@@ -120,10 +139,12 @@ const juce::String TwitterBrowserComponent::BlankURL ("about:blank");
 TwitterBrowserComponent::TwitterWebBrowserComponent::TwitterWebBrowserComponent (TwitterBrowserComponent& owner)
     : browser (owner)
 {
+    showingWatcher = std::make_unique<ShowingWatcher> (*this, [this] { updateEmbedding(); });
 }
 
 TwitterBrowserComponent::TwitterWebBrowserComponent::~TwitterWebBrowserComponent()
 {
+    showingWatcher.reset();
     endViewProgram();
 }
 
@@ -141,7 +162,23 @@ juce::File TwitterBrowserComponent::TwitterWebBrowserComponent::getViewProgram()
 
 bool TwitterBrowserComponent::TwitterWebBrowserComponent::isViewShown() const
 {
-    return embedded != nullptr && embedded->isVisible() && isVisible();
+    return embedded != nullptr && embedded->getX() == 0 && isShowing();
+}
+
+void TwitterBrowserComponent::TwitterWebBrowserComponent::updateEmbedding()
+{
+    if (windowId == 0)
+        return;
+    if (embedded == nullptr)
+    {
+        embedded = std::make_unique<juce::XEmbedComponent> (windowId, true, false);
+        addAndMakeVisible (*embedded);
+    }
+    // Hidden, the view's window moves out of sight (X clips it to the librarian's window); it
+    // stays embedded with its page loaded.
+    const auto area = getLocalBounds();
+    embedded->setBounds (isShowing() ? area : area.withPosition (-30000, -30000));
+    embedded->updateEmbeddedBounds();
 }
 
 void TwitterBrowserComponent::TwitterWebBrowserComponent::goToURL (const juce::String& url)
@@ -194,11 +231,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::pageFinishedLoading (c
 
 void TwitterBrowserComponent::TwitterWebBrowserComponent::resized()
 {
-    if (embedded != nullptr)
-    {
-        embedded->setBounds (getLocalBounds());
-        embedded->updateEmbeddedBounds();
-    }
+    updateEmbedding();
 }
 
 bool TwitterBrowserComponent::TwitterWebBrowserComponent::startViewProgram()
@@ -246,6 +279,7 @@ bool TwitterBrowserComponent::TwitterWebBrowserComponent::startViewProgram()
 void TwitterBrowserComponent::TwitterWebBrowserComponent::endViewProgram()
 {
     embedded.reset();
+    windowId = 0;
     if (socket >= 0)
     {
         juce::LinuxEventLoop::unregisterFdCallback (socket);
@@ -344,9 +378,8 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::handleEvent (const juc
         if (ready)
             return;
         ready = true;
-        embedded = std::make_unique<juce::XEmbedComponent> ((unsigned long) argument.getLargeIntValue(), true, false);
-        addAndMakeVisible (*embedded);
-        resized();
+        windowId = (unsigned long) argument.getLargeIntValue();
+        updateEmbedding();
         const auto commands = waitingCommands;
         waitingCommands.clear();
         for (const auto& command : commands)

@@ -57,6 +57,9 @@ public:
         void readEvents();
         void handleEvent (const juce::String& line);
         void viewProgramEnded();
+        // The view's window is embedded while this component shows on screen and the page can be
+        // shown; otherwise it is set aside (its page stays loaded).
+        void updateEmbedding();
 
         TwitterBrowserComponent& browser;
         pid_t pid = -1;
@@ -65,7 +68,9 @@ public:
         juce::StringArray waitingCommands;
         juce::String unansweredAddress;
         juce::MemoryBlock input;
+        unsigned long windowId = 0;
         std::unique_ptr<juce::XEmbedComponent> embedded;
+        std::unique_ptr<juce::ComponentMovementWatcher> showingWatcher;
 
         JUCE_DECLARE_NON_COPYABLE (TwitterWebBrowserComponent)
     };
