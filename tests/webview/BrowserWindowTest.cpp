@@ -1,4 +1,4 @@
-#include "TestWebServer.h"
+#include "support/TestWebServer.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "common/CPXRResource.h"
