@@ -3,8 +3,8 @@
 //   1.5 s), and the longest turn of the message thread meanwhile, seen by a probe that posts a
 //   message every millisecond (target: at most 16 ms);
 // - processor time over 30 s with the page loaded and nothing happening, for this process (the
-//   librarian's side, running the librarian's message loop), the view program and WebKit's processes together (target: under 1 % of one
-//   core);
+//   librarian's side, running the librarian's message loop), the view program and WebKit's processes together (target:
+//   under 1 % of one core);
 // - resident memory of the view program and WebKit's processes (reported only).
 //
 //   cmake --build build --target bench_WebView tarnombi-webview && DISPLAY=:NN build/bench_WebView
@@ -33,14 +33,14 @@ void prepareDisplay()
         using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
         if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (::dlsym (x11, "XSetErrorHandler")))
             setErrorHandler ([] (void*, void*) { return 0; });
-        using OpenDisplay = void* (*) (const char*);
+        using OpenDisplay = void* (*)(const char*);
         using InternAtom = unsigned long (*) (void*, const char*, int);
         auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
         auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
         if (openDisplay != nullptr && internAtom != nullptr)
             if (auto* display = openDisplay (nullptr))
-                for (const auto* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                          "WM_CHANGE_STATE", "WM_STATE" })
+                for (const auto* atom : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                         "WM_CHANGE_STATE", "WM_STATE"})
                     internAtom (display, atom, 0);
     }
 }
@@ -54,13 +54,13 @@ juce::StringArray statFields (pid_t pid)
 // The view program and its descendants (WebKit's processes).
 juce::Array<pid_t> viewProcesses (pid_t view)
 {
-    juce::Array<pid_t> all { view };
+    juce::Array<pid_t> all{view};
     for (int i = 0; i < all.size(); ++i)
         for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
         {
-            const auto pid = (pid_t) entry.getFileName().getIntValue();
+            const auto pid = (pid_t)entry.getFileName().getIntValue();
             const auto fields = statFields (pid);
-            if (pid > 0 && fields.size() > 2 && fields[2].getIntValue() == all[i] && ! all.contains (pid))
+            if (pid > 0 && fields.size() > 2 && fields[2].getIntValue() == all[i] && !all.contains (pid))
                 all.add (pid);
         }
     return all;
@@ -101,7 +101,7 @@ int main()
         .replaceWithText ("<html><body style=\"background:#30a050\"><h1>A static page</h1><p>Nothing moves here.</p>"
                           "</body></html>");
     tarnombi::test::TestWebServer server (root);
-    if (! server.start())
+    if (!server.start())
         return 1;
 
     TwitterBrowserComponent browser;
@@ -114,24 +114,27 @@ int main()
     tarnombi::test::runMessageLoopFor (500);
 
     // The probe: a message every millisecond; the longest wait for one is the longest turn.
-    std::atomic<bool> probing { true };
-    std::atomic<long long> longestTurnUs { 0 };
-    std::thread probe ([&]
-    {
-        while (probing)
+    std::atomic<bool> probing{true};
+    std::atomic<long long> longestTurnUs{0};
+    std::thread probe (
+        [&]
         {
-            const auto posted = Clock::now();
-            juce::MessageManager::callAsync ([posted, &longestTurnUs]
+            while (probing)
             {
-                const auto waited = std::chrono::duration_cast<std::chrono::microseconds> (Clock::now() - posted).count();
-                auto previous = longestTurnUs.load();
-                while (waited > previous && ! longestTurnUs.compare_exchange_weak (previous, waited))
-                {
-                }
-            });
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    });
+                const auto posted = Clock::now();
+                juce::MessageManager::callAsync (
+                    [posted, &longestTurnUs]
+                    {
+                        const auto waited =
+                            std::chrono::duration_cast<std::chrono::microseconds> (Clock::now() - posted).count();
+                        auto previous = longestTurnUs.load();
+                        while (waited > previous && !longestTurnUs.compare_exchange_weak (previous, waited))
+                        {
+                        }
+                    });
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
 
     const auto start = Clock::now();
     browser.goToURL (server.address ("/page.html"));
@@ -140,13 +143,14 @@ int main()
     probing = false;
     probe.join();
     tarnombi::test::runMessageLoopFor (100);
-    if (! loaded)
+    if (!loaded)
     {
         std::printf ("the page did not load\n");
         return 1;
     }
     std::printf ("first goToURL to page loaded (view program started): %.0f ms (target < 1500 ms)\n", loadMs);
-    std::printf ("longest message-thread turn meanwhile: %.1f ms (target <= 16 ms)\n", (double) longestTurnUs.load() / 1000.0);
+    std::printf ("longest message-thread turn meanwhile: %.1f ms (target <= 16 ms)\n",
+                 (double)longestTurnUs.load() / 1000.0);
 
     // Let the page settle, then measure 30 s of nothing.
     tarnombi::test::runMessageLoopFor (2000);
@@ -173,12 +177,13 @@ int main()
     long long afterView = 0;
     for (const auto pid : processes)
         afterView += cpuTicks (pid);
-    const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
-    const auto ownPercent = 100.0 * (double) (cpuTicks (self) - before) / ticksPerSecond / seconds;
-    const auto viewPercent = 100.0 * (double) (afterView - beforeView) / ticksPerSecond / seconds;
-    std::printf ("idle over %.0f s: librarian side %.2f %%, view program and WebKit %.2f %%, together %.2f %% of one core"
-                 " (target < 1 %%)\n",
-                 seconds, ownPercent, viewPercent, ownPercent + viewPercent);
+    const auto ticksPerSecond = (double)::sysconf (_SC_CLK_TCK);
+    const auto ownPercent = 100.0 * (double)(cpuTicks (self) - before) / ticksPerSecond / seconds;
+    const auto viewPercent = 100.0 * (double)(afterView - beforeView) / ticksPerSecond / seconds;
+    std::printf (
+        "idle over %.0f s: librarian side %.2f %%, view program and WebKit %.2f %%, together %.2f %% of one core"
+        " (target < 1 %%)\n",
+        seconds, ownPercent, viewPercent, ownPercent + viewPercent);
 
     long long total = 0;
     for (const auto pid : processes)
@@ -187,6 +192,6 @@ int main()
         total += kib;
         std::printf ("  resident %-18s %7lld KiB\n", nameOf (pid).toRawUTF8(), kib);
     }
-    std::printf ("resident memory of the view program and WebKit: %.1f MiB\n", (double) total / 1024.0);
+    std::printf ("resident memory of the view program and WebKit: %.1f MiB\n", (double)total / 1024.0);
     return 0;
 }

@@ -31,6 +31,7 @@ void TwitterBrowserUrlModel::currentProgramDataChanged()
 void TwitterBrowserUrlModel::handleAsyncUpdate()
 {
     const auto current = url;
-    callListeners ([&current] (TwitterBrowserUrlModelListener& listener) { listener.twitterBrowserUrlChanged (current); });
+    callListeners ([&current] (TwitterBrowserUrlModelListener& listener)
+                   { listener.twitterBrowserUrlChanged (current); });
 }
 } // namespace x38200_twitter

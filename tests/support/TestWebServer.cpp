@@ -2,9 +2,7 @@
 
 namespace tarnombi::test
 {
-TestWebServer::TestWebServer (const juce::File& rootFolder) : juce::Thread ("test web server"), root (rootFolder)
-{
-}
+TestWebServer::TestWebServer (const juce::File& rootFolder) : juce::Thread ("test web server"), root (rootFolder) {}
 
 TestWebServer::~TestWebServer()
 {
@@ -15,7 +13,7 @@ TestWebServer::~TestWebServer()
 
 bool TestWebServer::start()
 {
-    if (! listener.createListener (0, "127.0.0.1"))
+    if (!listener.createListener (0, "127.0.0.1"))
         return false;
     port = listener.getBoundPort();
     startThread();
@@ -51,7 +49,7 @@ void TestWebServer::clearRequests()
 
 void TestWebServer::run()
 {
-    while (! threadShouldExit())
+    while (!threadShouldExit())
     {
         std::unique_ptr<juce::StreamingSocket> connection (listener.waitForNextConnection());
         if (connection == nullptr)
@@ -64,7 +62,7 @@ void TestWebServer::answer (juce::StreamingSocket& connection)
 {
     juce::MemoryBlock head;
     char c;
-    while (! head.toString().contains ("\r\n\r\n"))
+    while (!head.toString().contains ("\r\n\r\n"))
         if (connection.read (&c, 1, true) != 1)
             return;
         else
@@ -83,7 +81,8 @@ void TestWebServer::answer (juce::StreamingSocket& connection)
     if (path == "/web-redirect")
     {
         status = "302 Found";
-        extra = "Location: " + juce::URL::removeEscapeChars (query.fromFirstOccurrenceOf ("to=", false, false)) + "\r\n";
+        extra =
+            "Location: " + juce::URL::removeEscapeChars (query.fromFirstOccurrenceOf ("to=", false, false)) + "\r\n";
     }
     else if (path == "/web-slow")
     {
@@ -102,10 +101,10 @@ void TestWebServer::answer (juce::StreamingSocket& connection)
         }
     }
     const auto bodyText = body.toStdString();
-    const auto response = ("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\n" + extra
-                           + "Content-Length: " + juce::String ((int) bodyText.size()) + "\r\nConnection: close\r\n\r\n")
-                              .toStdString()
-                          + bodyText;
-    connection.write (response.data(), (int) response.size());
+    const auto response = ("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\n" + extra +
+                           "Content-Length: " + juce::String ((int)bodyText.size()) + "\r\nConnection: close\r\n\r\n")
+                              .toStdString() +
+                          bodyText;
+    connection.write (response.data(), (int)response.size());
 }
 } // namespace tarnombi::test

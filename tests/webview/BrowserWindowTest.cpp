@@ -1,9 +1,9 @@
-#include "support/TestWebServer.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "common/CPXRResource.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
+#include "support/TestWebServer.h"
 #include "ui/display/WebLinkLauncher.h"
 #include "ui/twitter/TwitterBrowserComponent.h"
 #include "ui/widgets/FontLibrary.h"
@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 using namespace tarnombi::test;
@@ -36,14 +37,14 @@ bool hasDisplay()
             using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
             if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (::dlsym (x11, "XSetErrorHandler")))
                 setErrorHandler ([] (void*, void*) { return 0; });
-            using OpenDisplay = void* (*) (const char*);
+            using OpenDisplay = void* (*)(const char*);
             using InternAtom = unsigned long (*) (void*, const char*, int);
             auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
             auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
             if (openDisplay != nullptr && internAtom != nullptr)
                 if (auto* display = openDisplay (nullptr))
-                    for (const auto* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                              "WM_CHANGE_STATE", "WM_STATE" })
+                    for (const auto* atom : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                             "WM_CHANGE_STATE", "WM_STATE"})
                         internAtom (display, atom, 0);
         }
         return true;
@@ -53,7 +54,7 @@ bool hasDisplay()
 
 void useLanguage (const char* lang)
 {
-    for (const auto* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
+    for (const auto* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         ::unsetenv (name);
     ::setenv ("LANG", lang, 1);
     if (ui::FontLibrary::exists())
@@ -66,9 +67,9 @@ void useLanguage (const char* lang)
 // The page's colour fills the view, so that a screenshot shows whether it is there.
 juce::String page (const juce::String& colour, const juce::String& body = {})
 {
-    return "<html><head><style>body{margin:0;background:" + colour
-           + "} a{position:absolute;display:block;width:200px;height:60px;background:#fff}</style></head><body>"
-           + body + "</body></html>";
+    return "<html><head><style>body{margin:0;background:" + colour +
+           "} a{position:absolute;display:block;width:200px;height:60px;background:#fff}</style></head><body>" + body +
+           "</body></html>";
 }
 
 const juce::Colour firstColour (0xff30a050), secondColour (0xff3050a0);
@@ -80,6 +81,21 @@ int closedPort()
     const auto port = socket.getBoundPort();
     socket.close();
     return port;
+}
+
+// Whether an X window is mapped and viewable, asked on a connection of the test's own.
+bool isViewable (unsigned long window)
+{
+    using OpenDisplay = Display* (*) (const char*);
+    using GetAttributes = int (*) (Display*, Window, XWindowAttributes*);
+    static auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    static auto* display = x11 != nullptr ? reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay")) (nullptr)
+                                          : nullptr;
+    static auto getAttributes
+        = x11 != nullptr ? reinterpret_cast<GetAttributes> (::dlsym (x11, "XGetWindowAttributes")) : nullptr;
+    XWindowAttributes attributes {};
+    return display != nullptr && getAttributes != nullptr && window != 0
+           && getAttributes (display, (Window) window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 bool processGone (pid_t pid)
@@ -97,7 +113,7 @@ juce::Array<pid_t> childrenOf (pid_t parent)
         const auto stat = entry.getChildFile ("stat").loadFileAsString();
         const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
         if (fields.size() > 2 && fields[2].getIntValue() == parent)
-            children.add ((pid_t) entry.getFileName().getIntValue());
+            children.add ((pid_t)entry.getFileName().getIntValue());
     }
     return children;
 }
@@ -107,13 +123,14 @@ class BrowserWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! hasDisplay())
+        if (!hasDisplay())
             GTEST_SKIP() << "window tests need an X display (DISPLAY is not set)";
         useLanguage ("en_US.UTF-8");
         WebView::setViewProgram ({});
         root = makeTemporaryFolder ("web");
         root.getChildFile ("first.html").replaceWithText (page ("#30a050", "<h2 style=\"color:#fff\">First page</h2>"));
-        root.getChildFile ("second.html").replaceWithText (page ("#3050a0", "<h2 style=\"color:#fff\">Second page</h2>"));
+        root.getChildFile ("second.html")
+            .replaceWithText (page ("#3050a0", "<h2 style=\"color:#fff\">Second page</h2>"));
         server = std::make_unique<TestWebServer> (root);
         ASSERT_TRUE (server->start());
         makeBrowser();
@@ -147,6 +164,8 @@ protected:
         events.clear();
         browser->goToURL (url);
         ASSERT_TRUE (waitForEvent ("finished " + url)) << url << "\n" << events.joinIntoString ("\n");
+        // Clicks reach the page once its window shows.
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return isViewable (browser->getWebBrowser().getViewWindowId()); }));
     }
 
     juce::Image screenshot (const juce::String& name)
@@ -155,8 +174,8 @@ protected:
         runMessageLoopFor (300);
         const auto file = getTestOutputFolder().getChildFile (name + ".png");
         file.deleteFile();
-        const auto window = juce::String ((juce::int64) (juce::pointer_sized_int) browser->getWindowHandle());
-        const auto result = runProgram ({ "/usr/bin/import", "-window", window, file.getFullPathName() });
+        const auto window = juce::String ((juce::int64) (juce::pointer_sized_int)browser->getWindowHandle());
+        const auto result = runProgram ({"/usr/bin/import", "-window", window, file.getFullPathName()});
         EXPECT_EQ (result.exitStatus, 0) << result.output;
         return juce::ImageFileFormat::loadFrom (file);
     }
@@ -164,8 +183,8 @@ protected:
     void click (int x, int y)
     {
         const auto origin = browser->getScreenPosition();
-        const auto result = runProgram ({ "/usr/bin/xdotool", "mousemove", juce::String (origin.x + x),
-                                          juce::String (origin.y + 28 + y), "click", "1" });
+        const auto result = runProgram ({"/usr/bin/xdotool", "mousemove", juce::String (origin.x + x),
+                                         juce::String (origin.y + 28 + y), "click", "1"});
         ASSERT_EQ (result.exitStatus, 0) << result.output;
     }
 
@@ -214,25 +233,26 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
     const auto secretUrl = juce::URL (secret).toString (false);
     const auto second = server->address ("/second.html");
 
-    const juce::StringArray refused { secretUrl,
-                                      "FILE://" + secret.getFullPathName(),
-                                      "file:" + secret.getFullPathName(),
-                                      "javascript:void(0)",
-                                      "data:text/html,<body style='background:red'>",
-                                      "view-source:" + second,
-                                      "ftp://127.0.0.1/x",
-                                      "mailto:someone@example.com",
-                                      "C:/Windows/win.ini" };
+    const juce::StringArray refused{secretUrl,
+                                    "FILE://" + secret.getFullPathName(),
+                                    "file:" + secret.getFullPathName(),
+                                    "javascript:void(0)",
+                                    "data:text/html,<body style='background:red'>",
+                                    "view-source:" + second,
+                                    "ftp://127.0.0.1/x",
+                                    "mailto:someone@example.com",
+                                    "C:/Windows/win.ini"};
 
     // The test page: a link to each refused address, a link that opens a new window, a script that
     // tries a local file when asked.
     juce::String links;
     for (int i = 0; i < refused.size(); ++i)
-        links << "<a style=\"left:20px;top:" << juce::String (20 + i * 70) << "px\" href=\"" << refused[i].replace ("\"", "&quot;")
-              << "\">x</a>";
+        links << "<a style=\"left:20px;top:" << juce::String (20 + i * 70) << "px\" href=\""
+              << refused[i].replace ("\"", "&quot;") << "\">x</a>";
     links << "<a style=\"left:300px;top:20px\" href=\"" << second << "\" target=\"_blank\">new window</a>";
     links << "<a style=\"left:300px;top:220px\" href=\"" << second << "\">sentinel</a>";
-    links << "<a style=\"left:300px;top:120px\" href=\"#\" onclick=\"location='" << secretUrl << "';return false\">script</a>";
+    links << "<a style=\"left:300px;top:120px\" href=\"#\" onclick=\"location='" << secretUrl
+          << "';return false\">script</a>";
     root.getChildFile ("links.html").replaceWithText (page ("#30a050", links));
     browser->setSize (600, 28 + 20 + refused.size() * 70);
     const auto linksUrl = server->address ("/links.html");
@@ -261,7 +281,7 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
         const auto firstLoad = events.indexOf ("allowed " + second);
         for (int e = 0; e < firstLoad; ++e)
             EXPECT_TRUE (events[e].startsWith ("refused ")) << events[e];
-        if (! refused[i].startsWithIgnoreCase ("file") && ! refused[i].startsWithIgnoreCase ("javascript"))
+        if (!refused[i].startsWithIgnoreCase ("file") && !refused[i].startsWithIgnoreCase ("javascript"))
         {
             EXPECT_TRUE (events[0].startsWith ("refused ")) << events.joinIntoString ("\n");
         }
@@ -278,8 +298,8 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
                 [&]
                 {
                     const auto all = events.joinIntoString (",");
-                    return all.contains ("refused ") || all.contains ("finished") || all.contains ("failed")
-                           || all.contains ("ended");
+                    return all.contains ("refused ") || all.contains ("finished") || all.contains ("failed") ||
+                           all.contains ("ended");
                 },
                 10000))
                 << events.joinIntoString ("\n");
@@ -322,7 +342,7 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
 TEST_F (BrowserWindow, BackForwardAndRefreshActOnlyOnAPage)
 {
     // On an empty address the buttons do nothing: not even the view program starts.
-    for (const auto* key : { "TooltipBrowserBack", "TooltipBrowserForward", "TooltipBrowserRefresh" })
+    for (const auto* key : {"TooltipBrowserBack", "TooltipBrowserForward", "TooltipBrowserRefresh"})
         toolbarButton (key).triggerClick();
     runMessageLoopFor (200);
     EXPECT_EQ (browser->getWebBrowser().getViewProcessId(), -1);
@@ -353,7 +373,7 @@ TEST_F (BrowserWindow, BackForwardAndRefreshActOnlyOnAPage)
     ASSERT_TRUE (waitForEvent ("finished about:blank"));
     events.clear();
     const auto requests = server->getRequests().size();
-    for (const auto* key : { "TooltipBrowserBack", "TooltipBrowserRefresh" })
+    for (const auto* key : {"TooltipBrowserBack", "TooltipBrowserRefresh"})
         toolbarButton (key).triggerClick();
     runMessageLoopFor (500);
     EXPECT_TRUE (events.isEmpty()) << events.joinIntoString ("\n");
@@ -366,8 +386,8 @@ TEST_F (BrowserWindow, OpenInBrowserHandsTheAddressToTheDesktop)
     const auto bin = makeTemporaryFolder ("bin");
     const auto record = bin.getChildFile ("opened.txt");
     const auto opener = bin.getChildFile ("xdg-open");
-    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.getFullPathName() + ".tmp'\nmv '"
-                            + record.getFullPathName() + ".tmp' '" + record.getFullPathName() + "'\n",
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.getFullPathName() + ".tmp'\nmv '" +
+                                record.getFullPathName() + ".tmp' '" + record.getFullPathName() + "'\n",
                             false, false, "\n");
     opener.setExecutePermission (true);
     const juce::String oldPath (std::getenv ("PATH"));
@@ -407,7 +427,7 @@ TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)
     EXPECT_NE (browser->getWebBrowser().getViewProcessId(), killed);
     EXPECT_EQ (screenshot ("browser-restarted").getPixelAt (300, 250), secondColour);
 
-    for (const auto* lang : { "en_US.UTF-8", "ja_JP.UTF-8" })
+    for (const auto* lang : {"en_US.UTF-8", "ja_JP.UTF-8"})
     {
         useLanguage (lang);
         const juce::String suffix (juce::String (lang).startsWith ("ja") ? "-ja" : "-en");

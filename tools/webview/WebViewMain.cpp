@@ -22,8 +22,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -54,9 +54,9 @@ std::string oneLine (const char* text)
 void sendEvent (const std::string& name, const std::string& argument = {}, const std::string& text = {})
 {
     std::string line = name;
-    if (! argument.empty())
+    if (!argument.empty())
         line += " " + argument;
-    if (! text.empty())
+    if (!text.empty())
         line += " " + text;
     line += "\n";
     std::size_t written = 0;
@@ -67,7 +67,7 @@ void sendEvent (const std::string& name, const std::string& argument = {}, const
             continue;
         if (count <= 0)
             return;
-        written += (std::size_t) count;
+        written += (std::size_t)count;
     }
 }
 
@@ -113,12 +113,12 @@ gboolean inputReady (gint fd, GIOCondition, gpointer)
         quit();
         return G_SOURCE_REMOVE;
     }
-    state.input.append (buffer, (std::size_t) count);
+    state.input.append (buffer, (std::size_t)count);
     for (auto end = state.input.find ('\n'); end != std::string::npos; end = state.input.find ('\n'))
     {
         auto line = state.input.substr (0, end);
         state.input.erase (0, end + 1);
-        if (! line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r')
             line.pop_back();
         runCommand (line);
     }
@@ -133,7 +133,7 @@ gboolean decidePolicy (WebKitWebView* view, WebKitPolicyDecision* decision, WebK
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
     {
         // Whatever the view cannot show would become a download: refuse it.
-        if (! webkit_response_policy_decision_is_mime_type_supported (WEBKIT_RESPONSE_POLICY_DECISION (decision)))
+        if (!webkit_response_policy_decision_is_mime_type_supported (WEBKIT_RESPONSE_POLICY_DECISION (decision)))
         {
             webkit_policy_decision_ignore (decision);
             return TRUE;
@@ -141,11 +141,12 @@ gboolean decidePolicy (WebKitWebView* view, WebKitPolicyDecision* decision, WebK
         return FALSE;
     }
 
-    auto* action = webkit_navigation_policy_decision_get_navigation_action (WEBKIT_NAVIGATION_POLICY_DECISION (decision));
+    auto* action =
+        webkit_navigation_policy_decision_get_navigation_action (WEBKIT_NAVIGATION_POLICY_DECISION (decision));
     const char* uri = webkit_uri_request_get_uri (webkit_navigation_action_get_request (action));
     const std::string address (uri != nullptr ? uri : "");
 
-    if (! x38200_twitter_browser::isAllowedNavigation (address))
+    if (!x38200_twitter_browser::isAllowedNavigation (address))
     {
         webkit_policy_decision_ignore (decision);
         sendEvent ("refused", oneLine (address.c_str()));
@@ -172,7 +173,7 @@ void loadChanged (WebKitWebView* view, WebKitLoadEvent event, gpointer)
 {
     if (event == WEBKIT_LOAD_STARTED)
         state.loadFailed = false;
-    else if (event == WEBKIT_LOAD_FINISHED && ! state.loadFailed)
+    else if (event == WEBKIT_LOAD_FINISHED && !state.loadFailed)
         sendEvent ("finished", oneLine (webkit_web_view_get_uri (view)));
 }
 
@@ -180,10 +181,10 @@ gboolean loadFailed (WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError*
 {
     state.loadFailed = true;
     // A load that the user stopped or that the rules cut short is no failure of the page.
-    const bool cancelled = g_error_matches (error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)
-                           || g_error_matches (error, WEBKIT_POLICY_ERROR,
-                                               WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
-    if (! cancelled)
+    const bool cancelled =
+        g_error_matches (error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches (error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+    if (!cancelled)
         sendEvent ("failed", oneLine (failingUri), oneLine (error != nullptr ? error->message : ""));
     // The librarian shows its own text in place of WebKit's error page.
     return TRUE;
@@ -231,7 +232,7 @@ int main (int argc, char** argv)
 
     // Embedding is X11's: use GDK's X11 back end also on a Wayland desktop.
     gdk_set_allowed_backends ("x11");
-    if (! gtk_init_check (&argc, &argv))
+    if (!gtk_init_check (&argc, &argv))
     {
         std::fputs ("tarnombi-webview: no display\n", stderr);
         return 2;
@@ -244,8 +245,8 @@ int main (int argc, char** argv)
     webkit_settings_set_hardware_acceleration_policy (settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_javascript_can_open_windows_automatically (settings, FALSE);
 
-    auto* view = WEBKIT_WEB_VIEW (g_object_new (WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
-                                                nullptr));
+    auto* view =
+        WEBKIT_WEB_VIEW (g_object_new (WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
     state.view = view;
     g_signal_connect (view, "decide-policy", G_CALLBACK (decidePolicy), nullptr);
     g_signal_connect (view, "create", G_CALLBACK (createWebView), nullptr);
@@ -258,11 +259,11 @@ int main (int argc, char** argv)
     gtk_widget_show_all (plug);
     g_signal_connect (plug, "destroy", G_CALLBACK (+[] (GtkWidget*, gpointer) { quit(); }), nullptr);
 
-    g_unix_fd_add (state.commandInput, (GIOCondition) (G_IO_IN | G_IO_HUP | G_IO_ERR), inputReady, nullptr);
+    g_unix_fd_add (state.commandInput, (GIOCondition)(G_IO_IN | G_IO_HUP | G_IO_ERR), inputReady, nullptr);
     g_unix_signal_add (SIGTERM, terminateRequested, nullptr);
     g_unix_signal_add (SIGINT, terminateRequested, nullptr);
 
-    sendEvent ("ready", std::to_string ((unsigned long) gtk_plug_get_id (GTK_PLUG (plug))));
+    sendEvent ("ready", std::to_string ((unsigned long)gtk_plug_get_id (GTK_PLUG (plug))));
     gtk_main();
 
     g_object_unref (settings);

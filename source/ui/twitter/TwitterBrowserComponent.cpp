@@ -19,14 +19,14 @@ extern char** environ;
 
 bool checkUrl (const juce::String& address)
 {
-    if (! address.containsChar ('.'))
+    if (!address.containsChar ('.'))
         return false;
     if (address.startsWithIgnoreCase ("http:") || address.startsWithIgnoreCase ("https:"))
         return true;
     if (address.containsChar ('@') || address.containsChar (' '))
         return false;
     const auto host = address.upToFirstOccurrenceOf ("/", false, false);
-    if (! host.containsChar ('.'))
+    if (!host.containsChar ('.'))
         return false;
     const auto lastPart = host.fromLastOccurrenceOf (".", false, false);
     return lastPart.length() >= 1 && lastPart.length() <= 3;
@@ -87,8 +87,7 @@ std::unique_ptr<juce::ImageButton> makeButton (int kind, const juce::String& too
 {
     auto button = std::make_unique<juce::ImageButton>();
     const auto image = drawButtonImage (kind);
-    button->setImages (false, true, true, image, 1.0f, {}, image, 0.8f, {}, image, 1.0f,
-                       juce::Colour (0x40000000));
+    button->setImages (false, true, true, image, 1.0f, {}, image, 0.8f, {}, image, 1.0f, juce::Colour (0x40000000));
     button->setTooltip (getLocalizedString (tooltipKey));
     return button;
 }
@@ -120,10 +119,10 @@ private:
 // Waits for a child to end, at most timeoutMs, without a polling loop.
 bool waitForProcessExit (pid_t child, int timeoutMs)
 {
-    const int pidfd = (int) ::syscall (SYS_pidfd_open, child, 0);
+    const int pidfd = (int)::syscall (SYS_pidfd_open, child, 0);
     if (pidfd < 0)
         return false;
-    pollfd entry { pidfd, POLLIN, 0 };
+    pollfd entry{pidfd, POLLIN, 0};
     int result;
     do
         result = ::poll (&entry, 1, timeoutMs);
@@ -183,9 +182,9 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::updateEmbedding()
 
 void TwitterBrowserComponent::TwitterWebBrowserComponent::goToURL (const juce::String& url)
 {
-    if (! x38200_twitter_browser::isAllowedNavigation (url.toStdString()))
+    if (!x38200_twitter_browser::isAllowedNavigation (url.toStdString()))
         return;
-    if (pid < 0 && ! startViewProgram())
+    if (pid < 0 && !startViewProgram())
     {
         browser.showUnavailable();
         return;
@@ -237,7 +236,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::resized()
 bool TwitterBrowserComponent::TwitterWebBrowserComponent::startViewProgram()
 {
     const auto program = getViewProgram();
-    if (! program.existsAsFile() || ! juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    if (!program.existsAsFile() || !juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         return false;
 
     // One socket carries commands to the view program's input and events back from its output;
@@ -253,7 +252,7 @@ bool TwitterBrowserComponent::TwitterWebBrowserComponent::startViewProgram()
     posix_spawn_file_actions_addclosefrom_np (&actions, STDERR_FILENO + 1);
 
     const auto path = program.getFullPathName().toStdString();
-    char* const arguments[] = { const_cast<char*> (path.c_str()), nullptr };
+    char* const arguments[] = {const_cast<char*> (path.c_str()), nullptr};
     pid_t child = -1;
     const int result = ::posix_spawn (&child, path.c_str(), &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy (&actions);
@@ -269,10 +268,12 @@ bool TwitterBrowserComponent::TwitterWebBrowserComponent::startViewProgram()
     ready = false;
     input.reset();
     juce::Component::SafePointer<TwitterWebBrowserComponent> self (this);
-    juce::LinuxEventLoop::registerFdCallback (socket, [self] (int) {
-        if (self != nullptr)
-            self->readEvents();
-    });
+    juce::LinuxEventLoop::registerFdCallback (socket,
+                                              [self] (int)
+                                              {
+                                                  if (self != nullptr)
+                                                      self->readEvents();
+                                              });
     return true;
 }
 
@@ -289,7 +290,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::endViewProgram()
     }
     if (pid >= 0)
     {
-        if (! waitForProcessExit (pid, viewExitGraceMs))
+        if (!waitForProcessExit (pid, viewExitGraceMs))
             ::kill (pid, SIGKILL);
         int status = 0;
         while (::waitpid (pid, &status, 0) < 0 && errno == EINTR)
@@ -303,7 +304,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::endViewProgram()
 
 void TwitterBrowserComponent::TwitterWebBrowserComponent::send (const juce::String& line)
 {
-    if (! ready)
+    if (!ready)
     {
         // The view program reads commands once its window is up.
         waitingCommands.add (line);
@@ -318,7 +319,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::send (const juce::Stri
             continue;
         if (count <= 0)
             return; // the end of the program arrives as an event
-        written += (size_t) count;
+        written += (size_t)count;
     }
 }
 
@@ -337,13 +338,13 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::readEvents()
         const auto count = ::recv (fd, buffer, sizeof (buffer), MSG_DONTWAIT);
         if (count > 0)
         {
-            input.append (buffer, (size_t) count);
+            input.append (buffer, (size_t)count);
             continue;
         }
         if (count < 0 && errno == EINTR)
             continue;
         // Anything but "nothing more for now" means the view program closed its end: it ended.
-        ended = ! (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+        ended = !(count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
         break;
     }
 
@@ -353,10 +354,10 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::readEvents()
         const auto* end = static_cast<const char*> (std::memchr (data, '\n', input.getSize()));
         if (end == nullptr)
             break;
-        const auto line = juce::String::fromUTF8 (data, (int) (end - data));
-        input.removeSection (0, (size_t) (end - data) + 1);
+        const auto line = juce::String::fromUTF8 (data, (int)(end - data));
+        input.removeSection (0, (size_t)(end - data) + 1);
         handleEvent (line);
-        if (! stillReading())
+        if (!stillReading())
             return;
     }
     if (ended)
@@ -378,7 +379,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::handleEvent (const juc
         if (ready)
             return;
         ready = true;
-        windowId = (unsigned long) argument.getLargeIntValue();
+        windowId = (unsigned long)argument.getLargeIntValue();
         updateEmbedding();
         const auto commands = waitingCommands;
         waitingCommands.clear();
@@ -429,7 +430,7 @@ TwitterBrowserComponent::TwitterBrowserComponent()
     forwardButton = makeButton (1, "TooltipBrowserForward");
     refreshButton = makeButton (2, "TooltipBrowserRefresh");
     openInBrowserButton = makeButton (3, "TooltipBrowserOpenInBrowser");
-    for (auto* button : { backButton.get(), forwardButton.get(), refreshButton.get(), openInBrowserButton.get() })
+    for (auto* button : {backButton.get(), forwardButton.get(), refreshButton.get(), openInBrowserButton.get()})
     {
         button->addListener (this);
         addAndMakeVisible (*button);
@@ -464,7 +465,7 @@ TwitterBrowserComponent::~TwitterBrowserComponent()
 void TwitterBrowserComponent::goToURL (const juce::String& url)
 {
     // An address the view may not load changes nothing: the page and its address stay.
-    if (! x38200_twitter_browser::isAllowedNavigation (url.toStdString()))
+    if (!x38200_twitter_browser::isAllowedNavigation (url.toStdString()))
         return;
     currentUrl = url;
     addressDisplay->setText (url, false);

@@ -41,6 +41,8 @@ public:
         // The running view program's process id, or -1.
         pid_t getViewProcessId() const noexcept { return pid; }
         bool isViewShown() const;
+        // The X window of the view program's page (0 until it is ready).
+        unsigned long getViewWindowId() const noexcept { return windowId; }
         // Every event line of the view program as it arrives (name, rest of the line).
         std::function<void (const juce::String& event, const juce::String& argument)> onViewEvent;
 
