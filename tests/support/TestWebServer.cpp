@@ -93,7 +93,11 @@ void TestWebServer::answer (juce::StreamingSocket& connection)
     {
         const auto file = root.getChildFile (path.trimCharactersAtStart ("/"));
         if (file.existsAsFile() && file.isAChildOf (root))
+        {
             body = file.loadFileAsString();
+            if (! file.hasFileExtension ("html"))
+                type = "application/octet-stream";
+        }
         else
         {
             status = "404 Not Found";

@@ -5,7 +5,7 @@
 namespace tarnombi::test
 {
 // A small web server for the browser's tests, on 127.0.0.1 at a free port. It serves the files
-// of a folder that the test writes, "/web-redirect?to=ADDRESS" (a 302 to any address) and
+// of a folder that the test writes (".html" as web pages, anything else as binary data), "/web-redirect?to=ADDRESS" (a 302 to any address) and
 // "/web-slow?ms=N" (a page that arrives after N milliseconds), and logs every request's path.
 class TestWebServer : private juce::Thread
 {

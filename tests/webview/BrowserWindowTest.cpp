@@ -218,12 +218,27 @@ TEST_F (BrowserWindow, ShowsAPageAndItsAddress)
     EXPECT_EQ (image.getPixelAt (300, 250), firstColour);
     EXPECT_EQ (image.getPixelAt (100, 2), juce::Colour (0xff1c1212)) << "the toolbar stays ours";
 
+    // A file the view cannot show is not downloaded, and nothing of the pages is kept on disk.
+    root.getChildFile ("archive.bin").replaceWithText ("not a page");
+    events.clear();
+    browser->goToURL (server->address ("/archive.bin"));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return server->countRequests ("/archive.bin") == 1; }));
+    load (server->address ("/second.html"));
+    EXPECT_FALSE (events.contains ("finished " + server->address ("/archive.bin"))) << events.joinIntoString ("\n");
+    EXPECT_EQ (browser->getCurrentUrl(), server->address ("/second.html"));
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    EXPECT_EQ (home.findChildFiles (juce::File::findFiles, true, "archive*").size(), 0);
+    for (const auto& folder : home.findChildFiles (juce::File::findDirectories, true))
+        EXPECT_FALSE (folder.getFileName().containsIgnoreCase ("webkit")) << folder.getFullPathName();
+    load (first);
+
     // Hidden, the view leaves the window; shown again, it has kept its page.
+    const auto requests = server->getRequests().size();
     browser->getWebBrowser().setVisible (false);
     EXPECT_EQ (screenshot ("browser-hidden").getPixelAt (300, 250), juce::Colour (0xff1c1212));
     browser->getWebBrowser().setVisible (true);
     EXPECT_EQ (screenshot ("browser-shown-again").getPixelAt (300, 250), firstColour);
-    EXPECT_EQ (server->countRequests ("/first.html"), 1);
+    EXPECT_EQ (server->getRequests().size(), requests);
 }
 
 TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
