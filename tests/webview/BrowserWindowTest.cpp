@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <csignal>
 #include <cstdlib>
-#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 using namespace tarnombi::test;
@@ -86,16 +86,16 @@ int closedPort()
 // Whether an X window is mapped and viewable, asked on a connection of the test's own.
 bool isViewable (unsigned long window)
 {
-    using OpenDisplay = Display* (*) (const char*);
+    using OpenDisplay = Display* (*)(const char*);
     using GetAttributes = int (*) (Display*, Window, XWindowAttributes*);
     static auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    static auto* display = x11 != nullptr ? reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay")) (nullptr)
-                                          : nullptr;
-    static auto getAttributes
-        = x11 != nullptr ? reinterpret_cast<GetAttributes> (::dlsym (x11, "XGetWindowAttributes")) : nullptr;
-    XWindowAttributes attributes {};
-    return display != nullptr && getAttributes != nullptr && window != 0
-           && getAttributes (display, (Window) window, &attributes) != 0 && attributes.map_state == IsViewable;
+    static auto* display =
+        x11 != nullptr ? reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay")) (nullptr) : nullptr;
+    static auto getAttributes =
+        x11 != nullptr ? reinterpret_cast<GetAttributes> (::dlsym (x11, "XGetWindowAttributes")) : nullptr;
+    XWindowAttributes attributes{};
+    return display != nullptr && getAttributes != nullptr && window != 0 &&
+           getAttributes (display, (Window)window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 bool processGone (pid_t pid)
@@ -182,6 +182,8 @@ protected:
 
     void click (int x, int y)
     {
+        // Other tests' windows may open on the same screen: this one goes on top first.
+        browser->toFront (false);
         const auto origin = browser->getScreenPosition();
         const auto result = runProgram ({"/usr/bin/xdotool", "mousemove", juce::String (origin.x + x),
                                          juce::String (origin.y + 28 + y), "click", "1"});
@@ -269,7 +271,8 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
     links << "<a style=\"left:300px;top:120px\" href=\"#\" onclick=\"location='" << secretUrl
           << "';return false\">script</a>";
     root.getChildFile ("links.html").replaceWithText (page ("#30a050", links));
-    browser->setSize (600, 28 + 20 + refused.size() * 70);
+    // Away from the corner where windows open by default.
+    browser->setBounds (960, 200, 600, 28 + 20 + refused.size() * 70);
     const auto linksUrl = server->address ("/links.html");
     load (linksUrl);
     screenshot ("browser-links");
@@ -471,6 +474,16 @@ TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)
         EXPECT_EQ (browser->getMessageText(), getLocalizedString ("TwitterBrowserUnavailable"));
         EXPECT_EQ (browser->getAddressText(), second);
         screenshot ("browser-unavailable" + suffix);
+
+        // A view program that cannot run ends at once: the same text, and no endless restarts.
+        browser.reset();
+        WebView::setViewProgram (juce::File ("/bin/false"));
+        makeBrowser();
+        browser->goToURL (second);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return browser->getMessageText().isNotEmpty(); }));
+        EXPECT_EQ (browser->getMessageText(), getLocalizedString ("TwitterBrowserUnavailable"));
+        runMessageLoopFor (200);
+        EXPECT_EQ (browser->getWebBrowser().getViewProcessId(), -1);
         browser.reset();
         WebView::setViewProgram ({});
         makeBrowser();

@@ -416,10 +416,15 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::viewProgramEnded()
 {
     // The next address starts a new view program. An address sent while it was ending, that it
     // never answered, goes to the new one.
+    // One that ended before its window was up cannot run here (no display it can use, a broken
+    // installation): the area says so, and the next address tries again.
     const auto retry = unansweredAddress;
+    const bool couldRun = ready;
     unansweredAddress.clear();
     endViewProgram();
-    if (retry.isNotEmpty())
+    if (!couldRun)
+        browser.showUnavailable();
+    else if (retry.isNotEmpty())
         goToURL (retry);
 }
 
