@@ -13,6 +13,7 @@ TARNOMBI_BUILD_PACKAGES=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev libgl-dev
     libasound2-dev libjack-jackd2-dev librtmidi-dev
     libcurl4-openssl-dev libssl-dev
+    libgtk-3-dev libwebkit2gtk-4.0-dev
 )
 # What running it needs.
 # zenity: the desktop's own file dialog, in the user's language (JUCE uses it when present).

@@ -14,6 +14,7 @@
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/SysExMessages.h"
+#include "twitter/TwitterBrowserUrlModel.h"
 #include "twitter/TwitterClient.h"
 #include "twitter/TwitterStartup.h"
 #include "twitter/PresetTweetHolders.h"
@@ -77,6 +78,7 @@ void initializeSingletonObjects()
     x38200_twitter::TweetStocker::instance();
     x38200_twitter::TweetSearcher::instance();
     x38200_twitter::TwitterGetConfigurationProcessor::instance();
+    x38200_twitter::TwitterBrowserUrlModel::instance();
     x38200_twitter::NewPresetTweetHolder::instance();
 }
 

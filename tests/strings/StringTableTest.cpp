@@ -136,6 +136,8 @@ const std::map<juce::String, juce::String>& getFixedEnglishTexts()
         { "CommunicationProcessReceiveCurrentProgram", "Receiving current program data from the TarnOMBI..." },
         { "CommunicationProcessTransmitCurrentProgram", "Transmitting program data to the TarnOMBI current program." },
         { "TooltipBrowserBack", "Back" },
+        { "TwitterBrowserUnavailable", "This page cannot be shown here. Open it in your web browser with the button above." },
+        { "TwitterBrowserLoadFailed", "The page could not be loaded." },
         { "TooltipBrowserForward", "Forward" },
         { "TooltipBrowserRefresh", "Refresh" },
         { "TooltipBrowserOpenInBrowser", "Open this page in web browser" },
@@ -269,7 +271,7 @@ TEST (StringTables, BothLanguagesHaveTheSameKeysInTheSameForm)
     const auto japaneseKeys = getKeys (*japanese);
     EXPECT_EQ (std::set<juce::String> (englishKeys.begin(), englishKeys.end()),
                std::set<juce::String> (japaneseKeys.begin(), japaneseKeys.end()));
-    EXPECT_EQ (englishKeys.size(), 201u);
+    EXPECT_EQ (englishKeys.size(), 203u);
 
     // Japanese leaves no text empty that English fills, and translates the texts.
     int translated = 0;

@@ -1,0 +1,506 @@
+#include "application/LanguageAndFontSetup.h"
+#include "application/LaunchSequence.h"
+#include "common/CPXRResource.h"
+#include "support/Process.h"
+#include "support/TestSupport.h"
+#include "support/TestWebServer.h"
+#include "ui/display/WebLinkLauncher.h"
+#include "ui/twitter/TwitterBrowserComponent.h"
+#include "ui/widgets/FontLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+
+using namespace tarnombi::test;
+using WebView = TwitterBrowserComponent::TwitterWebBrowserComponent;
+
+namespace
+{
+// A bare X server has not announced the window protocols JUCE asks for; interning them once, as
+// a window manager would, lets the first window open.
+bool hasDisplay()
+{
+    static const bool ready = []
+    {
+        const auto* name = std::getenv ("DISPLAY");
+        if (name == nullptr || *name == 0)
+            return false;
+        if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
+        {
+            // The librarian's X errors go to JUCE's handler, which ignores them (a window of the view
+            // program that ended is one); a test program is no JUCE application, so it installs one.
+            using ErrorHandler = int (*) (void*, void*);
+            using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+            if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (::dlsym (x11, "XSetErrorHandler")))
+                setErrorHandler ([] (void*, void*) { return 0; });
+            using OpenDisplay = void* (*)(const char*);
+            using InternAtom = unsigned long (*) (void*, const char*, int);
+            auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
+            auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
+            if (openDisplay != nullptr && internAtom != nullptr)
+                if (auto* display = openDisplay (nullptr))
+                    for (const auto* atom : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                             "WM_CHANGE_STATE", "WM_STATE"})
+                        internAtom (display, atom, 0);
+        }
+        return true;
+    }();
+    return ready;
+}
+
+void useLanguage (const char* lang)
+{
+    for (const auto* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv (name);
+    ::setenv ("LANG", lang, 1);
+    if (ui::FontLibrary::exists())
+        delete &ui::FontLibrary::instance();
+    x38200_application::initializePlatformSpecifics();
+    CPXRResource::instance().reload();
+    x38200_application::initializeFontLibrary();
+}
+
+// The page's colour fills the view, so that a screenshot shows whether it is there.
+juce::String page (const juce::String& colour, const juce::String& body = {})
+{
+    return "<html><head><style>body{margin:0;background:" + colour +
+           "} a{position:absolute;display:block;width:200px;height:60px;background:#fff}</style></head><body>" + body +
+           "</body></html>";
+}
+
+const juce::Colour firstColour (0xff30a050), secondColour (0xff3050a0);
+
+int closedPort()
+{
+    juce::StreamingSocket socket;
+    socket.createListener (0, "127.0.0.1");
+    const auto port = socket.getBoundPort();
+    socket.close();
+    return port;
+}
+
+// Whether an X window is mapped and viewable, asked on a connection of the test's own.
+bool isViewable (unsigned long window)
+{
+    using OpenDisplay = Display* (*)(const char*);
+    using GetAttributes = int (*) (Display*, Window, XWindowAttributes*);
+    static auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    static auto* display =
+        x11 != nullptr ? reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay")) (nullptr) : nullptr;
+    static auto getAttributes =
+        x11 != nullptr ? reinterpret_cast<GetAttributes> (::dlsym (x11, "XGetWindowAttributes")) : nullptr;
+    XWindowAttributes attributes{};
+    return display != nullptr && getAttributes != nullptr && window != 0 &&
+           getAttributes (display, (Window)window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+bool processGone (pid_t pid)
+{
+    // A zombie has ended too; only its parent's reaping is left.
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    return stat.isEmpty() || stat.fromLastOccurrenceOf (")", false, false).trimStart().startsWith ("Z");
+}
+
+juce::Array<pid_t> childrenOf (pid_t parent)
+{
+    juce::Array<pid_t> children;
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+    {
+        const auto stat = entry.getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
+        if (fields.size() > 2 && fields[2].getIntValue() == parent)
+            children.add ((pid_t)entry.getFileName().getIntValue());
+    }
+    return children;
+}
+
+class BrowserWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "window tests need an X display (DISPLAY is not set)";
+        useLanguage ("en_US.UTF-8");
+        WebView::setViewProgram ({});
+        root = makeTemporaryFolder ("web");
+        root.getChildFile ("first.html").replaceWithText (page ("#30a050", "<h2 style=\"color:#fff\">First page</h2>"));
+        root.getChildFile ("second.html")
+            .replaceWithText (page ("#3050a0", "<h2 style=\"color:#fff\">Second page</h2>"));
+        server = std::make_unique<TestWebServer> (root);
+        ASSERT_TRUE (server->start());
+        makeBrowser();
+    }
+
+    void TearDown() override
+    {
+        browser.reset();
+        server.reset();
+        x38200_display::setWebLinkLauncher ({});
+    }
+
+    void makeBrowser()
+    {
+        browser = std::make_unique<TwitterBrowserComponent>();
+        browser->setBounds (0, 0, 600, 400);
+        browser->addToDesktop (0);
+        browser->setVisible (true);
+        browser->getWebBrowser().onViewEvent = [this] (const juce::String& name, const juce::String& argument)
+        { events.add (name + " " + argument); };
+    }
+
+    bool waitForEvent (const juce::String& event, int timeoutMs = 15000)
+    {
+        return runMessageLoopUntil ([&] { return events.contains (event); }, timeoutMs);
+    }
+
+    // Loads an address through the component and waits until it finished loading.
+    void load (const juce::String& url)
+    {
+        events.clear();
+        browser->goToURL (url);
+        ASSERT_TRUE (waitForEvent ("finished " + url)) << url << "\n" << events.joinIntoString ("\n");
+        // Clicks reach the page once its window shows.
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return isViewable (browser->getWebBrowser().getViewWindowId()); }));
+    }
+
+    juce::Image screenshot (const juce::String& name)
+    {
+        // Let the view program draw what it was told before the picture is taken.
+        runMessageLoopFor (300);
+        const auto file = getTestOutputFolder().getChildFile (name + ".png");
+        file.deleteFile();
+        const auto window = juce::String ((juce::int64) (juce::pointer_sized_int)browser->getWindowHandle());
+        const auto result = runProgram ({"/usr/bin/import", "-window", window, file.getFullPathName()});
+        EXPECT_EQ (result.exitStatus, 0) << result.output;
+        return juce::ImageFileFormat::loadFrom (file);
+    }
+
+    void click (int x, int y)
+    {
+        // Other tests' windows may open on the same screen: this one goes on top first.
+        browser->toFront (false);
+        const auto origin = browser->getScreenPosition();
+        const auto result = runProgram ({"/usr/bin/xdotool", "mousemove", juce::String (origin.x + x),
+                                         juce::String (origin.y + 28 + y), "click", "1"});
+        ASSERT_EQ (result.exitStatus, 0) << result.output;
+    }
+
+    juce::Button& toolbarButton (const juce::String& tooltipKey)
+    {
+        for (auto* child : browser->getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                if (button->getTooltip() == getLocalizedString (tooltipKey))
+                    return *button;
+        throw std::runtime_error ("no such button");
+    }
+
+    juce::File root;
+    std::unique_ptr<TestWebServer> server;
+    std::unique_ptr<TwitterBrowserComponent> browser;
+    juce::StringArray events;
+};
+} // namespace
+
+TEST_F (BrowserWindow, ShowsAPageAndItsAddress)
+{
+    const auto first = server->address ("/first.html");
+    load (first);
+    EXPECT_EQ (browser->getCurrentUrl(), first);
+    EXPECT_EQ (browser->getAddressText(), first);
+    EXPECT_EQ (server->countRequests ("/first.html"), 1);
+    EXPECT_TRUE (browser->getMessageText().isEmpty());
+
+    const auto image = screenshot ("browser-page");
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getPixelAt (300, 250), firstColour);
+    EXPECT_EQ (image.getPixelAt (100, 2), juce::Colour (0xff1c1212)) << "the toolbar stays ours";
+
+    // A file the view cannot show is not downloaded, and nothing of the pages is kept on disk.
+    root.getChildFile ("archive.bin").replaceWithText ("not a page");
+    events.clear();
+    browser->goToURL (server->address ("/archive.bin"));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return server->countRequests ("/archive.bin") == 1; }));
+    load (server->address ("/second.html"));
+    EXPECT_FALSE (events.contains ("finished " + server->address ("/archive.bin"))) << events.joinIntoString ("\n");
+    EXPECT_EQ (browser->getCurrentUrl(), server->address ("/second.html"));
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    EXPECT_EQ (home.findChildFiles (juce::File::findFiles, true, "archive*").size(), 0);
+    for (const auto& folder : home.findChildFiles (juce::File::findDirectories, true))
+        EXPECT_FALSE (folder.getFileName().containsIgnoreCase ("webkit")) << folder.getFullPathName();
+    load (first);
+
+    // Hidden, the view leaves the window; shown again, it has kept its page.
+    const auto requests = server->getRequests().size();
+    browser->getWebBrowser().setVisible (false);
+    EXPECT_EQ (screenshot ("browser-hidden").getPixelAt (300, 250), juce::Colour (0xff1c1212));
+    browser->getWebBrowser().setVisible (true);
+    EXPECT_EQ (screenshot ("browser-shown-again").getPixelAt (300, 250), firstColour);
+    EXPECT_EQ (server->getRequests().size(), requests);
+}
+
+TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
+{
+    const auto secret = root.getSiblingFile ("secret.html");
+    secret.replaceWithText (page ("#ff0000"));
+    const auto secretUrl = juce::URL (secret).toString (false);
+    const auto second = server->address ("/second.html");
+
+    const juce::StringArray refused{secretUrl,
+                                    "FILE://" + secret.getFullPathName(),
+                                    "file:" + secret.getFullPathName(),
+                                    "javascript:void(0)",
+                                    "data:text/html,<body style='background:red'>",
+                                    "view-source:" + second,
+                                    "ftp://127.0.0.1/x",
+                                    "mailto:someone@example.com",
+                                    "C:/Windows/win.ini"};
+
+    // The test page: a link to each refused address, a link that opens a new window, a script that
+    // tries a local file when asked.
+    juce::String links;
+    for (int i = 0; i < refused.size(); ++i)
+        links << "<a style=\"left:20px;top:" << juce::String (20 + i * 70) << "px\" href=\""
+              << refused[i].replace ("\"", "&quot;") << "\">x</a>";
+    links << "<a style=\"left:300px;top:20px\" href=\"" << second << "\" target=\"_blank\">new window</a>";
+    links << "<a style=\"left:300px;top:220px\" href=\"" << second << "\">sentinel</a>";
+    links << "<a style=\"left:300px;top:120px\" href=\"#\" onclick=\"location='" << secretUrl
+          << "';return false\">script</a>";
+    root.getChildFile ("links.html").replaceWithText (page ("#30a050", links));
+    // Away from the corner where windows open by default.
+    browser->setBounds (960, 200, 600, 28 + 20 + refused.size() * 70);
+    const auto linksUrl = server->address ("/links.html");
+    load (linksUrl);
+    screenshot ("browser-links");
+    for (const auto& address : refused)
+    {
+        SCOPED_TRACE (address.toStdString());
+        // Given to the component: never sent.
+        events.clear();
+        browser->goToURL (address);
+        EXPECT_EQ (browser->getCurrentUrl(), linksUrl);
+        EXPECT_EQ (browser->getAddressText(), linksUrl);
+        EXPECT_TRUE (events.isEmpty());
+    }
+
+    for (int i = 0; i < refused.size(); ++i)
+    {
+        SCOPED_TRACE (refused[i].toStdString());
+        // Clicked on the page: nothing loads. The view program reports the refusal; a local file WebKit
+        // itself already blocks on a web page. A click on an allowed link after it shows what came first.
+        events.clear();
+        click (120, 20 + i * 70 + 30);
+        click (400, 250);
+        ASSERT_TRUE (waitForEvent ("finished " + second)) << events.joinIntoString ("\n");
+        const auto firstLoad = events.indexOf ("allowed " + second);
+        for (int e = 0; e < firstLoad; ++e)
+            EXPECT_TRUE (events[e].startsWith ("refused ")) << events[e];
+        if (!refused[i].startsWithIgnoreCase ("file") && !refused[i].startsWithIgnoreCase ("javascript"))
+        {
+            EXPECT_TRUE (events[0].startsWith ("refused ")) << events.joinIntoString ("\n");
+        }
+        load (linksUrl);
+
+        // Reached through a redirect of the web service: refused, or WebKit ends its web process
+        // rather than follow it (the next address starts the view again).
+        if (refused[i].startsWithIgnoreCase ("file") || refused[i].startsWithIgnoreCase ("data"))
+        {
+            events.clear();
+            const auto redirect = server->address ("/web-redirect?to=" + juce::URL::addEscapeChars (refused[i], true));
+            browser->goToURL (redirect);
+            ASSERT_TRUE (runMessageLoopUntil (
+                [&]
+                {
+                    const auto all = events.joinIntoString (",");
+                    return all.contains ("refused ") || all.contains ("finished") || all.contains ("failed") ||
+                           all.contains ("ended");
+                },
+                10000))
+                << events.joinIntoString ("\n");
+            EXPECT_FALSE (events.joinIntoString ("\n").contains ("finished")) << events.joinIntoString ("\n");
+            load (linksUrl);
+        }
+    }
+
+    // A script that sets the location to a local file: refused (by the view program or by WebKit).
+    events.clear();
+    click (400, 150);
+    click (400, 250);
+    ASSERT_TRUE (waitForEvent ("finished " + second)) << events.joinIntoString ("\n");
+    for (int e = 0; e < events.indexOf ("allowed " + second); ++e)
+        EXPECT_TRUE (events[e].startsWith ("refused ")) << events[e];
+    load (linksUrl);
+
+    // The local file was never shown: the page is still the test page.
+    const auto image = screenshot ("browser-refused");
+    EXPECT_NE (image.getPixelAt (590, image.getHeight() - 5), juce::Colour (0xffff0000));
+
+    // A link that opens a new window loads in this view.
+    events.clear();
+    click (400, 50);
+    ASSERT_TRUE (waitForEvent ("finished " + second)) << events.joinIntoString ("\n");
+    EXPECT_EQ (browser->getCurrentUrl(), second);
+
+    // Upper-case schemes and the blank page load.
+    const auto upper = "HTTP://127.0.0.1:" + juce::String (server->getPort()) + "/first.html";
+    events.clear();
+    browser->goToURL (upper);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return events.joinIntoString (",").contains ("finished"); }));
+    EXPECT_EQ (server->countRequests ("/first.html"), 1);
+    browser->clear();
+    ASSERT_TRUE (waitForEvent ("finished about:blank"));
+    EXPECT_TRUE (browser->getAddressText().isEmpty());
+    EXPECT_TRUE (browser->getCurrentUrl().isEmpty());
+}
+
+TEST_F (BrowserWindow, BackForwardAndRefreshActOnlyOnAPage)
+{
+    // On an empty address the buttons do nothing: not even the view program starts.
+    for (const auto* key : {"TooltipBrowserBack", "TooltipBrowserForward", "TooltipBrowserRefresh"})
+        toolbarButton (key).triggerClick();
+    runMessageLoopFor (200);
+    EXPECT_EQ (browser->getWebBrowser().getViewProcessId(), -1);
+
+    const auto first = server->address ("/first.html");
+    const auto second = server->address ("/second.html");
+    load (first);
+    load (second);
+
+    events.clear();
+    toolbarButton ("TooltipBrowserBack").triggerClick();
+    ASSERT_TRUE (waitForEvent ("finished " + first));
+    EXPECT_EQ (browser->getAddressText(), first);
+
+    events.clear();
+    toolbarButton ("TooltipBrowserForward").triggerClick();
+    ASSERT_TRUE (waitForEvent ("finished " + second));
+    EXPECT_EQ (browser->getAddressText(), second);
+
+    const auto before = server->countRequests ("/second.html");
+    events.clear();
+    toolbarButton ("TooltipBrowserRefresh").triggerClick();
+    ASSERT_TRUE (waitForEvent ("finished " + second));
+    EXPECT_EQ (server->countRequests ("/second.html"), before + 1);
+
+    // On the blank page they do nothing either.
+    browser->clear();
+    ASSERT_TRUE (waitForEvent ("finished about:blank"));
+    events.clear();
+    const auto requests = server->getRequests().size();
+    for (const auto* key : {"TooltipBrowserBack", "TooltipBrowserRefresh"})
+        toolbarButton (key).triggerClick();
+    runMessageLoopFor (500);
+    EXPECT_TRUE (events.isEmpty()) << events.joinIntoString ("\n");
+    EXPECT_EQ (server->getRequests().size(), requests);
+}
+
+TEST_F (BrowserWindow, OpenInBrowserHandsTheAddressToTheDesktop)
+{
+    // A fake xdg-open, first on PATH, writes down its arguments.
+    const auto bin = makeTemporaryFolder ("bin");
+    const auto record = bin.getChildFile ("opened.txt");
+    const auto opener = bin.getChildFile ("xdg-open");
+    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.getFullPathName() + ".tmp'\nmv '" +
+                                record.getFullPathName() + ".tmp' '" + record.getFullPathName() + "'\n",
+                            false, false, "\n");
+    opener.setExecutePermission (true);
+    const juce::String oldPath (std::getenv ("PATH"));
+    ::setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+
+    const auto first = server->address ("/first.html") + "?q=$(touch%20x)";
+    root.getChildFile ("first.html").replaceWithText (page ("#30a050"));
+    load (first);
+    toolbarButton ("TooltipBrowserOpenInBrowser").triggerClick();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return record.existsAsFile(); }, 10000));
+    EXPECT_EQ (record.loadFileAsString(), "1\n" + first + "\n");
+    ::setenv ("PATH", oldPath.toRawUTF8(), 1);
+
+    // An address that the check refuses opens nothing.
+    juce::StringArray opened;
+    x38200_display::setWebLinkLauncher ([&] (const juce::String& address) { return opened.add (address), true; });
+    browser->aboutToLoad ("http://localhost/page");
+    toolbarButton ("TooltipBrowserOpenInBrowser").triggerClick();
+    runMessageLoopFor (200);
+    EXPECT_TRUE (opened.isEmpty());
+    browser->aboutToLoad (first);
+    toolbarButton ("TooltipBrowserOpenInBrowser").triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return opened.size() == 1; }));
+    EXPECT_EQ (opened[0], first);
+}
+
+TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)
+{
+    load (server->address ("/first.html"));
+    const auto killed = browser->getWebBrowser().getViewProcessId();
+    ASSERT_GT (killed, 0);
+    ::kill (killed, SIGKILL);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return browser->getWebBrowser().getViewProcessId() == -1; }));
+
+    const auto second = server->address ("/second.html");
+    load (second);
+    EXPECT_NE (browser->getWebBrowser().getViewProcessId(), killed);
+    EXPECT_EQ (screenshot ("browser-restarted").getPixelAt (300, 250), secondColour);
+
+    for (const auto* lang : {"en_US.UTF-8", "ja_JP.UTF-8"})
+    {
+        useLanguage (lang);
+        const juce::String suffix (juce::String (lang).startsWith ("ja") ? "-ja" : "-en");
+
+        // A refused connection: WebKit's text after ours, and the address stays for open-in-browser.
+        const auto unreachable = "http://127.0.0.1:" + juce::String (closedPort()) + "/";
+        events.clear();
+        browser->goToURL (unreachable);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return browser->getMessageText().isNotEmpty(); }, 15000));
+        EXPECT_TRUE (browser->getMessageText().startsWith (getLocalizedString ("TwitterBrowserLoadFailed") + " "));
+        EXPECT_TRUE (browser->getMessageText().containsIgnoreCase ("refused")) << browser->getMessageText();
+        EXPECT_EQ (browser->getAddressText(), unreachable);
+        EXPECT_FALSE (browser->getWebBrowser().isViewShown());
+        EXPECT_EQ (screenshot ("browser-load-failed" + suffix).getPixelAt (300, 100), juce::Colour (0xff1c1212));
+
+        // A page that loads shows the view again.
+        load (second);
+        EXPECT_TRUE (browser->getMessageText().isEmpty());
+        EXPECT_TRUE (browser->getWebBrowser().isViewShown());
+
+        // No view program: the area says so.
+        browser.reset();
+        WebView::setViewProgram (root.getChildFile ("missing-program"));
+        makeBrowser();
+        browser->goToURL (second);
+        EXPECT_EQ (browser->getMessageText(), getLocalizedString ("TwitterBrowserUnavailable"));
+        EXPECT_EQ (browser->getAddressText(), second);
+        screenshot ("browser-unavailable" + suffix);
+
+        // A view program that cannot run ends at once: the same text, and no endless restarts.
+        browser.reset();
+        WebView::setViewProgram (juce::File ("/bin/false"));
+        makeBrowser();
+        browser->goToURL (second);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return browser->getMessageText().isNotEmpty(); }));
+        EXPECT_EQ (browser->getMessageText(), getLocalizedString ("TwitterBrowserUnavailable"));
+        runMessageLoopFor (200);
+        EXPECT_EQ (browser->getWebBrowser().getViewProcessId(), -1);
+        browser.reset();
+        WebView::setViewProgram ({});
+        makeBrowser();
+    }
+    useLanguage ("en_US.UTF-8");
+}
+
+TEST_F (BrowserWindow, DestroyingTheBrowserEndsTheViewAndWebKit)
+{
+    load (server->address ("/first.html"));
+    const auto view = browser->getWebBrowser().getViewProcessId();
+    ASSERT_GT (view, 0);
+    auto processes = childrenOf (view);
+    EXPECT_GE (processes.size(), 1) << "WebKit's processes run under the view program";
+    processes.add (view);
+
+    browser.reset();
+    for (const auto pid : processes)
+        EXPECT_TRUE (runMessageLoopUntil ([pid] { return processGone (pid); }, 10000)) << pid;
+}

@@ -1,0 +1,272 @@
+// tarnombi-webview: the web view of the librarian's Twitter page.
+//
+// One WebKit view in a GtkPlug, embedded by the librarian. Commands arrive one a line on
+// standard input, events leave one a line on standard output:
+//
+//   commands: go ADDRESS | back | forward | reload | stop
+//   events:   ready WINDOW-ID | allowed ADDRESS | refused ADDRESS | finished ADDRESS
+//             | failed ADDRESS TEXT | ended
+//
+// Every navigation (typed, clicked, redirected, scripted, new windows) passes the same rule;
+// new windows load in this view. Nothing is downloaded and no website data is kept on disk.
+// The program ends when its input closes, when its parent dies, and after its web process ended.
+
+#include "ui/twitter/TwitterBrowserNavigationRule.h"
+
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <gtk/gtkx.h>
+#include <webkit2/webkit2.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace
+{
+struct ViewState
+{
+    WebKitWebView* view = nullptr;
+    std::string input;
+    int commandInput = -1;
+    int eventOutput = -1;
+    bool loadFailed = false;
+    bool quitting = false;
+};
+
+ViewState state;
+
+// One event a line: addresses and texts never carry a line break or a tab into the protocol.
+std::string oneLine (const char* text)
+{
+    std::string line (text != nullptr ? text : "");
+    for (auto& c : line)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return line;
+}
+
+void sendEvent (const std::string& name, const std::string& argument = {}, const std::string& text = {})
+{
+    std::string line = name;
+    if (!argument.empty())
+        line += " " + argument;
+    if (!text.empty())
+        line += " " + text;
+    line += "\n";
+    std::size_t written = 0;
+    while (written < line.size())
+    {
+        const auto count = ::write (state.eventOutput, line.data() + written, line.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        written += (std::size_t)count;
+    }
+}
+
+void quit()
+{
+    if (state.quitting)
+        return;
+    state.quitting = true;
+    if (state.view != nullptr)
+        webkit_web_view_terminate_web_process (state.view);
+    gtk_main_quit();
+}
+
+void runCommand (const std::string& line)
+{
+    const auto space = line.find (' ');
+    const auto command = line.substr (0, space);
+    const auto argument = space == std::string::npos ? std::string() : line.substr (space + 1);
+
+    if (command == "go")
+    {
+        if (x38200_twitter_browser::isAllowedNavigation (argument))
+            webkit_web_view_load_uri (state.view, argument.c_str());
+        else
+            sendEvent ("refused", oneLine (argument.c_str()));
+    }
+    else if (command == "back")
+        webkit_web_view_go_back (state.view);
+    else if (command == "forward")
+        webkit_web_view_go_forward (state.view);
+    else if (command == "reload")
+        webkit_web_view_reload (state.view);
+    else if (command == "stop")
+        webkit_web_view_stop_loading (state.view);
+}
+
+gboolean inputReady (gint fd, GIOCondition, gpointer)
+{
+    char buffer[4096];
+    const auto count = ::read (fd, buffer, sizeof (buffer));
+    if (count <= 0)
+    {
+        quit();
+        return G_SOURCE_REMOVE;
+    }
+    state.input.append (buffer, (std::size_t)count);
+    for (auto end = state.input.find ('\n'); end != std::string::npos; end = state.input.find ('\n'))
+    {
+        auto line = state.input.substr (0, end);
+        state.input.erase (0, end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        runCommand (line);
+    }
+    // A line longer than any address is garbage: drop it rather than grow without end.
+    if (state.input.size() > 1 << 20)
+        state.input.clear();
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean decidePolicy (WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
+{
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    {
+        // Whatever the view cannot show would become a download: refuse it.
+        if (!webkit_response_policy_decision_is_mime_type_supported (WEBKIT_RESPONSE_POLICY_DECISION (decision)))
+        {
+            webkit_policy_decision_ignore (decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    auto* action =
+        webkit_navigation_policy_decision_get_navigation_action (WEBKIT_NAVIGATION_POLICY_DECISION (decision));
+    const char* uri = webkit_uri_request_get_uri (webkit_navigation_action_get_request (action));
+    const std::string address (uri != nullptr ? uri : "");
+
+    if (!x38200_twitter_browser::isAllowedNavigation (address))
+    {
+        webkit_policy_decision_ignore (decision);
+        sendEvent ("refused", oneLine (address.c_str()));
+        return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    {
+        // No second window: the page opens here, and passes the rule again as it does.
+        webkit_policy_decision_ignore (decision);
+        webkit_web_view_load_uri (view, address.c_str());
+        return TRUE;
+    }
+    sendEvent ("allowed", oneLine (address.c_str()));
+    webkit_policy_decision_use (decision);
+    return TRUE;
+}
+
+GtkWidget* createWebView (WebKitWebView*, WebKitNavigationAction*, gpointer)
+{
+    return nullptr;
+}
+
+void loadChanged (WebKitWebView* view, WebKitLoadEvent event, gpointer)
+{
+    if (event == WEBKIT_LOAD_STARTED)
+        state.loadFailed = false;
+    else if (event == WEBKIT_LOAD_FINISHED && !state.loadFailed)
+        sendEvent ("finished", oneLine (webkit_web_view_get_uri (view)));
+}
+
+gboolean loadFailed (WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error, gpointer)
+{
+    state.loadFailed = true;
+    // A load that the user stopped or that the rules cut short is no failure of the page.
+    const bool cancelled =
+        g_error_matches (error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches (error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+    if (!cancelled)
+        sendEvent ("failed", oneLine (failingUri), oneLine (error != nullptr ? error->message : ""));
+    // The librarian shows its own text in place of WebKit's error page.
+    return TRUE;
+}
+
+void webProcessTerminated (WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
+{
+    if (state.quitting)
+        return;
+    sendEvent ("ended");
+    quit();
+}
+
+void downloadStarted (WebKitWebContext*, WebKitDownload* download, gpointer)
+{
+    webkit_download_cancel (download);
+}
+
+gboolean terminateRequested (gpointer)
+{
+    quit();
+    return G_SOURCE_REMOVE;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // The parent's death ends this program (and so WebKit's processes) as if it had been asked to.
+    const auto parent = ::getppid();
+    ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        return 0;
+    std::signal (SIGPIPE, SIG_IGN);
+
+    // The protocol moves to descriptors of its own that WebKit's processes do not inherit; their
+    // standard input and output become /dev/null and standard error.
+    state.commandInput = ::fcntl (STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    state.eventOutput = ::fcntl (STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (state.commandInput < 0 || state.eventOutput < 0)
+        return 1;
+    const int nothing = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing >= 0)
+        ::dup2 (nothing, STDIN_FILENO);
+    ::dup2 (STDERR_FILENO, STDOUT_FILENO);
+
+    // Embedding is X11's: use GDK's X11 back end also on a Wayland desktop.
+    gdk_set_allowed_backends ("x11");
+    if (!gtk_init_check (&argc, &argv))
+    {
+        std::fputs ("tarnombi-webview: no display\n", stderr);
+        return 2;
+    }
+
+    auto* context = webkit_web_context_new_ephemeral();
+    g_signal_connect (context, "download-started", G_CALLBACK (downloadStarted), nullptr);
+
+    auto* settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy (settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_javascript_can_open_windows_automatically (settings, FALSE);
+
+    auto* view =
+        WEBKIT_WEB_VIEW (g_object_new (WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
+    state.view = view;
+    g_signal_connect (view, "decide-policy", G_CALLBACK (decidePolicy), nullptr);
+    g_signal_connect (view, "create", G_CALLBACK (createWebView), nullptr);
+    g_signal_connect (view, "load-changed", G_CALLBACK (loadChanged), nullptr);
+    g_signal_connect (view, "load-failed", G_CALLBACK (loadFailed), nullptr);
+    g_signal_connect (view, "web-process-terminated", G_CALLBACK (webProcessTerminated), nullptr);
+
+    auto* plug = gtk_plug_new (0);
+    gtk_container_add (GTK_CONTAINER (plug), GTK_WIDGET (view));
+    gtk_widget_show_all (plug);
+    g_signal_connect (plug, "destroy", G_CALLBACK (+[] (GtkWidget*, gpointer) { quit(); }), nullptr);
+
+    g_unix_fd_add (state.commandInput, (GIOCondition)(G_IO_IN | G_IO_HUP | G_IO_ERR), inputReady, nullptr);
+    g_unix_signal_add (SIGTERM, terminateRequested, nullptr);
+    g_unix_signal_add (SIGINT, terminateRequested, nullptr);
+
+    sendEvent ("ready", std::to_string ((unsigned long)gtk_plug_get_id (GTK_PLUG (plug))));
+    gtk_main();
+
+    g_object_unref (settings);
+    g_object_unref (context);
+    return 0;
+}
