@@ -40,18 +40,6 @@ void ModalDialogDriver::timerCallback()
     }
 }
 
-juce::File saveScreenshot (juce::Component& component, const juce::String& name)
-{
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    auto file = getTestOutputFolder().getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
-        return {};
-    return file;
-}
-
 void pressEscape (juce::DialogWindow& window)
 {
     if (auto* peer = window.getPeer())

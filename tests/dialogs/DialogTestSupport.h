@@ -30,8 +30,6 @@ private:
 
 juce::DialogWindow* findShowingDialogWindow();
 
-// Saves the window as it paints itself, as a PNG in the test output folder.
-juce::File saveScreenshot (juce::Component& component, const juce::String& name);
 
 // Presses Escape in the window, as the keyboard would.
 void pressEscape (juce::DialogWindow& window);

@@ -13,9 +13,6 @@
 namespace tarnombi::test
 {
 
-// Saves what the component paints, as a PNG in the test output folder.
-juce::File saveScreenshot (juce::Component& component, const juce::String& name, float scale = 1.0f,
-                           juce::Rectangle<int> area = {});
 
 // A program with the given parameters (internal values) set over the init program.
 x38200_data::ProgramData makeProgram (std::initializer_list<std::pair<UserParameterID, int>> values);

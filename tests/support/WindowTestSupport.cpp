@@ -3,6 +3,7 @@
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "common/CPXRResource.h"
+#include "support/Process.h"
 #include "ui/widgets/FontLibrary.h"
 
 #include <cstdlib>
@@ -59,5 +60,18 @@ void startInterface (const char* lang)
     CPXRResource::instance().reload();
     x38200_application::initializeFontLibrary();
     x38200_application::initializeJuceLocalizableStrings();
+}
+
+juce::File saveScreenshot (juce::Component& component, const juce::String& name, float scale, juce::Rectangle<int> area)
+{
+    const auto bounds = area.isEmpty() ? component.getLocalBounds() : area;
+    const auto image = component.createComponentSnapshot (bounds, true, scale);
+    auto file = getTestOutputFolder().getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+        return {};
+    return file;
 }
 } // namespace tarnombi::test

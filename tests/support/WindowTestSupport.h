@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace tarnombi::test
 {
 // Whether window tests can run: an X display is set. On a bare X server (Xvfb without a window
@@ -10,4 +12,9 @@ bool hasDisplay();
 // Starts the interface as the launch does, with only LANG set: the language, the string
 // tables, the fonts and the framework's own texts.
 void startInterface (const char* lang);
+
+// Saves a picture of the component (or of an area of it) to the test output folder as
+// NAME.png; the file, or none when it could not be written.
+juce::File saveScreenshot (juce::Component& component, const juce::String& name, float scale = 1.0f,
+                           juce::Rectangle<int> area = {});
 } // namespace tarnombi::test
