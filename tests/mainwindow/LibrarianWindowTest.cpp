@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <csignal>
@@ -384,20 +386,23 @@ TEST_F (LibrarianWindow, TheClipboardAsOtherProgramsSeeIt)
 namespace
 {
 // How many requests for a program dump the emulator has received.
+// How many different programs the emulator was asked for. A request whose reply went astray is
+// sent once more, so a program may be asked for twice on a busy machine.
 int countProgramRequests (const juce::File& log)
 {
     juce::StringArray lines;
     log.readLines (lines);
-    int count = 0;
+    std::set<int> programs;
     for (const auto& line : lines)
     {
         if (! line.startsWith ("in "))
             continue;
         const auto bytes = fromHex (line.fromFirstOccurrenceOf (" ", false, false).toStdString());
         const auto info = x38200_midi::MidiMessageAnalyzer (x38200_midi::TarnOMBIFamilyID).analyze (bytes.data(), (int) bytes.size());
-        count += info.type == x38200_midi::ProgramDataDumpRequest ? 1 : 0;
+        if (info.type == x38200_midi::ProgramDataDumpRequest)
+            programs.insert (info.value);
     }
-    return count;
+    return (int) programs.size();
 }
 
 class Emulator
@@ -494,6 +499,8 @@ TEST_F (LibrarianWithInstrument, TheLibraryIsReceivedAfterTheScanUnlessAFileWasO
         if (c.received)
         {
             EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000)) << c.what << ": " << titleOf (id);
+            // The emulator writes its log from a thread of its own: wait for the last lines.
+            runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 300; }, 10000);
             EXPECT_EQ (countProgramRequests (emulator.log), 300) << c.what;
         }
         else
