@@ -1,4 +1,4 @@
-// The Twitter page's browser under X (Xvfb), with a static page of a local web server:
+// The Twitter page's browser under X (Xvfb), with a static page of the test service:
 // - from the first goToURL to the page loaded, start of the view program included (target under
 //   1.5 s), and the longest turn of the message thread meanwhile, seen by a probe that posts a
 //   message every millisecond (target: at most 16 ms);
@@ -7,11 +7,14 @@
 //   under 1 % of one core);
 // - resident memory of the view program and WebKit's processes (reported only).
 //
-//   cmake --build build --target bench_WebView tarnombi-webview && DISPLAY=:NN build/bench_WebView
+//   cmake --build build --target bench_WebView tarnombi-webview tarnombi-twitter-service
+//   DISPLAY=:NN build/bench_WebView
 
 #include "support/TestSupport.h"
-#include "support/TestWebServer.h"
 #include "ui/twitter/TwitterBrowserComponent.h"
+
+// The test service (tarnombi-twitter-service), started as a child process and stopped by its process id.
+#include "twitter/TwitterServiceProcess.cpp"
 
 #include <algorithm>
 #include <atomic>
@@ -100,8 +103,8 @@ int main()
     root.getChildFile ("page.html")
         .replaceWithText ("<html><body style=\"background:#30a050\"><h1>A static page</h1><p>Nothing moves here.</p>"
                           "</body></html>");
-    tarnombi::test::TestWebServer server (root);
-    if (!server.start())
+    tarnombi::test::TwitterServiceProcess service ({"--web-root", root.getFullPathName()});
+    if (!service.isRunning())
         return 1;
 
     TwitterBrowserComponent browser;
@@ -137,7 +140,7 @@ int main()
         });
 
     const auto start = Clock::now();
-    browser.goToURL (server.address ("/page.html"));
+    browser.goToURL ("http://" + service.getHost() + "/web/page.html");
     const bool loaded = tarnombi::test::runMessageLoopUntil ([&] { return finished; }, 20000);
     const auto loadMs = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     probing = false;

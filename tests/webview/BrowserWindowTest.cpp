@@ -3,7 +3,7 @@
 #include "common/CPXRResource.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
-#include "support/TestWebServer.h"
+#include "twitter/TwitterServiceProcess.h"
 #include "ui/display/WebLinkLauncher.h"
 #include "ui/twitter/TwitterBrowserComponent.h"
 #include "ui/widgets/FontLibrary.h"
@@ -131,15 +131,16 @@ protected:
         root.getChildFile ("first.html").replaceWithText (page ("#30a050", "<h2 style=\"color:#fff\">First page</h2>"));
         root.getChildFile ("second.html")
             .replaceWithText (page ("#3050a0", "<h2 style=\"color:#fff\">Second page</h2>"));
-        server = std::make_unique<TestWebServer> (root);
-        ASSERT_TRUE (server->start());
+        // The test service serves the folder's files under "web/", started and stopped by its process id.
+        service = std::make_unique<TwitterServiceProcess> (juce::StringArray{"--web-root", root.getFullPathName()});
+        ASSERT_TRUE (service->isRunning());
         makeBrowser();
     }
 
     void TearDown() override
     {
         browser.reset();
-        server.reset();
+        service.reset();
         x38200_display::setWebLinkLauncher ({});
     }
 
@@ -190,6 +191,21 @@ protected:
         ASSERT_EQ (result.exitStatus, 0) << result.output;
     }
 
+    // An address of the test service: "web/NAME" for a file of the folder, "web-redirect?to=…", "web-slow?ms=N".
+    juce::String address (const juce::String& path) const { return "http://" + service->getHost() + "/" + path; }
+
+    // How often the service's log has the request for a path and query, as given to address().
+    int countRequests (const juce::String& target) const
+    {
+        int count = 0;
+        for (const auto& line : service->getLog())
+            if (line == "GET " + target + " web")
+                ++count;
+        return count;
+    }
+
+    int countAllRequests() const { return service->getLog().size(); }
+
     juce::Button& toolbarButton (const juce::String& tooltipKey)
     {
         for (auto* child : browser->getChildren())
@@ -200,7 +216,7 @@ protected:
     }
 
     juce::File root;
-    std::unique_ptr<TestWebServer> server;
+    std::unique_ptr<TwitterServiceProcess> service;
     std::unique_ptr<TwitterBrowserComponent> browser;
     juce::StringArray events;
 };
@@ -208,11 +224,11 @@ protected:
 
 TEST_F (BrowserWindow, ShowsAPageAndItsAddress)
 {
-    const auto first = server->address ("/first.html");
+    const auto first = address ("web/first.html");
     load (first);
     EXPECT_EQ (browser->getCurrentUrl(), first);
     EXPECT_EQ (browser->getAddressText(), first);
-    EXPECT_EQ (server->countRequests ("/first.html"), 1);
+    EXPECT_EQ (countRequests ("web/first.html"), 1);
     EXPECT_TRUE (browser->getMessageText().isEmpty());
 
     const auto image = screenshot ("browser-page");
@@ -223,11 +239,11 @@ TEST_F (BrowserWindow, ShowsAPageAndItsAddress)
     // A file the view cannot show is not downloaded, and nothing of the pages is kept on disk.
     root.getChildFile ("archive.bin").replaceWithText ("not a page");
     events.clear();
-    browser->goToURL (server->address ("/archive.bin"));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return server->countRequests ("/archive.bin") == 1; }));
-    load (server->address ("/second.html"));
-    EXPECT_FALSE (events.contains ("finished " + server->address ("/archive.bin"))) << events.joinIntoString ("\n");
-    EXPECT_EQ (browser->getCurrentUrl(), server->address ("/second.html"));
+    browser->goToURL (address ("web/archive.bin"));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return countRequests ("web/archive.bin") == 1; }));
+    load (address ("web/second.html"));
+    EXPECT_FALSE (events.contains ("finished " + address ("web/archive.bin"))) << events.joinIntoString ("\n");
+    EXPECT_EQ (browser->getCurrentUrl(), address ("web/second.html"));
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     EXPECT_EQ (home.findChildFiles (juce::File::findFiles, true, "archive*").size(), 0);
     for (const auto& folder : home.findChildFiles (juce::File::findDirectories, true))
@@ -235,12 +251,12 @@ TEST_F (BrowserWindow, ShowsAPageAndItsAddress)
     load (first);
 
     // Hidden, the view leaves the window; shown again, it has kept its page.
-    const auto requests = server->getRequests().size();
+    const auto requests = countAllRequests();
     browser->getWebBrowser().setVisible (false);
     EXPECT_EQ (screenshot ("browser-hidden").getPixelAt (300, 250), juce::Colour (0xff1c1212));
     browser->getWebBrowser().setVisible (true);
     EXPECT_EQ (screenshot ("browser-shown-again").getPixelAt (300, 250), firstColour);
-    EXPECT_EQ (server->getRequests().size(), requests);
+    EXPECT_EQ (countAllRequests(), requests);
 }
 
 TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
@@ -248,7 +264,7 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
     const auto secret = root.getSiblingFile ("secret.html");
     secret.replaceWithText (page ("#ff0000"));
     const auto secretUrl = juce::URL (secret).toString (false);
-    const auto second = server->address ("/second.html");
+    const auto second = address ("web/second.html");
 
     const juce::StringArray refused{secretUrl,
                                     "FILE://" + secret.getFullPathName(),
@@ -273,7 +289,7 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
     root.getChildFile ("links.html").replaceWithText (page ("#30a050", links));
     // Away from the corner where windows open by default.
     browser->setBounds (960, 200, 600, 28 + 20 + refused.size() * 70);
-    const auto linksUrl = server->address ("/links.html");
+    const auto linksUrl = address ("web/links.html");
     load (linksUrl);
     screenshot ("browser-links");
     for (const auto& address : refused)
@@ -310,7 +326,7 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
         if (refused[i].startsWithIgnoreCase ("file") || refused[i].startsWithIgnoreCase ("data"))
         {
             events.clear();
-            const auto redirect = server->address ("/web-redirect?to=" + juce::URL::addEscapeChars (refused[i], true));
+            const auto redirect = address ("web-redirect?to=" + juce::URL::addEscapeChars (refused[i], true));
             browser->goToURL (redirect);
             ASSERT_TRUE (runMessageLoopUntil (
                 [&]
@@ -346,11 +362,11 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
     EXPECT_EQ (browser->getCurrentUrl(), second);
 
     // Upper-case schemes and the blank page load.
-    const auto upper = "HTTP://127.0.0.1:" + juce::String (server->getPort()) + "/first.html";
+    const auto upper = "HTTP://" + service->getHost() + "/web/first.html";
     events.clear();
     browser->goToURL (upper);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return events.joinIntoString (",").contains ("finished"); }));
-    EXPECT_EQ (server->countRequests ("/first.html"), 1);
+    EXPECT_EQ (countRequests ("web/first.html"), 1);
     browser->clear();
     ASSERT_TRUE (waitForEvent ("finished about:blank"));
     EXPECT_TRUE (browser->getAddressText().isEmpty());
@@ -365,8 +381,8 @@ TEST_F (BrowserWindow, BackForwardAndRefreshActOnlyOnAPage)
     runMessageLoopFor (200);
     EXPECT_EQ (browser->getWebBrowser().getViewProcessId(), -1);
 
-    const auto first = server->address ("/first.html");
-    const auto second = server->address ("/second.html");
+    const auto first = address ("web/first.html");
+    const auto second = address ("web/second.html");
     load (first);
     load (second);
 
@@ -380,22 +396,22 @@ TEST_F (BrowserWindow, BackForwardAndRefreshActOnlyOnAPage)
     ASSERT_TRUE (waitForEvent ("finished " + second));
     EXPECT_EQ (browser->getAddressText(), second);
 
-    const auto before = server->countRequests ("/second.html");
+    const auto before = countRequests ("web/second.html");
     events.clear();
     toolbarButton ("TooltipBrowserRefresh").triggerClick();
     ASSERT_TRUE (waitForEvent ("finished " + second));
-    EXPECT_EQ (server->countRequests ("/second.html"), before + 1);
+    EXPECT_EQ (countRequests ("web/second.html"), before + 1);
 
     // On the blank page they do nothing either.
     browser->clear();
     ASSERT_TRUE (waitForEvent ("finished about:blank"));
     events.clear();
-    const auto requests = server->getRequests().size();
+    const auto requests = countAllRequests();
     for (const auto* key : {"TooltipBrowserBack", "TooltipBrowserRefresh"})
         toolbarButton (key).triggerClick();
     runMessageLoopFor (500);
     EXPECT_TRUE (events.isEmpty()) << events.joinIntoString ("\n");
-    EXPECT_EQ (server->getRequests().size(), requests);
+    EXPECT_EQ (countAllRequests(), requests);
 }
 
 TEST_F (BrowserWindow, OpenInBrowserHandsTheAddressToTheDesktop)
@@ -411,7 +427,7 @@ TEST_F (BrowserWindow, OpenInBrowserHandsTheAddressToTheDesktop)
     const juce::String oldPath (std::getenv ("PATH"));
     ::setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
 
-    const auto first = server->address ("/first.html") + "?q=$(touch%20x)";
+    const auto first = address ("web/first.html") + "?q=$(touch%20x)";
     root.getChildFile ("first.html").replaceWithText (page ("#30a050"));
     load (first);
     toolbarButton ("TooltipBrowserOpenInBrowser").triggerClick();
@@ -434,13 +450,13 @@ TEST_F (BrowserWindow, OpenInBrowserHandsTheAddressToTheDesktop)
 
 TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)
 {
-    load (server->address ("/first.html"));
+    load (address ("web/first.html"));
     const auto killed = browser->getWebBrowser().getViewProcessId();
     ASSERT_GT (killed, 0);
     ::kill (killed, SIGKILL);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return browser->getWebBrowser().getViewProcessId() == -1; }));
 
-    const auto second = server->address ("/second.html");
+    const auto second = address ("web/second.html");
     load (second);
     EXPECT_NE (browser->getWebBrowser().getViewProcessId(), killed);
     EXPECT_EQ (screenshot ("browser-restarted").getPixelAt (300, 250), secondColour);
@@ -493,7 +509,7 @@ TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)
 
 TEST_F (BrowserWindow, DestroyingTheBrowserEndsTheViewAndWebKit)
 {
-    load (server->address ("/first.html"));
+    load (address ("web/first.html"));
     const auto view = browser->getWebBrowser().getViewProcessId();
     ASSERT_GT (view, 0);
     auto processes = childrenOf (view);

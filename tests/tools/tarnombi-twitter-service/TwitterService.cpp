@@ -4,7 +4,7 @@
 // with error bodies, error statuses, slow answers or dropped connections.
 //
 //   tarnombi-twitter-service --consumer-key KEY --consumer-secret SECRET
-//       [--port N] [--pin PIN] [--log FILE]
+//       [--port N] [--pin PIN] [--log FILE] [--web-root DIR]
 //       [--fault PATH=KIND]...   KIND: errors, errors-string, status500, stall, drop, empty
 //       [--body PATH=FILE]...    answer PATH with the file's bytes (status 200)
 //       [--generate N]           N stored tweets of the librarian's form (see generateTweets)
@@ -21,6 +21,13 @@
 // PATH is the request path without the leading "/" and without the query
 // ("1.1/statuses/update.json"), or "*" for every path. The program prints "PORT n" on
 // standard output once it listens, and runs until it is terminated.
+//
+// Pages for the browser, outside the OAuth check and the faults:
+//   web/NAME                 the file NAME of the --web-root folder (".html" as a web page,
+//                            ".png", ".css", ".js", ".txt" as such, anything else as binary data)
+//   web-redirect?to=ADDRESS  a 302 to any address
+//   web-slow?ms=N            a small page that arrives after N milliseconds
+// Each is logged as "METHOD PATH[?QUERY] web" with the path as requested (still escaped).
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -28,6 +35,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +65,7 @@ struct Settings
     std::string consumerSecret;
     std::string pin = "1234567";
     std::string logFile;
+    std::string webRoot;
     std::map<std::string, std::string> faults;
     std::map<std::string, std::string> bodies;
     int port = 0;
@@ -275,12 +284,17 @@ bool readRequest (int socket, Request& request)
     return true;
 }
 
-void sendResponse (int socket, int status, const std::string& contentType, const std::string& body)
+void sendResponse (int socket, int status, const std::string& contentType, const std::string& body,
+                   const std::string& extraHeaders = {})
 {
-    const char* reason = status == 200 ? "OK" : status == 401 ? "Unauthorized" : status == 404 ? "Not Found" : "Error";
-    std::string response = "HTTP/1.1 " + std::to_string (status) + " " + reason + "\r\nContent-Type: " + contentType
-                           + "\r\nContent-Length: " + std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n"
-                           + body;
+    const char* reason = status == 200   ? "OK"
+                         : status == 302 ? "Found"
+                         : status == 401 ? "Unauthorized"
+                         : status == 404 ? "Not Found"
+                                         : "Error";
+    std::string response = "HTTP/1.1 " + std::to_string (status) + " " + reason + "\r\nContent-Type: " + contentType +
+                           "\r\n" + extraHeaders + "Content-Length: " + std::to_string (body.size()) +
+                           "\r\nConnection: close\r\n\r\n" + body;
     size_t sent = 0;
     while (sent < response.size())
     {
@@ -465,8 +479,91 @@ void generateTweets (int n)
     storedTweets.assign (made.rbegin(), made.rend());
 }
 
+//==============================================================================
+std::string webContentType (const std::string& name)
+{
+    auto endsWith = [&] (const std::string& suffix)
+    { return name.size() >= suffix.size() && name.compare (name.size() - suffix.size(), suffix.size(), suffix) == 0; };
+    if (endsWith (".html") || endsWith (".htm"))
+        return "text/html; charset=utf-8";
+    if (endsWith (".png"))
+        return "image/png";
+    if (endsWith (".css"))
+        return "text/css";
+    if (endsWith (".js"))
+        return "application/javascript";
+    if (endsWith (".txt"))
+        return "text/plain; charset=utf-8";
+    return "application/octet-stream";
+}
+
+// A file of the web root, or false when the name leaves the folder or names no readable file.
+bool readWebFile (const std::string& name, std::string& content)
+{
+    if (settings.webRoot.empty() || name.empty() || name[0] == '/' || name.find ('\0') != std::string::npos)
+        return false;
+    std::stringstream parts (name);
+    std::string part;
+    while (std::getline (parts, part, '/'))
+        if (part == "..")
+            return false;
+    const auto fullPath = settings.webRoot + "/" + name;
+    struct stat status;
+    if (stat (fullPath.c_str(), &status) != 0 || !S_ISREG (status.st_mode))
+        return false;
+    std::ifstream file (fullPath, std::ios::binary);
+    if (!file)
+        return false;
+    std::stringstream data;
+    data << file.rdbuf();
+    if (file.bad())
+        return false;
+    content = data.str();
+    return true;
+}
+
+// The browser's pages; false when the request is for another path.
+bool answerWebPage (int socket, const Request& request)
+{
+    const auto& path = request.path;
+    if (path != "web-redirect" && path != "web-slow" && path.rfind ("web/", 0) != 0)
+        return false;
+
+    logLine (request.method + " " + path + (request.query.empty() ? "" : "?" + request.query) + " web");
+    const auto query = parseForm (request.query);
+    const std::string missing = "<html><body>missing</body></html>";
+
+    if (path == "web-redirect")
+    {
+        // Any address, but only on its own header line.
+        auto to = findValue (query, "to");
+        to.erase (std::remove_if (to.begin(), to.end(), [] (char c) { return c == '\r' || c == '\n'; }), to.end());
+        sendResponse (socket, 302, "text/html; charset=utf-8", "<html><body>moved</body></html>",
+                      "Location: " + to + "\r\n");
+    }
+    else if (path == "web-slow")
+    {
+        const auto ms = std::min (60000, std::max (0, std::atoi (findValue (query, "ms").c_str())));
+        std::this_thread::sleep_for (std::chrono::milliseconds (ms));
+        sendResponse (socket, 200, "text/html; charset=utf-8", "<html><body>slow</body></html>");
+    }
+    else
+    {
+        const auto name = percentDecode (path.substr (4), false);
+        std::string content;
+        if (readWebFile (name, content))
+            sendResponse (socket, 200, webContentType (name), request.method == "HEAD" ? std::string() : content);
+        else
+            sendResponse (socket, 404, "text/html; charset=utf-8", missing);
+    }
+    return true;
+}
+
 void answer (int socket, const Request& request)
 {
+    if (answerWebPage (socket, request))
+        return;
+
     auto faultFor = [&] (const std::map<std::string, std::string>& table) -> std::string
     {
         if (const auto it = table.find (request.path); it != table.end())
@@ -708,6 +805,8 @@ int main (int argc, char** argv)
             settings.pin = value;
         else if (option == "--log")
             settings.logFile = value;
+        else if (option == "--web-root")
+            settings.webRoot = value;
         else if (option == "--port")
             settings.port = std::atoi (value.c_str());
         else if (option == "--fault")
@@ -727,8 +826,9 @@ int main (int argc, char** argv)
 
         if (! ok)
         {
-            std::fprintf (stderr, "usage: %s --consumer-key KEY --consumer-secret SECRET [--port N] [--pin PIN] "
-                                  "[--log FILE] [--fault PATH=KIND]... [--body PATH=FILE]...\n",
+            std::fprintf (stderr,
+                          "usage: %s --consumer-key KEY --consumer-secret SECRET [--port N] [--pin PIN] "
+                          "[--log FILE] [--web-root DIR] [--fault PATH=KIND]... [--body PATH=FILE]...\n",
                           argv[0]);
             return 2;
         }

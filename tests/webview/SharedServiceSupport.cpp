@@ -1,0 +1,2 @@
+// The local test service, started as a child process; its "web/" pages serve the browser.
+#include "../twitter/TwitterServiceProcess.cpp"
