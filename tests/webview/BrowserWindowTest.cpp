@@ -3,6 +3,7 @@
 #include "common/CPXRResource.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "twitter/TwitterServiceProcess.h"
 #include "ui/display/WebLinkLauncher.h"
 #include "ui/twitter/TwitterBrowserComponent.h"
@@ -22,46 +23,24 @@ namespace
 {
 // A bare X server has not announced the window protocols JUCE asks for; interning them once, as
 // a window manager would, lets the first window open.
-bool hasDisplay()
+// A window of the view program that ended raises X errors. JUCE's handler ignores them, but it is
+// installed only inside a JUCE application, so this test program installs one of its own.
+bool displayReady()
 {
     static const bool ready = []
     {
-        const auto* name = std::getenv ("DISPLAY");
-        if (name == nullptr || *name == 0)
+        if (! tarnombi::test::hasDisplay())
             return false;
         if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
         {
-            // The librarian's X errors go to JUCE's handler, which ignores them (a window of the view
-            // program that ended is one); a test program is no JUCE application, so it installs one.
             using ErrorHandler = int (*) (void*, void*);
             using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
             if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (::dlsym (x11, "XSetErrorHandler")))
                 setErrorHandler ([] (void*, void*) { return 0; });
-            using OpenDisplay = void* (*)(const char*);
-            using InternAtom = unsigned long (*) (void*, const char*, int);
-            auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
-            auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
-            if (openDisplay != nullptr && internAtom != nullptr)
-                if (auto* display = openDisplay (nullptr))
-                    for (const auto* atom : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                             "WM_CHANGE_STATE", "WM_STATE"})
-                        internAtom (display, atom, 0);
         }
         return true;
     }();
     return ready;
-}
-
-void useLanguage (const char* lang)
-{
-    for (const auto* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-        ::unsetenv (name);
-    ::setenv ("LANG", lang, 1);
-    if (ui::FontLibrary::exists())
-        delete &ui::FontLibrary::instance();
-    x38200_application::initializePlatformSpecifics();
-    CPXRResource::instance().reload();
-    x38200_application::initializeFontLibrary();
 }
 
 // The page's colour fills the view, so that a screenshot shows whether it is there.
@@ -123,9 +102,9 @@ class BrowserWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!hasDisplay())
+        if (!displayReady())
             GTEST_SKIP() << "window tests need an X display (DISPLAY is not set)";
-        useLanguage ("en_US.UTF-8");
+        tarnombi::test::startInterface ("en_US.UTF-8");
         WebView::setViewProgram ({});
         root = makeTemporaryFolder ("web");
         root.getChildFile ("first.html").replaceWithText (page ("#30a050", "<h2 style=\"color:#fff\">First page</h2>"));
@@ -463,7 +442,7 @@ TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)
 
     for (const auto* lang : {"en_US.UTF-8", "ja_JP.UTF-8"})
     {
-        useLanguage (lang);
+        tarnombi::test::startInterface (lang);
         const juce::String suffix (juce::String (lang).startsWith ("ja") ? "-ja" : "-en");
 
         // A refused connection: WebKit's text after ours, and the address stays for open-in-browser.
@@ -504,7 +483,7 @@ TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)
         WebView::setViewProgram ({});
         makeBrowser();
     }
-    useLanguage ("en_US.UTF-8");
+    tarnombi::test::startInterface ("en_US.UTF-8");
 }
 
 TEST_F (BrowserWindow, DestroyingTheBrowserEndsTheViewAndWebKit)
