@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -386,23 +385,27 @@ TEST_F (LibrarianWindow, TheClipboardAsOtherProgramsSeeIt)
 namespace
 {
 // How many requests for a program dump the emulator has received.
-// How many different programs the emulator was asked for. A request whose reply went astray is
-// sent once more, so a program may be asked for twice on a busy machine.
+// How many program requests reached the emulator. A request whose reply went astray is sent once
+// more, right after: such a repeat of the same program is not counted again.
 int countProgramRequests (const juce::File& log)
 {
     juce::StringArray lines;
     log.readLines (lines);
-    std::set<int> programs;
+    int count = 0;
+    int previous = -1;
     for (const auto& line : lines)
     {
         if (! line.startsWith ("in "))
             continue;
         const auto bytes = fromHex (line.fromFirstOccurrenceOf (" ", false, false).toStdString());
         const auto info = x38200_midi::MidiMessageAnalyzer (x38200_midi::TarnOMBIFamilyID).analyze (bytes.data(), (int) bytes.size());
-        if (info.type == x38200_midi::ProgramDataDumpRequest)
-            programs.insert (info.value);
+        if (info.type != x38200_midi::ProgramDataDumpRequest)
+            continue;
+        if (info.value != previous)
+            ++count;
+        previous = info.value;
     }
-    return (int) programs.size();
+    return count;
 }
 
 class Emulator
@@ -531,6 +534,7 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 5; }, 30000));
     runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), id });
     EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000)) << titleOf (id);
+    runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 300; }, 10000);
     EXPECT_EQ (countProgramRequests (emulator.log), 300);
     EXPECT_TRUE (librarian.process.isRunning());
     EXPECT_TRUE (findWindows ("^Confirm$").isEmpty());
@@ -541,6 +545,7 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     librarian.process.signal (SIGTERM);
     const auto prompt = waitForWindow ("^Confirm$", 60000);
     ASSERT_TRUE (prompt.isNotEmpty());
+    runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 600; }, 10000);
     EXPECT_EQ (countProgramRequests (emulator.log), 600);
     EXPECT_TRUE (librarian.process.isRunning());
     pressKeys (prompt, "Escape"); // Cancel: the librarian keeps running
