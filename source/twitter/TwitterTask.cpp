@@ -94,6 +94,7 @@ juce::ThreadPoolJob::JobStatus TwitterTaskBase::runJob()
     }
 
     request.setAbortCheck (nullptr);
+    runEnded = true;
     sendChangeMessage();
     return jobHasFinished;
 }

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <string>
 
 namespace twitter
@@ -54,6 +55,11 @@ public:
     int getRetryInterval() const { return retryInterval; }
     void setRetryInterval (int milliseconds) { retryInterval = juce::jmax (0, milliseconds); }
 
+    // True from the moment a run has told its listeners until the task is handed in again:
+    // the worker may then still be leaving the job for a few instructions.
+    bool hasRunEnded() const { return runEnded.load(); }
+    void markHandedIn() { runEnded = false; }
+
 protected:
     twitCurl& getTwitCurl();
 
@@ -72,6 +78,7 @@ protected:
     int errorCode = 0;
     int retryCount = 0;
     int retryInterval = 500;
+    std::atomic<bool> runEnded { false };
 };
 
 class TwitterAccountVerifyTask : public TwitterTaskBase

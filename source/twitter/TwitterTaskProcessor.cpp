@@ -27,6 +27,18 @@ void TwitterTaskProcessor::executeTask (TwitterTaskBase* task)
     if (task == nullptr)
         return;
 
+    // A listener may hand a task in again from the message of its last run. That message is
+    // sent just before the worker lets go of the job, and the pool ignores a job it still
+    // holds, so wait for that moment (it is a matter of microseconds). A task that is still
+    // running is already on its way and stays as it is.
+    if (pool.contains (task))
+    {
+        if (!task->hasRunEnded())
+            return;
+        pool.waitForJobToFinish (task, -1);
+    }
+    task->markHandedIn();
+
     {
         const juce::ScopedLock sl (tasksLock);
         unfinished.insert (task);
@@ -105,6 +117,10 @@ void TwitterTaskProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
         delete task;
         return;
     }
+
+    // Handed in again by a listener that heard before this one: that run is now the task's own.
+    if (pool.contains (task) && !task->hasRunEnded())
+        return;
 
     if (task->getResultCode() != 0)
     {

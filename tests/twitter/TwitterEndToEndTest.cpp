@@ -540,4 +540,37 @@ TEST_F (TwitterEndToEnd, TasksRunInSubmissionOrderAndCanBeRemoved)
     for (auto* task : std::initializer_list<TwitterTaskBase*> { &first, &second, &third, &before })
         task->removeChangeListener (&owner);
 }
+
+// A task whose runs end at once: handed in again from its own finish message, it meets the
+// worker that is still letting go of it as often as that can happen.
+struct InstantTask : public TwitterTaskBase
+{
+    InstantTask() : TwitterTaskBase (5, "instant", "TwitterTaskSearch") {}
+    bool execute() override { return true; }
+};
+
+struct RepeatingOwner : public juce::ChangeListener
+{
+    RepeatingOwner (TwitterTaskBase& t, int wanted) : task (t), runsWanted (wanted) {}
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        if (++runs < runsWanted)
+            TwitterTaskProcessor::instance().executeTask (&task);
+    }
+    TwitterTaskBase& task;
+    int runsWanted;
+    int runs = 0;
+};
+
+TEST_F (TwitterEndToEnd, ATaskHandedInAgainFromItsFinishMessageRunsAgain)
+{
+    InstantTask task;
+    RepeatingOwner repeater (task, 2000);
+    task.addChangeListener (&repeater);
+    processor.executeTask (&task);
+    EXPECT_TRUE (tarnombi::test::runMessageLoopUntil ([&] { return repeater.runs == repeater.runsWanted; }, 60000))
+        << repeater.runs;
+    EXPECT_TRUE (tarnombi::test::runMessageLoopUntil ([&] { return !processor.isBusy(); }, 5000));
+    task.removeChangeListener (&repeater);
+}
 } // namespace
