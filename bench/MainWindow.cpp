@@ -145,7 +145,8 @@ void idle()
         std::printf ("idle: the librarian did not start\n");
         return;
     }
-    juce::Thread::sleep (2000); // let start-up settle
+    // Let start-up settle; the window keeps its drawing buffer for three seconds after a paint.
+    juce::Thread::sleep (5000);
     const auto before = processorSeconds (librarian.getPid());
     juce::Thread::sleep (60000);
     const auto used = processorSeconds (librarian.getPid()) - before;

@@ -111,15 +111,23 @@ public:
     Listener (int socket, juce::File file, Receiver r)
         : juce::Thread ("SingleInstanceChannel"), serverSocket (socket), socketFile (std::move (file)), receiver (std::move (r))
     {
+        // The thread sleeps until a later launch calls or the channel closes: no polling.
+        if (::pipe2 (wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            wakePipe[0] = wakePipe[1] = -1;
         startThread();
     }
 
     ~Listener() override
     {
         signalThreadShouldExit();
+        if (wakePipe[1] >= 0)
+            [[maybe_unused]] const auto written = ::write (wakePipe[1], "x", 1);
         ::shutdown (serverSocket, SHUT_RDWR);
         stopThread (2000);
         ::close (serverSocket);
+        for (auto fd : wakePipe)
+            if (fd >= 0)
+                ::close (fd);
         ::unlink (socketFile.getFullPathName().toRawUTF8());
     }
 
@@ -128,7 +136,10 @@ private:
     {
         while (! threadShouldExit())
         {
-            if (! waitFor (serverSocket, POLLIN, 100))
+            pollfd entries[] { { serverSocket, POLLIN, 0 }, { wakePipe[0], POLLIN, 0 } };
+            // Without a wake pipe, look at the exit flag now and then.
+            if (::poll (entries, wakePipe[0] >= 0 ? 2 : 1, wakePipe[0] >= 0 ? -1 : 100) <= 0
+                || (entries[0].revents & POLLIN) == 0)
                 continue;
             const int client = ::accept4 (serverSocket, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
@@ -153,6 +164,7 @@ private:
     }
 
     int serverSocket;
+    int wakePipe[2] { -1, -1 };
     juce::File socketFile;
     Receiver receiver;
 };

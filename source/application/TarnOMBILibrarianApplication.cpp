@@ -6,7 +6,11 @@
 #include "ui/mainwindow/MainAppWindow.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <iostream>
 
 namespace
@@ -19,31 +23,58 @@ x38200_application::SingleInstanceChannel& getInstanceChannel()
 
 // The session ending (SIGTERM, SIGHUP) or Ctrl-C in a terminal asks the librarian to
 // quit the same way as the desktop's quit request, so settings are saved and the user
-// is asked about unsaved changes.
-std::atomic<bool> quitSignalled { false };
+// is asked about unsaved changes. The handler only writes a byte into a pipe that the
+// message loop watches, so nothing polls while the librarian is idle.
+std::atomic<int> quitSignalPipe { -1 };
 
 extern "C" void onQuitSignal (int)
 {
-    quitSignalled = true;
+    const auto savedErrno = errno;
+    const char byte = 'q';
+    if (const auto fd = quitSignalPipe.load(); fd >= 0)
+        [[maybe_unused]] const auto written = ::write (fd, &byte, 1);
+    errno = savedErrno;
 }
 
-class QuitSignalWatcher : private juce::Timer
+class QuitSignalWatcher
 {
 public:
     QuitSignalWatcher()
     {
+        if (::pipe2 (fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        {
+            fds[0] = fds[1] = -1;
+            return;
+        }
+        juce::LinuxEventLoop::registerFdCallback (
+            fds[0],
+            [] (int fd)
+            {
+                char buffer[64];
+                bool signalled = false;
+                while (::read (fd, buffer, sizeof (buffer)) > 0)
+                    signalled = true;
+                if (signalled)
+                    if (auto* application = juce::JUCEApplication::getInstance())
+                        application->systemRequestedQuit();
+            });
+        quitSignalPipe = fds[1];
         for (auto signalNumber : { SIGTERM, SIGINT, SIGHUP })
             std::signal (signalNumber, onQuitSignal);
-        startTimer (100);
+    }
+
+    ~QuitSignalWatcher()
+    {
+        if (fds[0] < 0)
+            return;
+        quitSignalPipe = -1;
+        juce::LinuxEventLoop::unregisterFdCallback (fds[0]);
+        ::close (fds[0]);
+        ::close (fds[1]);
     }
 
 private:
-    void timerCallback() override
-    {
-        if (quitSignalled.exchange (false))
-            if (auto* application = juce::JUCEApplication::getInstance())
-                application->systemRequestedQuit();
-    }
+    int fds[2] { -1, -1 };
 };
 
 std::unique_ptr<QuitSignalWatcher> quitSignalWatcher;

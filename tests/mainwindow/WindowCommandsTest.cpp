@@ -28,6 +28,7 @@
 #include "ui/display/ProgramNameDisplayComponent.h"
 #include "ui/favorites/FavoriteEditComponent.h"
 #include "ui/mainwindow/MainAppWindow.h"
+#include "ui/mainwindow/TooltipWindowManager.h"
 #include "ui/mainwindow/RightPanePageModel.h"
 #include "ui/programlist/ProgramListPane.h"
 
@@ -682,4 +683,28 @@ TEST_F (WindowCommands, ThePanesAndTheHeaderHoldTheirViews)
     for (auto* child : main.getHeader().getChildren())
         hasNameDisplay = hasNameDisplay || dynamic_cast<ProgramNameDisplayComponent*> (child) != nullptr;
     EXPECT_TRUE (hasNameDisplay);
+}
+
+// The tooltip window asks for the mouse position ten times a second while it exists, so it
+// exists only while the mouse is over the librarian.
+TEST_F (WindowCommands, TheTooltipWindowLivesWhileTheMouseIsOverTheWindow)
+{
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto& tooltips = x38200_ui::TooltipWindowManager::instance();
+    // The pointer moves as a mouse moves it (through the X server's test extension).
+    auto moveMouse = [] (juce::Point<int> to) {
+        juce::ChildProcess mover;
+        ASSERT_TRUE (mover.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", juce::String (to.x), juce::String (to.y) }));
+        mover.waitForProcessToFinish (5000);
+    };
+    const auto inside = window->getScreenBounds().getCentre();
+    const auto outside = window->getScreenBounds().getBottomRight() + juce::Point<int> (40, 40);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        moveMouse (inside);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return tooltips.getWindow() != nullptr; }, 5000)) << round;
+        moveMouse (outside);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return tooltips.getWindow() == nullptr; }, 5000)) << round;
+    }
 }

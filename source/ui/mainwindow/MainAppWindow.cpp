@@ -39,7 +39,7 @@ MainAppWindow::MainAppWindow()
     if (const auto icon = getEmbeddedImage ("app_icon.png"); icon.isValid())
         setIcon (icon);
 
-    TooltipWindowManager::instance().open();
+    TooltipWindowManager::instance().open (*this);
 
     application::DataEditStatus::instance().addListener (this);
     application::LastSavedFileStatus::instance().addListener (this);
