@@ -4,6 +4,8 @@
 #include "application/ApplicationMenuManager.h"
 #include "application/FileDiscardChecker.h"
 #include "application/FileDropProcessor.h"
+#include "application/TwitterCommands.h"
+#include "data/DataCenter.h"
 #include "data/DebugModeModel.h"
 #include "ui/debug/DebugWindow.h"
 #include "ui/display/ProgramInformationComponent.h"
@@ -59,6 +61,11 @@ void connectMainWindow()
     pieces.setDisplayString = [] (juce::Component& display, const juce::String& line1, const juce::String& line2) {
         if (auto* nameDisplay = dynamic_cast<ProgramNameDisplayComponent*> (&display))
             nameDisplay->setDisplayString (line1, line2);
+    };
+
+    pieces.tweetAboutProgram = [] (int programNumber) {
+        x38200_application::executeTweetForProgram (
+            x38200_data::DataCenter::instance().libraryData.getProgramData (programNumber));
     };
 
     // Command 25; the menu offers it only with the debug marker file.
