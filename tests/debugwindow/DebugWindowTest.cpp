@@ -295,12 +295,25 @@ TEST_F (DebugWindowTest, StatusShowsTheFocusedComponentsName)
     other.setTopLeftPosition (40, 40);
     other.setVisible (true);
     other.toFront (true);
-    editor->grabKeyboardFocus();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->hasKeyboardFocus (false); }));
-
-    const auto ticksBefore = status.getNumRefreshes();
-    ASSERT_TRUE (
-        runMessageLoopUntil ([&] { return status.getLastShownText() == "ProgramNameEditorForTheTest"; }, 3000));
+    // The window system's focus arrives late on a bare X server and hands the keyboard focus
+    // to the window itself; the editor takes it back whenever that happens.
+    int ticksBefore = 0;
+    const auto focusEditor = [&]
+    {
+        if (!editor->hasKeyboardFocus (false))
+        {
+            editor->grabKeyboardFocus();
+            ticksBefore = status.getNumRefreshes();
+        }
+    };
+    ASSERT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            focusEditor();
+            return editor->hasKeyboardFocus (false) && status.getLastShownText() == "ProgramNameEditorForTheTest";
+        },
+        5000))
+        << "shown: " << status.getLastShownText();
     EXPECT_LE (status.getNumRefreshes() - ticksBefore, 1) << "shown by the next tick";
     saveScreenshot (main, "debug-window-status");
 }
