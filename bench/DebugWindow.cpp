@@ -1,6 +1,6 @@
 // The debug window's trees with a full log of 1 000 tweets (half of them about factory
-// programs): the "All Tweets" rebuild after a search, and the same followed by the window's
-// repaint; the "Program Tweet" rebuild likewise. Needs an X display (Xvfb will do).
+// programs): the "All Tweets" rebuild after a search, and the same followed by a paint of the
+// window; the "Program Tweet" rebuild likewise. Needs an X display (Xvfb will do).
 // Report only: the developers' window has no target.
 
 #include "ui/debug/DebugWindow.h"
@@ -78,12 +78,9 @@ int main()
     auto& programs = *dynamic_cast<DebugTwitterProgramTweetComponent*> (main.getTabs().getTabContentComponent (1));
     tarnombi::test::runMessageLoopFor (200);
 
-    const auto paintNow = [&]
-    {
-        main.repaint();
-        if (auto* peer = window->getPeer())
-            peer->performAnyPendingRepaintsNow();
-    };
+    // The window's paint, rendered at once into an image (the screen's repaint comes later,
+    // on the framework's repaint timer).
+    const auto paintNow = [&] { juce::ignoreUnused (main.createComponentSnapshot (main.getLocalBounds())); };
 
     std::vector<double> rebuild, rebuildAndPaint, programRebuild, programRebuildAndPaint;
     for (int run = 0; run < 20; ++run)
@@ -112,9 +109,9 @@ int main()
     }
 
     report ("All Tweets rebuild (1 000 tweets)", rebuild);
-    report ("All Tweets rebuild and repaint", rebuildAndPaint);
+    report ("All Tweets rebuild and paint", rebuildAndPaint);
     report ("Program Tweet rebuild (300 programs, 500 related tweets)", programRebuild);
-    report ("Program Tweet rebuild and repaint", programRebuildAndPaint);
+    report ("Program Tweet rebuild and paint", programRebuildAndPaint);
 
     manager.deleteWindow();
     return 0;
