@@ -1,9 +1,13 @@
 #include "application/MainWindowConnection.h"
 
+#include "application/ApplicationMenuCommands.h"
 #include "application/ApplicationMenuManager.h"
 #include "application/FileDiscardChecker.h"
 #include "application/FileDropProcessor.h"
+#include "application/TwitterCommands.h"
+#include "data/DataCenter.h"
 #include "data/DebugModeModel.h"
+#include "ui/debug/DebugWindow.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
 #include "ui/favorites/FavoriteEditComponent.h"
@@ -57,6 +61,16 @@ void connectMainWindow()
     pieces.setDisplayString = [] (juce::Component& display, const juce::String& line1, const juce::String& line2) {
         if (auto* nameDisplay = dynamic_cast<ProgramNameDisplayComponent*> (&display))
             nameDisplay->setDisplayString (line1, line2);
+    };
+
+    pieces.tweetAboutProgram = [] (int programNumber) {
+        x38200_application::executeTweetForProgram (
+            x38200_data::DataCenter::instance().libraryData.getProgramData (programNumber));
+    };
+
+    // Command 25; the menu offers it only with the debug marker file.
+    x38200_menu::ApplicationMenuPieces::get().openDebugWindow = [] {
+        x38200_debug::DebugWindowManager::instance().openWindow();
     };
 
     if (juce::SystemStats::getEnvironmentVariable ("TARNOMBI_REPORT_FIRST_PAINT", {}).isNotEmpty())

@@ -3,6 +3,7 @@
 #include "application/CommandLineProcessor.h"
 #include "application/LaunchSequence.h"
 #include "application/MainWindowConnection.h"
+#include "ui/debug/DebugWindow.h"
 #include "ui/mainwindow/MainAppWindow.h"
 
 #include <atomic>
@@ -102,6 +103,8 @@ void TarnOMBILibrarianApplication::shutdown()
 {
     quitSignalWatcher.reset();
     getInstanceChannel().stopListening();
+    if (x38200_debug::DebugWindowManager::exists())
+        x38200_debug::DebugWindowManager::instance().deleteWindow();
     x38200_ui::MainWindowManager::getInstance().close();
     x38200_application::finalizeApplication();
 }

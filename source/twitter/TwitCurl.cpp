@@ -1,5 +1,6 @@
 #include "twitter/TwitCurl.h"
 
+#include <cstdio>
 #include <cstring>
 
 using namespace twitCurlDefaults;
@@ -18,6 +19,8 @@ void ensureCurlGlobalInit()
     static CurlGlobal global;
 }
 } // namespace
+
+const char* const twitCurl::ReplyTooLargeText = "The answer from the server was too large (more than 16 MiB).";
 
 void restrictToHttp (CURL* handle)
 {
@@ -181,8 +184,11 @@ size_t twitCurl::curlCallback (char* data, size_t size, size_t nmemb, twitCurl* 
         return 0;
 
     const auto length = size * nmemb;
-    if (pTwitCurlObj->callbackData.size() + length > MaximumReplyBytes)
+    if (length > MaximumReplyBytes || pTwitCurlObj->callbackData.size() > MaximumReplyBytes - length)
+    {
+        pTwitCurlObj->replyTooLarge = true;
         return 0;
+    }
     pTwitCurlObj->callbackData.append (data, length);
     return length;
 }
@@ -198,6 +204,7 @@ void twitCurl::prepareStandardParams()
     curl_easy_setopt (curlHandle, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt (curlHandle, CURLOPT_ENCODING, "");
     callbackData.clear();
+    replyTooLarge = false;
     std::memset (errorBuffer, 0, sizeof (errorBuffer));
 
     if (! curlProxyParamsSet)
@@ -320,7 +327,16 @@ bool twitCurl::performRequest (_eOAuthHttpRequestType type, const std::string& u
     if ((type == eOAuthHttpPost && ! data.empty()) || type == eOAuthHttpDelete)
         curl_easy_setopt (curlHandle, CURLOPT_COPYPOSTFIELDS, data.c_str());
 
+    // An answer that declares a size over the limit is refused before it arrives.
+    curl_easy_setopt (curlHandle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) MaximumReplyBytes);
     const auto result = curl_easy_perform (curlHandle);
+    if (replyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
+    {
+        replyTooLarge = true;
+        // Nothing of a refused answer is kept.
+        std::string().swap (callbackData);
+        std::snprintf (errorBuffer, sizeof (errorBuffer), "%s", ReplyTooLargeText);
+    }
 
     // The list must not outlive this request, and the handle must not keep pointing at it.
     curl_easy_setopt (curlHandle, CURLOPT_HTTPHEADER, nullptr);

@@ -112,8 +112,14 @@ public:
     // Asked now and then during a transfer; a true answer abandons it.
     void setAbortCheck (std::function<bool()> check) { abortCheck = std::move (check); }
 
-    // A reply body larger than this ends the request as a transport failure.
-    static constexpr size_t MaximumReplyBytes = 8 * 1024 * 1024;
+    // An answer larger than this (after decompression) ends the request as a transport
+    // failure whose text says so: a broken or hostile service cannot fill the memory. A full
+    // search page is far below it.
+    static constexpr size_t MaximumReplyBytes = 16 * 1024 * 1024;
+    static const char* const ReplyTooLargeText;
+
+    // Whether the last request ended because its answer passed MaximumReplyBytes.
+    bool wasLastReplyTooLarge() const { return replyTooLarge; }
 
     // Appends received bytes to the response buffer (libcurl's write callback); refuses the
     // bytes that would take it past MaximumReplyBytes, which ends the transfer.
@@ -137,6 +143,7 @@ private:
     CURL* curlHandle = nullptr;
     char errorBuffer[1024] = {};
     std::string callbackData;
+    bool replyTooLarge = false;
 
     bool curlProxyParamsSet = false;
     bool curlLoginParamsSet = false;

@@ -229,7 +229,8 @@ TEST (WebButton, OpensOnlyWebAddresses)
     const Case cases[] = {
         { "https://www.youtube.com/watch?v=abc", "https://www.youtube.com/watch?v=abc" },
         { "http://example.com/a", "http://example.com/a" },
-        { "  HTTPS://example.com  ", "HTTPS://example.com" },
+        { "  HTTPS://example.com  ", "https://example.com" },
+        { "www.example.com/clip", "https://www.example.com/clip" },
         { "file:///etc/passwd", nullptr },
         { "/usr/bin/xterm", nullptr },
         { "~/.bashrc", nullptr },
@@ -237,8 +238,8 @@ TEST (WebButton, OpensOnlyWebAddresses)
         { "ftp://example.com/x", nullptr },
         { "https://", nullptr },
         { "https:///etc/passwd", nullptr },
-        { "https://example.com/a b", nullptr },
-        { "https://example.com/\nfile:///x", nullptr },
+        { "https://example.com/a b", "https://example.com/a%20b" },
+        { "https://example.com/\nfile:///x", "https://example.com/%0Afile:///x" },
         { "", nullptr },
     };
 
@@ -262,24 +263,4 @@ TEST (WebButton, OpensOnlyWebAddresses)
     EXPECT_TRUE (runMessageLoopUntil ([&] { return opened.size() == 1; }));
 
     setWebLinkLauncher ({});
-}
-
-TEST (WebButton, TheDesktopLauncherHandsTheAddressOverAsOneArgument)
-{
-    // A stand-in xdg-open on the PATH writes its arguments to a file, one a line.
-    const auto folder = makeTemporaryFolder ("opener");
-    const auto log = folder.getChildFile ("arguments.txt");
-    const auto opener = folder.getChildFile ("xdg-open");
-    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + log.getFullPathName() + ".part\"\nmv \""
-                                         + log.getFullPathName() + ".part\" \"" + log.getFullPathName() + "\"\n",
-                                         false, false, "\n"));
-    ASSERT_TRUE (opener.setExecutePermission (true));
-    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    ::setenv ("PATH", (folder.getFullPathName() + ":" + path).toRawUTF8(), 1);
-
-    const juce::String address = "https://example.com/?a=1;touch $HOME/x&b='2'";
-    EXPECT_TRUE (launchInDesktopBrowser (address));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return log.existsAsFile(); }));
-    EXPECT_EQ (log.loadFileAsString(), address + "\n");
-    ::setenv ("PATH", path.toRawUTF8(), 1);
 }

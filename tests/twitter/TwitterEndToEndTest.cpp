@@ -425,12 +425,8 @@ TEST_F (TwitterEndToEnd, UnusualAnswerBodies)
     deepSearch.replaceWithText ("{\"statuses\":" + juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000) + "}");
     const auto deepAccess = folder.getChildFile ("deep.xml");
     deepAccess.replaceWithText ("<hash><error>" + juce::String::repeatedString ("/>", 100000) + juce::String::repeatedString ("<a>", 100000));
-    // A body past the transport's limit ends the request as a transfer failure.
-    const auto huge = folder.getChildFile ("huge.json");
-    huge.replaceWithText ("{\"statuses\":[],\"pad\":\"" + juce::String::repeatedString ("x", 9 * 1024 * 1024) + "\"}");
     startService ({ "--body", "1.1/search/tweets.json=" + deepSearch.getFullPathName(), "--body",
-                    "oauth/access_token=" + deepAccess.getFullPathName(), "--body",
-                    "1.1/help/configuration.json=" + huge.getFullPathName() });
+                    "oauth/access_token=" + deepAccess.getFullPathName() });
     client.getTwitCurl().getOAuth().setOAuthTokenKey ("RequestToken1");
     client.getTwitCurl().getOAuth().setOAuthTokenSecret ("RequestSecret1");
     TwitterGetAccessTokenTask deepToken;
@@ -442,8 +438,6 @@ TEST_F (TwitterEndToEnd, UnusualAnswerBodies)
     ASSERT_TRUE (run (search));
     EXPECT_NE (search.getResultCode(), 0);
     EXPECT_TRUE (search.getTweets().isEmpty());
-    ASSERT_TRUE (run (configuration));
-    EXPECT_EQ (configuration.getResultCode(), 3) << configuration.getResultText();
 
     // An empty search answer is an empty list.
     startService ({ "--fault", "1.1/search/tweets.json=empty" });
@@ -451,6 +445,67 @@ TEST_F (TwitterEndToEnd, UnusualAnswerBodies)
     ASSERT_TRUE (run (search));
     EXPECT_EQ (search.getResultCode(), 0);
     EXPECT_TRUE (search.getTweets().isEmpty());
+}
+
+TEST_F (TwitterEndToEnd, AnswersOverSixteenMebibytesEndTheTransfer)
+{
+    // A configuration answer of exactly the limit still arrives; one byte more ends the
+    // transfer as a network failure that says why, and nothing of it is kept.
+    const auto folder = tarnombi::test::makeTemporaryFolder ("big-bodies");
+    const auto limit = (int) twitCurl::MaximumReplyBytes;
+    struct Case
+    {
+        int size;
+        int result;
+    };
+    for (const auto& c : { Case { limit, 0 }, Case { limit + 1, 3 } })
+    {
+        SCOPED_TRACE (c.size);
+        const juce::String head = R"({"short_url_length":23,"short_url_length_https":24,"pad":")";
+        const auto body = folder.getChildFile ("configuration-" + juce::String (c.size) + ".json");
+        {
+            juce::FileOutputStream out (body);
+            ASSERT_TRUE (out.openedOk());
+            out.writeText (head, false, false, nullptr);
+            out.writeRepeatedByte ('x', (size_t) (c.size - head.length() - 2));
+            out.writeText ("\"}", false, false, nullptr);
+        }
+        ASSERT_EQ (body.getSize(), (juce::int64) c.size);
+
+        startService ({ "--body", "1.1/help/configuration.json=" + body.getFullPathName() });
+        authorize();
+        TwitterGetConfigurationTask configuration;
+        ASSERT_TRUE (run (configuration));
+        EXPECT_EQ (configuration.getResultCode(), c.result) << configuration.getResultText();
+        if (c.result == 3)
+        {
+            EXPECT_EQ (configuration.getResultText(), twitCurl::ReplyTooLargeText);
+            std::string kept;
+            client.getTwitCurl().getLastWebResponse (kept);
+            EXPECT_TRUE (kept.empty());
+        }
+        else
+        {
+            EXPECT_EQ (configuration.getShortUrlLengthHttps(), 24);
+        }
+    }
+}
+
+TEST (TwitCurlAnswers, TheWriteCallbackStopsAtTheLimit)
+{
+    // Answers that declare no size, or arrive compressed, meet the limit as they are written.
+    twitCurl request;
+    std::vector<char> chunk (1024 * 1024, 'x');
+    for (size_t written = 0; written < twitCurl::MaximumReplyBytes; written += chunk.size())
+        ASSERT_EQ (twitCurl::curlCallback (chunk.data(), 1, chunk.size(), &request), chunk.size());
+    EXPECT_FALSE (request.wasLastReplyTooLarge());
+    char one = 'y';
+    EXPECT_EQ (twitCurl::curlCallback (&one, 1, 1, &request), 0u);
+    EXPECT_TRUE (request.wasLastReplyTooLarge());
+    // A size so large that counting it would wrap is refused as well.
+    twitCurl other;
+    EXPECT_EQ (twitCurl::curlCallback (&one, 2, ~(size_t) 0 / 2, &other), 0u);
+    EXPECT_TRUE (other.wasLastReplyTooLarge());
 }
 
 TEST_F (TwitterEndToEnd, StalledAnswerTimesOutWithoutBlockingTheMessageThread)

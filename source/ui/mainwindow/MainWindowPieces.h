@@ -31,6 +31,9 @@ struct MainWindowPieces
     juce::ApplicationCommandManager* commandManager = nullptr;
     juce::ApplicationCommandTarget* commandTarget = nullptr;
     int writeCommandID = 0;
+    // The program list's tweet button: the tweet dialog about that program of the library
+    // (a program number from 0).
+    std::function<void (int programNumber)> tweetAboutProgram;
     // Files dragged over and dropped on the window (not asked while a modal dialog shows).
     std::function<bool (const juce::StringArray& files)> isInterestedInFiles;
     std::function<void (const juce::StringArray& files)> filesDropped;

@@ -1,8 +1,11 @@
 #include "ui/programlist/ProgramListItemComponent.h"
 
 #include "data/DataCenter.h"
-#include "ui/widgets/FontLibrary.h"
+#include "twitter/PresetTweetHolders.h"
+#include "twitter/TwitterClient.h"
+#include "ui/mainwindow/MainWindowPieces.h"
 #include "ui/programlist/ProgramListArtwork.h"
+#include "ui/widgets/FontLibrary.h"
 
 ProgramListItemComponent::ProgramListItemComponent() : newTweetsLabel ("new label"), tweetButton ("tweet button")
 {
@@ -38,26 +41,30 @@ void ProgramListItemComponent::setStatus (int number, const juce::String& progra
     selected = isSelected;
     tweetEnabled = enableTweet;
 
-    // Which preset the program came from matters only to the tweet button and the count.
-    bool fromPreset = false;
-    if (TweetFeaturesAvailable)
-        fromPreset = x38200_data::ProgramPresetConnector (
-                         x38200_data::DataCenter::instance().libraryData.getProgramData (number))
-                         .found;
-    tweetButton.setVisible (TweetFeaturesAvailable && fromPreset && tweetEnabled);
-    updateNewTweetCount (fromPreset);
+    // Which preset the program came from decides both the button and the count.
+    const x38200_data::ProgramPresetConnector connector (
+        x38200_data::DataCenter::instance().libraryData.getProgramData (number));
+    tweetButton.setVisible (connector.found && tweetEnabled);
+    updateNewTweetCount (connector.found ? connector.presetIndex : -1, connector.programNumber);
     if (selected)
         newTweetsLabel.setVisible (false);
     if (changed)
         repaint();
 }
 
-void ProgramListItemComponent::updateNewTweetCount (bool fromPreset)
+void ProgramListItemComponent::updateNewTweetCount (int presetIndex, int presetProgramNumber)
 {
-    // The count of new tweets about a preset program comes with the preset tweet search; until
-    // then no count is shown.
-    juce::ignoreUnused (fromPreset);
-    newTweetsLabel.setVisible (false);
+    const auto authorized = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
+    if (! authorized || presetIndex < 0)
+    {
+        newTweetsLabel.setVisible (false);
+        return;
+    }
+    const auto& prefix =
+        x38200_data::DataCenter::instance().presetLibrary.getPresetData (presetIndex).information.prefix;
+    const auto count = x38200_twitter::NewPresetTweetHolder::instance().getNumNewTweets (prefix, presetProgramNumber);
+    newTweetsLabel.setText (juce::String (count), juce::dontSendNotification);
+    newTweetsLabel.setVisible (count != 0);
 }
 
 void ProgramListItemComponent::paint (juce::Graphics& g)
@@ -82,5 +89,8 @@ bool ProgramListItemComponent::hitTest (int x, int y)
 
 void ProgramListItemComponent::buttonClicked (juce::Button*)
 {
-    // The tweet dialog comes with the Twitter features; the button is hidden until then.
+    // The dialog runs modally from here, and the list may replace this cell meanwhile: nothing
+    // of this object is used after the call.
+    if (auto action = x38200_ui::MainWindowPieces::get().tweetAboutProgram)
+        action (programNumber);
 }

@@ -2,9 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The name cell of a program list row: the name, and room for the tweet button and the count
-// of new tweets about the program's preset. Only the tweet button takes clicks; everything
-// else reaches the row under it.
+// The name cell of a program list row: the name, the tweet button (on the selected row of a
+// program that comes from a loaded preset, while a Twitter account is authorized) and the
+// count of new tweets about that preset program. Only the tweet button takes clicks;
+// everything else reaches the row under it. A click asks for the tweet dialog through
+// MainWindowPieces::tweetAboutProgram.
 class ProgramListItemComponent : public juce::Component, public juce::Button::Listener
 {
 public:
@@ -22,17 +24,13 @@ public:
     juce::Label& getNewTweetsLabel() noexcept { return newTweetsLabel; }
     juce::ImageButton& getTweetButton() noexcept { return tweetButton; }
 
-    // The tweet button and the count belong to the Twitter features; until they are built
-    // both stay hidden.
-    static constexpr bool TweetFeaturesAvailable = false;
-
     void paint (juce::Graphics&) override;
     void resized() override;
     bool hitTest (int x, int y) override;
     void buttonClicked (juce::Button*) override;
 
 private:
-    void updateNewTweetCount (bool fromPreset);
+    void updateNewTweetCount (int presetIndex, int presetProgramNumber);
 
     int programNumber = -1;
     juce::String name;

@@ -23,10 +23,13 @@ ProgramListPane::ProgramListPane()
 
     application::PreferencesDataChangeBroadcaster::instance().addListener (this);
     twitter::TwitterClient::instance().addListener (this);
+    x38200_twitter::NewPresetTweetHolder::instance().addListener (this);
 }
 
 ProgramListPane::~ProgramListPane()
 {
+    if (x38200_twitter::NewPresetTweetHolder::exists())
+        x38200_twitter::NewPresetTweetHolder::instance().removeListener (this);
     if (twitter::TwitterClient::exists())
         twitter::TwitterClient::instance().removeListener (this);
     if (application::PreferencesDataChangeBroadcaster::exists())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/PreferencesData.h"
+#include "twitter/PresetTweetHolders.h"
 #include "twitter/TwitterClient.h"
 #include "ui/programlist/ProgramListComponent.h"
 #include "ui/programlist/ProgramListController.h"
@@ -17,7 +18,8 @@ namespace x38200_ui
 // The main window's LeftPaneComponent holds one of these filling its bounds.
 class ProgramListPane : public juce::Component,
                         public application::PreferencesDataChangeBroadcasterObserver,
-                        public twitter::TwitterClientListener
+                        public twitter::TwitterClientListener,
+                        public x38200_twitter::NewPresetTweetHolderObserver
 {
 public:
     static constexpr int HeaderHeight = 28;
@@ -36,8 +38,8 @@ public:
 
     void preferencesDataChanged() override;
     void twitterStatusChanged (bool authorized) override;
-    // For the new-preset-tweet notification, when it exists: the rows show new counts.
-    void newPresetTweetStateChanged();
+    // The counts of new tweets changed: the rows show them.
+    void newPresetTweetStateChanged() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
