@@ -274,6 +274,9 @@ int main()
         report ("Analysing a 100-tweet answer (parse and analysis)", times, "under 30 ms");
     }
 
+    // The librarian makes its file writer at start-up; without it the log would be written on
+    // the calling thread.
+    x38200_twitter::TwitterFileWriter::instance();
     const auto fullLog = makeFullLog();
     auto& log = TweetStocker::instance();
 

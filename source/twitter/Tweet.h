@@ -11,6 +11,8 @@ public:
     TwitterUser() = default;
     TwitterUser (const TwitterUser&) = default;
     TwitterUser& operator= (const TwitterUser&) = default;
+    TwitterUser (TwitterUser&&) noexcept = default;
+    TwitterUser& operator= (TwitterUser&&) noexcept = default;
     virtual ~TwitterUser() = default;
 
     void initialize();
@@ -30,6 +32,9 @@ public:
     explicit Tweet (const juce::String& tweetId);
     Tweet (const Tweet&) = default;
     Tweet& operator= (const Tweet&) = default;
+    // Sorting and trimming the log moves tweets rather than copying their texts.
+    Tweet (Tweet&&) noexcept = default;
+    Tweet& operator= (Tweet&&) noexcept = default;
     virtual ~Tweet() = default;
 
     bool isEnable() const { return id.isNotEmpty(); }

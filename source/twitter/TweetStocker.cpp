@@ -113,6 +113,11 @@ void cleanElement (juce::XmlElement& element)
 
 juce::String TweetStocker::createDocumentText() const
 {
+    return createDocumentText (tweets);
+}
+
+juce::String TweetStocker::createDocumentText (const std::vector<twitter::Tweet>& tweets)
+{
     juce::XmlElement root (XmlRootTagName);
     for (const auto& tweet : tweets)
         root.addChildElement (tweet.createXmlElement());
@@ -122,7 +127,8 @@ juce::String TweetStocker::createDocumentText() const
 
 void TweetStocker::save()
 {
-    TwitterFileWriter::writeFile (getTargetFile(), createDocumentText());
+    // The copy shares the tweets' texts, so it is quick; the document is built by the writer.
+    TwitterFileWriter::writeFile (getTargetFile(), [copy = tweets] { return createDocumentText (copy); });
 }
 
 const twitter::Tweet& TweetStocker::getTweet (int position) const
@@ -165,6 +171,7 @@ void TweetStocker::sortByTweetId()
 void TweetStocker::remapTweetId()
 {
     idIndex.clear();
+    idIndex.reserve (tweets.size());
     for (size_t i = 0; i < tweets.size(); ++i)
         idIndex.emplace (tweets[i].id, (int)i);
 }

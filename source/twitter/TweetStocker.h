@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace x38200_twitter
@@ -42,6 +43,7 @@ public:
     int getMaxLogSize() const { return maximum; }
     // The document that save() writes.
     juce::String createDocumentText() const;
+    static juce::String createDocumentText (const std::vector<twitter::Tweet>& tweets);
 
     // The "Twitter" folder inside the preferences folder, created when missing.
     static juce::File getTwitterFolder();
@@ -51,6 +53,10 @@ public:
 private:
     int maximum = DefaultMaxLogSize;
     std::vector<twitter::Tweet> tweets;
-    std::map<juce::String, int> idIndex;
+    struct IdHash
+    {
+        size_t operator() (const juce::String& id) const noexcept { return id.hash(); }
+    };
+    std::unordered_map<juce::String, int, IdHash> idIndex;
 };
 } // namespace x38200_twitter

@@ -18,24 +18,29 @@ TwitterFileWriter::~TwitterFileWriter()
     stopThread (-1);
 }
 
-void TwitterFileWriter::write (const juce::File& target, const juce::String& documentText)
+void TwitterFileWriter::write (const juce::File& target, TextMaker makeDocumentText)
 {
     {
         const juce::ScopedLock sl (lock);
-        pending[target.getFullPathName()] = documentText;
+        pending[target.getFullPathName()] = std::move (makeDocumentText);
     }
     wakeUp.signal();
 }
 
-void TwitterFileWriter::writeFile (const juce::File& target, const juce::String& documentText)
+void TwitterFileWriter::writeFile (const juce::File& target, TextMaker makeDocumentText)
 {
     if (exists())
     {
-        instance().write (target, documentText);
+        instance().write (target, std::move (makeDocumentText));
         return;
     }
     target.getParentDirectory().createDirectory();
-    file::replaceFileSafely (target, x38200_data::toUtf8Block (documentText));
+    file::replaceFileSafely (target, x38200_data::toUtf8Block (makeDocumentText()));
+}
+
+void TwitterFileWriter::writeFile (const juce::File& target, const juce::String& documentText)
+{
+    writeFile (target, [documentText] { return documentText; });
 }
 
 void TwitterFileWriter::waitUntilWritten()
@@ -55,13 +60,14 @@ void TwitterFileWriter::run()
 {
     while (!threadShouldExit())
     {
-        juce::String path, text;
+        juce::String path;
+        TextMaker makeText;
         {
             const juce::ScopedLock sl (lock);
             if (!pending.empty())
             {
                 path = pending.begin()->first;
-                text = pending.begin()->second;
+                makeText = std::move (pending.begin()->second);
                 pending.erase (pending.begin());
                 ++writing;
             }
@@ -74,7 +80,7 @@ void TwitterFileWriter::run()
 
         const juce::File target (path);
         target.getParentDirectory().createDirectory();
-        file::replaceFileSafely (target, x38200_data::toUtf8Block (text));
+        file::replaceFileSafely (target, x38200_data::toUtf8Block (makeText()));
 
         {
             const juce::ScopedLock sl (lock);
