@@ -7,12 +7,18 @@
 //            20 MB) and the time of each of the 20 undos (target under 10 ms).
 //   idle:    the window open with nothing to do for 60 s: the processor time it takes (target
 //            under 0.1 % of one core).
-// Usage: bench_MainWindow [startup|memory|idle] (all by default). Needs an X display.
+//   instrument: as the quick start runs it, with the emulated instrument on a private JACK server
+//            that idles with long periods (the librarian asks for short ones while MIDI flows):
+//            after the start-up receive, the processor time of the librarian and the emulator
+//            over 30 s (target under 1 % of one core together); the server's own time is shown.
+// Usage: bench_MainWindow [startup|memory|idle|instrument] (all by default). Needs an X display
+// and, for instrument, jackd and the built emulator.
 
 #include "data/ApplicationUndoManager.h"
 #include "data/DataEditStatus.h"
 #include "data/UndoActions.h"
 #include "data/DataCenter.h"
+#include "midi/JackTestServer.cpp"
 #include "support/Process.h"
 #include "support/TestSupport.h"
 
@@ -153,6 +159,46 @@ void idle()
     std::printf ("idle: %.2f s of processor time in 60 s (%.3f %% of one core)\n", used, used / 60.0 * 100.0);
     librarian.stop();
 }
+void instrument()
+{
+    ::setenv ("TARNOMBI_JACK_PERIODS", "64:1024", 1);
+    ::setenv ("TARNOMBI_MIDI_API", "jack", 1);
+    JackTestServer jack (1024);
+    if (! jack.isAvailable())
+    {
+        std::printf ("instrument: no JACK server: %s\n", jack.getProblem().toRawUTF8());
+        return;
+    }
+    const auto folder = makeTemporaryFolder ("bench-instrument");
+    Process emulator;
+    if (! startProcess (emulator, { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack" })
+        || ! waitForOutput (emulator, "ready"))
+    {
+        std::printf ("instrument: the emulator did not start\n");
+        return;
+    }
+    Process librarian;
+    if (firstPaint (folder.getChildFile ("config"), librarian, folder.getChildFile ("instrument.log")) < 0)
+    {
+        std::printf ("instrument: the librarian did not start\n");
+        return;
+    }
+    // The start-up scan and receive, then the switch back to long periods two seconds later.
+    juce::Thread::sleep (15000);
+    const auto librarianBefore = processorSeconds (librarian.getPid());
+    const auto emulatorBefore = processorSeconds (emulator.getPid());
+    const auto serverBefore = jack.getServerPid() > 0 ? processorSeconds (jack.getServerPid()) : 0.0;
+    juce::Thread::sleep (30000);
+    const auto librarianUsed = processorSeconds (librarian.getPid()) - librarianBefore;
+    const auto emulatorUsed = processorSeconds (emulator.getPid()) - emulatorBefore;
+    const auto serverUsed = jack.getServerPid() > 0 ? processorSeconds (jack.getServerPid()) - serverBefore : 0.0;
+    std::printf ("instrument: librarian %.3f %%, emulator %.3f %%, together %.3f %% of one core over 30 s "
+                 "(the JACK server %.3f %%)\n",
+                 librarianUsed / 0.3, emulatorUsed / 0.3, (librarianUsed + emulatorUsed) / 0.3, serverUsed / 0.3);
+    librarian.stop();
+    stopProcess (emulator);
+    ::unsetenv ("TARNOMBI_JACK_PERIODS");
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -166,5 +212,7 @@ int main (int argc, char** argv)
         memory();
     if (only.isEmpty() || only == "idle")
         idle();
+    if (only.isEmpty() || only == "instrument")
+        instrument();
     return 0;
 }

@@ -4,7 +4,9 @@
 //   unpaced: the emulator answers at once. Targets: under 3 s wall, under 0.3 s processor time.
 //   paced:   the emulator's output is throttled to 31 250 baud. The wire needs 113 079 bytes
 //            / 3 125 bytes per second = 36.2 s; target within 3 % of it, under 1 s processor time.
-// Usage: bench_TransferLibrary [unpaced|paced] (both by default). Build the tools first
+//   switching: unpaced, with the server switching between 1024-frame periods while idle and
+//            64-frame ones while MIDI flows, as the quick start runs it. Targets as unpaced.
+// Usage: bench_TransferLibrary [unpaced|switching|paced] (all by default). Build the tools first
 // (make tarnombi tarnombi-emulator).
 
 #include "midi/JackTestServer.cpp"
@@ -101,6 +103,28 @@ int main (int argc, char** argv)
         const auto w = median (writes);
         std::printf ("unpaced receive library: %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", r.wall, r.cpu);
         std::printf ("unpaced write library:   %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", w.wall, w.cpu);
+    }
+
+    if (only.isEmpty() || only == "switching")
+    {
+        // As the quick start runs it: the server idles with long periods and the tool asks for
+        // short ones while it transfers.
+        ::setenv ("TARNOMBI_JACK_PERIODS", "64:1024", 1);
+        Process emulator;
+        if (! startEmulator (emulator, "Bench Switching", {}))
+            return 1;
+        std::vector<Figure> receives, writes;
+        for (int run = 0; run < 5; ++run)
+        {
+            receives.push_back (runTool ({ "receive-library", received.getFullPathName() }, "Bench Switching"));
+            writes.push_back (runTool ({ "write-library", source.getFullPathName(), "--yes" }, "Bench Switching"));
+        }
+        stopProcess (emulator);
+        ::unsetenv ("TARNOMBI_JACK_PERIODS");
+        const auto r = median (receives);
+        const auto w = median (writes);
+        std::printf ("switching periods, receive library: %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", r.wall, r.cpu);
+        std::printf ("switching periods, write library:   %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", w.wall, w.cpu);
     }
 
     if (only.isEmpty() || only == "paced")

@@ -2,8 +2,10 @@
 # Shell functions for a private JACK server with the dummy driver, for the tests and the quick
 # start. Source this file, then:
 #
-#   tarnombi_jack_start [NAME] [LOGFILE]   start a server (NAME "" picks a free default name)
-#                                          and wait until it accepts clients;
+#   tarnombi_jack_start [NAME] [LOGFILE] [PERIOD]
+#                                          start a server (NAME "" picks a free default name)
+#                                          with PERIOD frames (default 64) and wait until it
+#                                          accepts clients;
 #                                          exports JACK_DEFAULT_SERVER=NAME and
 #                                          JACK_NO_START_SERVER=1, sets TARNOMBI_JACK_PID
 #   tarnombi_jack_stop                     stop the server started above, by its process id
@@ -33,6 +35,7 @@ _tarnombi_jack_wait() {
 tarnombi_jack_start() {
     local name="${1:-}"
     local log="${2:-/dev/null}"
+    local period="${3:-64}"
     if [ -z "$name" ]; then
         # A server that dies without cleaning up keeps its slot in JACK's registry (a few for
         # the whole computer) until a server of the same name starts again, so the default
@@ -49,7 +52,7 @@ tarnombi_jack_start() {
     fi
     local mode
     for mode in -R -r; do
-        jackd -n "$name" "$mode" -S -d dummy -r 48000 -p 64 >>"$log" 2>&1 &
+        jackd -n "$name" "$mode" -S -d dummy -r 48000 -p "$period" >>"$log" 2>&1 &
         TARNOMBI_JACK_PID=$!
         if _tarnombi_jack_wait "$TARNOMBI_JACK_PID" "$name"; then
             export JACK_DEFAULT_SERVER="$name"

@@ -1,5 +1,6 @@
 #include "midi/JackPorts.h"
 
+#include "midi/JackPeriodSwitch.h"
 #include "midi/MidiInputRing.h"
 #include "midi/SysExSendQueue.h"
 
@@ -88,6 +89,7 @@ struct JackPorts::Client
 
     ~Client()
     {
+        periodSwitch.reset();
         if (handle != nullptr)
         {
             jack_deactivate (handle);
@@ -105,6 +107,7 @@ struct JackPorts::Client
         {
             if (! ports.empty())
                 return false; // the ports of the lost client still exist
+            periodSwitch.reset();
             jack_client_close (handle);
             handle = nullptr;
         }
@@ -121,7 +124,17 @@ struct JackPorts::Client
             handle = nullptr;
             return false;
         }
+        periodSwitch = JackPeriodSwitch::create (handle);
+        // The client opens with its first port, which is about to be used.
+        noteTraffic();
         return true;
+    }
+
+    // Messages are about to go out.
+    void noteTraffic()
+    {
+        if (periodSwitch != nullptr)
+            periodSwitch->noteTraffic();
     }
 
     jack_port_t* registerPort (const juce::String& portName, bool isInput)
@@ -275,6 +288,7 @@ struct JackPorts::Client
     std::atomic<PortList*> published { nullptr };
     std::atomic<std::uint64_t> cycles { 0 };
     std::atomic<bool> dead { false };
+    std::unique_ptr<JackPeriodSwitch> periodSwitch; // set while the client is open, when asked for
 };
 
 namespace
@@ -344,6 +358,7 @@ namespace
         {
             if (count <= 0 || bytes == nullptr)
                 return false;
+            client->noteTraffic();
             std::lock_guard<std::mutex> guard (writeMutex);
             return write (bytes, (size_t) count, false);
         }
@@ -364,6 +379,7 @@ namespace
 
         void send (const std::vector<std::uint8_t>& bytes)
         {
+            client->noteTraffic();
             // A block whose wait was given up earlier (the client went away) may have been
             // reported since: that report is not this block's.
             while (sem_trywait (&port->messageOut) == 0)

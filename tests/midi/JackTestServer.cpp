@@ -39,7 +39,7 @@ int stopProcess (Process& process, int graceMs)
     return status;
 }
 
-JackTestServer::JackTestServer()
+JackTestServer::JackTestServer (int periodFrames)
 {
     // Clients must never start a server of their own.
     ::setenv ("JACK_NO_START_SERVER", "1", 1);
@@ -67,7 +67,7 @@ JackTestServer::JackTestServer()
         // Realtime first; without it a client thread that runs late loses MIDI events.
         for (auto mode : { "-R", "-r" })
         {
-            startProcess (server, { "/usr/bin/jackd", "-n", name, mode, "-S", "-d", "dummy", "-r", "48000", "-p", "64" });
+            startProcess (server, { "/usr/bin/jackd", "-n", name, mode, "-S", "-d", "dummy", "-r", "48000", "-p", juce::String (periodFrames) });
             const auto deadline = juce::Time::getMillisecondCounter() + 10000;
             while (juce::Time::getMillisecondCounter() < deadline && server.isRunning())
             {

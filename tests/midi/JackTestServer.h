@@ -12,10 +12,13 @@ namespace tarnombi::test
 class JackTestServer
 {
 public:
-    JackTestServer();
+    // A started server runs with periods of that many frames.
+    explicit JackTestServer (int periodFrames = 64);
     ~JackTestServer();
 
     bool isAvailable() const noexcept { return available; }
+    // The server's process id when this object started it, else 0.
+    int getServerPid() { return server.isRunning() ? (int) server.getPid() : 0; }
     juce::String getProblem() const { return problem; }
     // In CI (TARNOMBI_REQUIRE_JACK=1, which .ci/run sets) a server that does not start fails
     // the end-to-end tests instead of skipping them.

@@ -1,0 +1,127 @@
+// The private server's period: long while idle, short while MIDI flows.
+
+#include "JackTestServer.h"
+#include "midi/JackPeriodSwitch.h"
+
+#include <gtest/gtest.h>
+
+#include <jack/jack.h>
+
+#include <thread>
+
+namespace
+{
+using midi::JackPeriodSwitch;
+using namespace tarnombi::test;
+
+TEST (JackPeriodSwitch, TheEnvironmentAsksForTwoPeriods)
+{
+    struct Case
+    {
+        const char* text;
+        unsigned busy, idle;
+    };
+    for (const auto& c : { Case { "64:1024", 64, 1024 }, Case { "16:8192", 16, 8192 }, Case { "0128:256", 128, 256 },
+                           Case { "", 0, 0 }, Case { "64", 0, 0 }, Case { "1024:64", 0, 0 }, Case { "64:64", 0, 0 },
+                           Case { "63:1024", 0, 0 }, Case { "64:16384", 0, 0 }, Case { "8:1024", 0, 0 },
+                           Case { "-64:1024", 0, 0 }, Case { "64:1024x", 0, 0 }, Case { " 64:1024", 0, 0 },
+                           Case { "64:", 0, 0 }, Case { ":1024", 0, 0 }, Case { "99999999999999999999:1024", 0, 0 } })
+    {
+        const auto periods = JackPeriodSwitch::parse (c.text);
+        EXPECT_EQ (periods.busy, c.busy) << c.text;
+        EXPECT_EQ (periods.idle, c.idle) << c.text;
+    }
+}
+
+// A server of this test's own, since the switch changes the period of every client's server.
+class PrivateJackServer
+{
+public:
+    static constexpr const char* Name = "tarnombi-period-switch";
+
+    PrivateJackServer()
+    {
+        if (! juce::File ("/usr/bin/jackd").existsAsFile())
+            return;
+        for (auto mode : { "-R", "-r" })
+        {
+            startProcess (server, { "/usr/bin/jackd", "-n", Name, mode, "-S", "-d", "dummy", "-r", "48000", "-p", "1024" });
+            const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+            while (juce::Time::getMillisecondCounter() < deadline && server.isRunning() && client == nullptr)
+            {
+                jack_status_t status {};
+                client = jack_client_open ("period-switch-test", (jack_options_t) (JackNoStartServer | JackServerName), &status, Name);
+                if (client == nullptr)
+                    juce::Thread::sleep (20);
+            }
+            if (client != nullptr)
+                return;
+            stopProcess (server);
+        }
+    }
+
+    ~PrivateJackServer()
+    {
+        if (client != nullptr)
+            jack_client_close (client);
+        stopProcess (server, 15000);
+    }
+
+    jack_client_t* client = nullptr;
+
+private:
+    Process server;
+};
+
+bool waitForPeriod (jack_client_t* client, jack_nframes_t frames)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (jack_get_buffer_size (client) != frames)
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::sleep (5);
+    }
+    return true;
+}
+
+TEST (JackPeriodSwitch, ShortWhileMessagesFlowAndLongOnceTheyStop)
+{
+    PrivateJackServer jack;
+    if (jack.client == nullptr)
+    {
+        if (JackTestServer::isRequired())
+            FAIL() << "no JACK server could be started";
+        GTEST_SKIP() << "no JACK server";
+    }
+    ASSERT_EQ (jack_activate (jack.client), 0);
+    ASSERT_EQ (jack_get_buffer_size (jack.client), 1024u);
+
+    {
+        JackPeriodSwitch periods (jack.client, { 64, 1024 }, std::chrono::milliseconds (300));
+        EXPECT_FALSE (periods.isBusy());
+
+        for (int round = 0; round < 2; ++round)
+        {
+            periods.noteTraffic();
+            EXPECT_TRUE (periods.isBusy());
+            ASSERT_TRUE (waitForPeriod (jack.client, 64)) << round;
+
+            // Messages a little apart keep the short period.
+            const auto until = juce::Time::getMillisecondCounter() + 700;
+            while (juce::Time::getMillisecondCounter() < until)
+            {
+                periods.noteTraffic();
+                EXPECT_EQ (jack_get_buffer_size (jack.client), 64u);
+                std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            }
+            ASSERT_TRUE (waitForPeriod (jack.client, 1024)) << round;
+            EXPECT_FALSE (periods.isBusy());
+        }
+        periods.noteTraffic();
+        ASSERT_TRUE (waitForPeriod (jack.client, 64));
+    }
+    // Gone while busy: the server idles again.
+    EXPECT_EQ (jack_get_buffer_size (jack.client), 1024u);
+}
+} // namespace
