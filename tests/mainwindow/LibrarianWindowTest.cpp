@@ -548,16 +548,18 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 600; }, 10000);
     EXPECT_EQ (countProgramRequests (emulator.log), 600);
     EXPECT_TRUE (librarian.process.isRunning());
-    pressKeys (prompt, "Escape"); // Cancel: the librarian keeps running
+    clickButton (prompt, 356); // Cancel: the librarian keeps running
     const auto answered = waitForNoWindow ("^Confirm$", 5000);
     if (! answered)
         screenshot ("quit-prompt-not-answered");
     EXPECT_TRUE (answered);
     EXPECT_TRUE (librarian.process.isRunning());
 
-    // The close button then asks again, and No quits.
-    runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), id });
-    const auto again = waitForWindow ("^Confirm$");
+    // Once more, and No quits: the prompt that waited for the transfer ends the librarian.
+    pressKeys (id, "ctrl+l");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 605; }, 30000));
+    librarian.process.signal (SIGTERM);
+    const auto again = waitForWindow ("^Confirm$", 60000);
     ASSERT_TRUE (again.isNotEmpty());
     clickButton (again, 120 + 44); // No
     EXPECT_EQ (librarian.process.waitForExit (10000), 0);
