@@ -127,12 +127,64 @@ juce::Image TwitterProfileImageCache::getImage (const juce::String& userId) cons
 {
     const juce::ScopedLock sl (lock);
     const auto found = images.find (userId);
-    return found != images.end() ? found->second : juce::Image();
+    if (found == images.end())
+        return {};
+    uses.splice (uses.begin(), uses, found->second.use);
+    return found->second.image;
 }
 
 void TwitterProfileImageCache::addImage (const juce::String& userId, const juce::Image& image)
 {
     const juce::ScopedLock sl (lock);
-    images.emplace (userId, image);
+    if (images.find (userId) != images.end())
+        return;
+    uses.push_front (userId);
+    images.emplace (userId, Entry { image, uses.begin() });
+    dropped.erase (userId);
+    dropOverCapacity();
+}
+
+bool TwitterProfileImageCache::wasDropped (const juce::String& userId) const
+{
+    const juce::ScopedLock sl (lock);
+    return dropped.count (userId) > 0;
+}
+
+int TwitterProfileImageCache::getNumImages() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) images.size();
+}
+
+int TwitterProfileImageCache::getCapacity() const
+{
+    const juce::ScopedLock sl (lock);
+    return capacity;
+}
+
+void TwitterProfileImageCache::setCapacity (int maximumImages)
+{
+    const juce::ScopedLock sl (lock);
+    capacity = juce::jmax (1, maximumImages);
+    dropOverCapacity();
+}
+
+void TwitterProfileImageCache::clear()
+{
+    const juce::ScopedLock sl (lock);
+    images.clear();
+    uses.clear();
+    dropped.clear();
+}
+
+void TwitterProfileImageCache::dropOverCapacity()
+{
+    while ((int) images.size() > capacity && ! uses.empty())
+    {
+        const auto oldest = uses.back();
+        uses.pop_back();
+        images.erase (oldest);
+        dropped.insert (oldest);
+    }
 }
 } // namespace twitter
