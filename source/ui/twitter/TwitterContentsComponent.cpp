@@ -261,8 +261,16 @@ const twitter::Tweet& TwitterContentsComponent::getRowTweet (int row) const
 
 TweetItemComponent* TwitterContentsComponent::getRowComponent (int row) const
 {
-    if (auto* item = rootItem->getSubItem (row))
-        return dynamic_cast<TweetItemComponent*> (tree.getItemComponent (item));
+    auto* item = rootItem->getSubItem (row);
+    auto* component = item != nullptr ? tree.getItemComponent (item) : nullptr;
+    if (component == nullptr)
+        return nullptr;
+    if (auto* view = dynamic_cast<TweetItemComponent*> (component))
+        return view;
+    // The tree may hold the row's view inside a component of its own.
+    for (auto* child : component->getChildren())
+        if (auto* view = dynamic_cast<TweetItemComponent*> (child))
+            return view;
     return nullptr;
 }
 } // namespace x38200_ui
