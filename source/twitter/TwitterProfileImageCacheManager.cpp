@@ -36,7 +36,7 @@ juce::Image TwitterProfileImageCacheManager::getImage (const Tweet& tweet)
 
     auto& cache = TwitterProfileImageCache::instance();
     // A picture dropped to make room is asked for again when it is shown again.
-    if (requested.count (userId) > 0 && cache.wasDropped (userId) && ! cache.hasImage (userId))
+    if (requested.count (userId) > 0 && cache.wasDropped (userId) && !cache.hasImage (userId))
         requested.erase (userId);
 
     if (requested.count (userId) == 0)
@@ -66,7 +66,7 @@ bool TwitterProfileImageCacheManager::wasRequested (const juce::String& userId) 
 int TwitterProfileImageCacheManager::getNumWaiting() const
 {
     const juce::ScopedLock sl (lock);
-    return (int) waiting.size();
+    return (int)waiting.size();
 }
 
 void TwitterProfileImageCacheManager::startTask (const Tweet& tweet)
@@ -86,7 +86,7 @@ void TwitterProfileImageCacheManager::changeListenerCallback (juce::ChangeBroadc
     // The task has reported; it may still be leaving the worker, so the processor deletes it.
     handOverTask (task, this);
 
-    if (! waiting.empty())
+    if (!waiting.empty())
     {
         const auto next = waiting.front();
         waiting.pop_front();
@@ -99,7 +99,8 @@ void TwitterProfileImageCacheManager::handleMessage (const juce::Message& messag
     if (const auto* loaded = dynamic_cast<const ImageLoadedMessage*> (&message))
     {
         const auto userId = loaded->userId;
-        callListeners ([&userId] (TwitterProfileImageCacheManagerListener& listener) { listener.profileImageLoaded (userId); });
+        callListeners ([&userId] (TwitterProfileImageCacheManagerListener& listener)
+                       { listener.profileImageLoaded (userId); });
     }
 }
 } // namespace twitter

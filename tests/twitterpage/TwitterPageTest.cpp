@@ -55,7 +55,7 @@ class TwitterPage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! hasDisplay() || ! inUtc)
+        if (!hasDisplay() || !inUtc)
             GTEST_SKIP() << "window tests need an X display (DISPLAY is not set)";
         startInterface ("en_US.UTF-8");
         installFactoryPreset();
@@ -64,13 +64,32 @@ protected:
         x38200_twitter::TwitterBrowserUrlModel::instance().setUrl ({});
         x38200_data::CurrentProgramData::instance().setProgramFromPresetData (0, 11);
         opened.clear();
-        x38200_display::setWebLinkLauncher ([this] (const juce::String& address) {
-            opened.add (address);
-            return true;
-        });
+        x38200_display::setWebLinkLauncher (
+            [this] (const juce::String& address)
+            {
+                opened.add (address);
+                return true;
+            });
         webRoot = makeTemporaryFolder ("page-web");
         webRoot.getChildFile ("song.html")
-            .replaceWithText ("<html><body style=\"margin:0;background:#3050a0\"><h2 style=\"color:#fff\">A song</h2></body></html>");
+            .replaceWithText (
+                "<html><body style=\"margin:0;background:#3050a0\"><h2 style=\"color:#fff\">A song</h2></body></html>");
+        // The authors' pictures: a coloured face of our own each.
+        const juce::Colour colours[] = {juce::Colour (0xff3a8a4a), juce::Colour (0xffc06030),
+                                        juce::Colour (0xff6050b0)};
+        for (int i = 0; i < 3; ++i)
+        {
+            juce::Image image (juce::Image::ARGB, 96, 96, true);
+            juce::Graphics g (image);
+            g.fillAll (colours[i]);
+            g.setColour (juce::Colours::white);
+            g.fillEllipse (28.0f, 14.0f, 40.0f, 40.0f);
+            g.fillEllipse (14.0f, 58.0f, 68.0f, 60.0f);
+            juce::MemoryOutputStream out;
+            juce::PNGImageFormat().writeImageToStream (image, out);
+            webRoot.getChildFile ("face" + juce::String (i) + ".png")
+                .replaceWithData (out.getData(), out.getDataSize());
+        }
     }
 
     void TearDown() override
@@ -96,20 +115,28 @@ protected:
     // with markup in its text) and one of program 13.
     static juce::Array<juce::var> programTwelveTweets()
     {
-        StatusFields own { id1, factoryTweetText (12, "my own take"), ownId, "tarn_user", "Tarn User" };
-        StatusFields link { id2, "Listen https://t.co/song " + factoryTweetText (12, "with a link"), "777", "other_user",
-                            "Other User" };
+        StatusFields own{id1, factoryTweetText (12, "my own take"), ownId, "tarn_user", "Tarn User"};
+        own.imageUrl = "{service}/web/face0.png";
+        StatusFields link{id2, "Listen https://t.co/song " + factoryTweetText (12, "with a link"), "777", "other_user",
+                          "Other User"};
         link.shortUrl = "https://t.co/song";
+        link.imageUrl = "{service}/web/face1.png";
         link.expandedUrl = "{service}/web/song.html";
-        StatusFields markup { id3, "<script>alert(1)</script> &amp; <b> " + factoryTweetText (12, "odd"), "778",
-                              "third_user", "Third User", "not a date" };
-        StatusFields other { "1000000000000000050", factoryTweetText (13, "another program"), "777", "other_user" };
-        return { makeStatus (own), makeStatus (link), makeStatus (markup), makeStatus (other) };
+        StatusFields markup{id3,
+                            "<script>alert(1)</script> &amp; <b> " + factoryTweetText (12, "odd"),
+                            "778",
+                            "third_user",
+                            "Third User",
+                            "not a date",
+                            "{service}/web/face2.png"};
+        StatusFields other{"1000000000000000050", factoryTweetText (13, "another program"), "777", "other_user"};
+        return {makeStatus (own), makeStatus (link), makeStatus (markup), makeStatus (other)};
     }
 
     void startService (const juce::Array<juce::var>& statuses, juce::StringArray switches = {}, bool authorize = true)
     {
-        switches.addArray ({ "--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", webRoot.getFullPathName() });
+        switches.addArray (
+            {"--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", webRoot.getFullPathName()});
         service = startTweetService (switches, authorize);
         ASSERT_TRUE (service->isRunning());
         runMessageLoopFor (10);
@@ -131,8 +158,9 @@ protected:
 
     static bool searchIdle()
     {
-        return x38200_twitter::TweetSearcher::instance().getState() != x38200_twitter::TweetSearcher::Searching
-               && x38200_twitter::TweetSearcher::instance().getState() != x38200_twitter::TweetSearcher::FetchingFurtherPage;
+        return x38200_twitter::TweetSearcher::instance().getState() != x38200_twitter::TweetSearcher::Searching &&
+               x38200_twitter::TweetSearcher::instance().getState() !=
+                   x38200_twitter::TweetSearcher::FetchingFurtherPage;
     }
 
     // Opens the page on the Twitter page and waits for the search its contents start.
@@ -150,13 +178,16 @@ protected:
     TweetItemComponent* rowOf (const juce::String& tweetId)
     {
         TweetItemComponent* found = nullptr;
-        runMessageLoopUntil ([&] {
-            auto& page = *contents();
-            for (int i = 0; i < page.getNumRows(); ++i)
-                if (page.getRowTweet (i).id == tweetId)
-                    found = page.getRowComponent (i);
-            return found != nullptr;
-        }, 3000);
+        runMessageLoopUntil (
+            [&]
+            {
+                auto& page = *contents();
+                for (int i = 0; i < page.getNumRows(); ++i)
+                    if (page.getRowTweet (i).id == tweetId)
+                        found = page.getRowComponent (i);
+                return found != nullptr;
+            },
+            3000);
         return found;
     }
 
@@ -181,7 +212,8 @@ void useLanguage (int language)
     CPXRResource::instance().reload();
     x38200_application::searchDefaultFont();
     x38200_application::applyDefaultFontFamily();
-    for (const auto* name : { "TwitterBeforeAuthorizeMessage", "TwitterBeforeAuthorizeNotice", "TwitterBeforeAuthorizeButton" })
+    for (const auto* name :
+         {"TwitterBeforeAuthorizeMessage", "TwitterBeforeAuthorizeNotice", "TwitterBeforeAuthorizeButton"})
         ui::FontLibrary::instance().removeFont (name);
     x38200_application::initializeFontLibrary();
 }
@@ -207,7 +239,8 @@ TEST_F (TwitterPage, ShowsTheInvitationOrTheTweetsAsTheAccountChanges)
 
     // Connected while the page shows: the tweets.
     auto& client = twitter::TwitterClient::instance();
-    ASSERT_TRUE (client.setAndSaveAccessToken (TwitterServiceProcess::AccessTokenKey, TwitterServiceProcess::AccessTokenSecret));
+    ASSERT_TRUE (
+        client.setAndSaveAccessToken (TwitterServiceProcess::AccessTokenKey, TwitterServiceProcess::AccessTokenSecret));
     ASSERT_TRUE (runMessageLoopUntil ([this] { return window->getKind() == TwitterPageComponent::Contents; }));
     ASSERT_TRUE (runMessageLoopUntil ([] { return searchIdle(); }, 10000));
 
@@ -217,7 +250,8 @@ TEST_F (TwitterPage, ShowsTheInvitationOrTheTweetsAsTheAccountChanges)
     ASSERT_TRUE (runMessageLoopUntil ([this] { return window->getKind() == TwitterPageComponent::BeforeAuthorize; }));
 
     // Connected while another page shows: the page is built when it shows again.
-    ASSERT_TRUE (client.setAndSaveAccessToken (TwitterServiceProcess::AccessTokenKey, TwitterServiceProcess::AccessTokenSecret));
+    ASSERT_TRUE (
+        client.setAndSaveAccessToken (TwitterServiceProcess::AccessTokenKey, TwitterServiceProcess::AccessTokenSecret));
     runMessageLoopFor (50);
     EXPECT_EQ (window->getKind(), TwitterPageComponent::BeforeAuthorize);
     showPage (1);
@@ -245,8 +279,19 @@ TEST_F (TwitterPage, ListsTheCurrentProgramsTweetsNewestFirstAndClearsItsCount)
     startService (programTwelveTweets());
     auto& page = openContents();
     EXPECT_EQ (rowIds(), id3 + "," + id2 + "," + id1);
+    ASSERT_TRUE (runMessageLoopUntil (
+        [this]
+        {
+            for (const auto& id : {id1, id2, id3})
+                if (auto* row = rowOf (id); row == nullptr || !row->getPicture().getImage().isValid())
+                    return false;
+            return true;
+        },
+        10000));
+    saveScreenshot (*window, "twitterpage-contents");
     // Read on the Twitter page: the count is gone.
-    EXPECT_TRUE (runMessageLoopUntil ([] { return x38200_twitter::NewPresetTweetHolder::instance().getNumNewTweets ("TOFP", 11) == 0; }));
+    EXPECT_TRUE (runMessageLoopUntil (
+        [] { return x38200_twitter::NewPresetTweetHolder::instance().getNumNewTweets ("TOFP", 11) == 0; }));
     EXPECT_EQ (x38200_twitter::NewPresetTweetHolder::instance().getNumNewTweets ("TOFP", 12), 1);
 
     // On another page the count of the program chosen there stays.
@@ -256,7 +301,8 @@ TEST_F (TwitterPage, ListsTheCurrentProgramsTweetsNewestFirstAndClearsItsCount)
     EXPECT_EQ (rowIds(), juce::String ("1000000000000000050"));
     EXPECT_EQ (x38200_twitter::NewPresetTweetHolder::instance().getNumNewTweets ("TOFP", 12), 1);
     showPage (1);
-    EXPECT_TRUE (runMessageLoopUntil ([] { return x38200_twitter::NewPresetTweetHolder::instance().getNumNewTweets ("TOFP", 12) == 0; }));
+    EXPECT_TRUE (runMessageLoopUntil (
+        [] { return x38200_twitter::NewPresetTweetHolder::instance().getNumNewTweets ("TOFP", 12) == 0; }));
 
     // A program that comes from no preset: an empty list.
     x38200_data::CurrentProgramData::instance().setProgramFromProgramList (0);
@@ -277,7 +323,8 @@ TEST_F (TwitterPage, ATweetShowsItsAuthorDateTextAndOneButton)
     EXPECT_FALSE (own->getRetweetButton().isVisible());
     EXPECT_TRUE (other->getRetweetButton().isVisible());
     EXPECT_FALSE (other->getDeleteButton().isVisible());
-    EXPECT_EQ (other->getRetweetButton().getBounds(), juce::Rectangle<int> (other->getWidth() - 38, other->getHeight() - 20, 24, 14));
+    EXPECT_EQ (other->getRetweetButton().getBounds(),
+               juce::Rectangle<int> (other->getWidth() - 38, other->getHeight() - 20, 24, 14));
 
     EXPECT_EQ (other->getDateLabel().getText(), "9 Mar (Wed)");
     EXPECT_EQ (markup->getDateLabel().getText(), "----");
@@ -289,7 +336,7 @@ TEST_F (TwitterPage, ATweetShowsItsAuthorDateTextAndOneButton)
     // The author's page goes to the browser-opening function, the name percent-encoded.
     other->getUserNameLink().triggerClick();
     runMessageLoopFor (20);
-    EXPECT_EQ (opened, juce::StringArray ({ "https://twitter.com/other_user" }));
+    EXPECT_EQ (opened, juce::StringArray ({"https://twitter.com/other_user"}));
     EXPECT_EQ (TweetItemComponent::getUserPageUrl ("a b/\"c"), "https://twitter.com/a%20b%2F%22c");
 
     // Dates as a table.
@@ -297,10 +344,10 @@ TEST_F (TwitterPage, ATweetShowsItsAuthorDateTextAndOneButton)
     {
         const char* date;
         const char* shown;
-    } dates[] = { { "Wed Mar 09 10:00:00 +0000 2011", "9 Mar (Wed)" },
-                  { "Sat Dec 31 23:59:59 +0000 2022", "31 Dec (Sat)" },
-                  { "yesterday", "----" },
-                  { "", "----" } };
+    } dates[] = {{"Wed Mar 09 10:00:00 +0000 2011", "9 Mar (Wed)"},
+                 {"Sat Dec 31 23:59:59 +0000 2022", "31 Dec (Sat)"},
+                 {"yesterday", "----"},
+                 {"", "----"}};
     for (const auto& d : dates)
         EXPECT_EQ (TweetItemComponent::formatDate (d.date), d.shown) << d.date;
 }
@@ -323,8 +370,8 @@ TEST_F (TwitterPage, ALinkOpensInTheBrowserAndTheNextProgramClearsIt)
     const auto linkArea = text.getCharacterBounds (start + 3).getUnion (text.getCharacterBounds (start + 8));
     const auto snapshot = text.createComponentSnapshot (linkArea);
     bool blue = false;
-    for (int y = 0; y < snapshot.getHeight() && ! blue; ++y)
-        for (int x = 0; x < snapshot.getWidth() && ! blue; ++x)
+    for (int y = 0; y < snapshot.getHeight() && !blue; ++y)
+        for (int x = 0; x < snapshot.getWidth() && !blue; ++x)
         {
             const auto c = snapshot.getPixelAt (x, y);
             blue = c.getBlue() > 150 && c.getRed() < 100 && c.getGreen() < 100;
@@ -345,7 +392,7 @@ TEST_F (TwitterPage, ALinkOpensInTheBrowserAndTheNextProgramClearsIt)
     const auto expected = "http://" + service->getHost() + "/web/song.html";
     ASSERT_TRUE (runMessageLoopUntil ([&] { return page.getBrowser().getCurrentUrl() == expected; }));
     EXPECT_EQ (page.getBrowserProportion(), 0.85);
-    EXPECT_NEAR ((double) page.getBrowser().getHeight() / (page.getHeight() - 37 - 5), 0.85, 0.02);
+    EXPECT_NEAR ((double)page.getBrowser().getHeight() / (page.getHeight() - 37 - 5), 0.85, 0.02);
     runMessageLoopUntil ([&] { return service->countLogLines ("GET web/song.html web") > 0; }, 10000);
     runMessageLoopFor (300);
     saveScreenshot (*window, "twitterpage-contents-link");
@@ -358,14 +405,14 @@ TEST_F (TwitterPage, ALinkOpensInTheBrowserAndTheNextProgramClearsIt)
 
 TEST_F (TwitterPage, RefreshShowsARefusedSearchAndClearsItAfterTheNextOne)
 {
-    startService (programTwelveTweets(), { "--fault", "1.1/search/tweets.json=errors-453@2" });
+    startService (programTwelveTweets(), {"--fault", "1.1/search/tweets.json=errors-453@2"});
     auto& page = openContents();
     EXPECT_TRUE (page.getRefreshButton().isEnabled());
     EXPECT_FALSE (page.getErrorLabel().isVisible());
     EXPECT_EQ (page.getRefreshButton().getBounds(), juce::Rectangle<int> (775 - 42, 580 - 31, 32, 24));
 
     page.getRefreshButton().triggerClick();
-    runMessageLoopUntil ([] { return ! searchIdle(); }, 2000);
+    runMessageLoopUntil ([] { return !searchIdle(); }, 2000);
     EXPECT_FALSE (page.getRefreshButton().isEnabled());
     EXPECT_FALSE (page.getErrorLabel().isVisible());
     // A second press while searching is ignored.
@@ -386,12 +433,13 @@ TEST_F (TwitterPage, RefreshShowsARefusedSearchAndClearsItAfterTheNextOne)
 TEST_F (TwitterPage, RetweetAsksThenShowsTheOutcome)
 {
     // The service takes its time over one tweet, so that the dialog shows, and refuses another.
-    startService (programTwelveTweets(), { "--fault", "1.1/statuses/retweet/" + id2 + ".json=delay-500", "--fault",
-                                           "1.1/statuses/retweet/" + id3 + ".json=errors" });
+    startService (programTwelveTweets(), {"--fault", "1.1/statuses/retweet/" + id2 + ".json=delay-500", "--fault",
+                                          "1.1/statuses/retweet/" + id3 + ".json=errors"});
     openContents();
     auto* row = rowOf (id2);
     ASSERT_NE (row, nullptr);
-    auto retweets = [this] {
+    auto retweets = [this]
+    {
         int n = 0;
         for (const auto& line : service->getLog())
             n += line.contains ("statuses/retweet/") && line.contains ("signature=ok") ? 1 : 0;
@@ -399,11 +447,13 @@ TEST_F (TwitterPage, RetweetAsksThenShowsTheOutcome)
     };
 
     {
-        AlertDialog::ScopedResponder cancel ([] (int, const juce::String& title, const juce::String& message) {
-            EXPECT_EQ (title, "Retweet");
-            EXPECT_EQ (message, "Are you sure?");
-            return 0;
-        });
+        AlertDialog::ScopedResponder cancel (
+            [] (int, const juce::String& title, const juce::String& message)
+            {
+                EXPECT_EQ (title, "Retweet");
+                EXPECT_EQ (message, "Are you sure?");
+                return 0;
+            });
         EXPECT_EQ (row->retweet(), -1);
     }
     runMessageLoopFor (50);
@@ -411,30 +461,34 @@ TEST_F (TwitterPage, RetweetAsksThenShowsTheOutcome)
 
     AlertDialog::ScopedResponder ok ([] (int, const juce::String&, const juce::String&) { return 1; });
     {
-        ModalDialogDriver driver ([] (juce::DialogWindow& dialogWindow) {
-            EXPECT_EQ (dialogWindow.getName(), "Retweet");
-            auto* dialog = dynamic_cast<x38200_ui::TwitterProcessComponent*> (dialogWindow.getContentComponent());
-            ASSERT_NE (dialog, nullptr);
-            EXPECT_EQ (dialog->getStatus().getText(), "Accessing to twitter server...");
-            EXPECT_FALSE (dialog->getCloseButton().isEnabled());
-            EXPECT_FALSE (dialog->getErrorTitle().isVisible());
-        });
+        ModalDialogDriver driver (
+            [] (juce::DialogWindow& dialogWindow)
+            {
+                EXPECT_EQ (dialogWindow.getName(), "Retweet");
+                auto* dialog = dynamic_cast<x38200_ui::TwitterProcessComponent*> (dialogWindow.getContentComponent());
+                ASSERT_NE (dialog, nullptr);
+                EXPECT_EQ (dialog->getStatus().getText(), "Accessing to twitter server...");
+                EXPECT_FALSE (dialog->getCloseButton().isEnabled());
+                EXPECT_FALSE (dialog->getErrorTitle().isVisible());
+            });
         EXPECT_EQ (row->retweet(), 0);
         EXPECT_TRUE (driver.ran());
     }
     EXPECT_EQ (retweets(), 1);
 
     // Refused: the error, and Close gives 1.
-    ModalDialogDriver driver ([] (juce::DialogWindow& dialogWindow) {
-        auto* dialog = dynamic_cast<x38200_ui::TwitterProcessComponent*> (dialogWindow.getContentComponent());
-        ASSERT_NE (dialog, nullptr);
-        ASSERT_TRUE (runMessageLoopUntil ([dialog] { return dialog->getCloseButton().isEnabled(); }, 10000));
-        EXPECT_TRUE (dialog->getErrorTitle().isVisible());
-        EXPECT_EQ (dialog->getErrorTitle().getText(), "Failed to retweet.");
-        EXPECT_EQ (dialog->getStatus().getText(), "Invalid or expired token.");
-        saveScreenshot (dialogWindow, "twitterpage-progress-error");
-        dialog->getCloseButton().triggerClick();
-    });
+    ModalDialogDriver driver (
+        [] (juce::DialogWindow& dialogWindow)
+        {
+            auto* dialog = dynamic_cast<x38200_ui::TwitterProcessComponent*> (dialogWindow.getContentComponent());
+            ASSERT_NE (dialog, nullptr);
+            ASSERT_TRUE (runMessageLoopUntil ([dialog] { return dialog->getCloseButton().isEnabled(); }, 10000));
+            EXPECT_TRUE (dialog->getErrorTitle().isVisible());
+            EXPECT_EQ (dialog->getErrorTitle().getText(), "Failed to retweet.");
+            EXPECT_EQ (dialog->getStatus().getText(), "Invalid or expired token.");
+            saveScreenshot (dialogWindow, "twitterpage-progress-error");
+            dialog->getCloseButton().triggerClick();
+        });
     auto* refused = rowOf (id3);
     ASSERT_NE (refused, nullptr);
     EXPECT_EQ (refused->retweet(), 1);
@@ -445,27 +499,30 @@ TEST_F (TwitterPage, RetweetAsksThenShowsTheOutcome)
 TEST_F (TwitterPage, DeleteRemovesTheTweetOnlyWhenTheServiceNoLongerHasIt)
 {
     // The first deletion is refused; the second succeeds; the third asks for an unknown id.
-    startService (programTwelveTweets(), { "--fault", "1.1/statuses/destroy/" + id1 + ".json=errors@1" });
+    startService (programTwelveTweets(), {"--fault", "1.1/statuses/destroy/" + id1 + ".json=errors@1"});
     openContents();
     AlertDialog::ScopedResponder ok ([] (int, const juce::String&, const juce::String&) { return 1; });
     auto& stocker = TweetStocker::instance();
     const auto logFile = stocker.getTargetFile();
     auto& relations = x38200_twitter::PresetTweetRelationHolder::instance();
 
-    auto deleteWith = [this] (const juce::String& tweetId, bool closeError) {
+    auto deleteWith = [this] (const juce::String& tweetId, bool closeError)
+    {
         auto* row = rowOf (tweetId);
         EXPECT_NE (row, nullptr);
         if (row == nullptr)
             return -2;
-        ModalDialogDriver driver ([closeError] (juce::DialogWindow& dialogWindow) {
-            EXPECT_EQ (dialogWindow.getName(), "Delete Tweet");
-            if (! closeError)
-                return;
-            auto* dialog = dynamic_cast<x38200_ui::TwitterProcessComponent*> (dialogWindow.getContentComponent());
-            ASSERT_TRUE (runMessageLoopUntil ([dialog] { return dialog->getCloseButton().isEnabled(); }, 10000));
-            EXPECT_EQ (dialog->getErrorTitle().getText(), "Failed to delete the tweet.");
-            dialog->getCloseButton().triggerClick();
-        });
+        ModalDialogDriver driver (
+            [closeError] (juce::DialogWindow& dialogWindow)
+            {
+                EXPECT_EQ (dialogWindow.getName(), "Delete Tweet");
+                if (!closeError)
+                    return;
+                auto* dialog = dynamic_cast<x38200_ui::TwitterProcessComponent*> (dialogWindow.getContentComponent());
+                ASSERT_TRUE (runMessageLoopUntil ([dialog] { return dialog->getCloseButton().isEnabled(); }, 10000));
+                EXPECT_EQ (dialog->getErrorTitle().getText(), "Failed to delete the tweet.");
+                dialog->getCloseButton().triggerClick();
+            });
         return row->deleteTweet();
     };
 
@@ -489,12 +546,14 @@ TEST_F (TwitterPage, DeleteRemovesTheTweetOnlyWhenTheServiceNoLongerHasIt)
     {
         auto* row = rowOf (id3);
         ASSERT_NE (row, nullptr);
-        ModalDialogDriver driver ([] (juce::DialogWindow& dialogWindow) {
-            auto* dialog = dynamic_cast<x38200_ui::TwitterProcessComponent*> (dialogWindow.getContentComponent());
-            ASSERT_TRUE (runMessageLoopUntil ([dialog] { return dialog->getCloseButton().isEnabled(); }, 10000));
-            EXPECT_EQ (dialog->getStatus().getText(), "No status found with that ID.");
-            dialog->getCloseButton().triggerClick();
-        });
+        ModalDialogDriver driver (
+            [] (juce::DialogWindow& dialogWindow)
+            {
+                auto* dialog = dynamic_cast<x38200_ui::TwitterProcessComponent*> (dialogWindow.getContentComponent());
+                ASSERT_TRUE (runMessageLoopUntil ([dialog] { return dialog->getCloseButton().isEnabled(); }, 10000));
+                EXPECT_EQ (dialog->getStatus().getText(), "No status found with that ID.");
+                dialog->getCloseButton().triggerClick();
+            });
         // Deleted once at the service, so the second request answers 144.
         auto first = std::make_unique<twitter::TwitterDeleteTweetTask> (id3);
         EXPECT_EQ (x38200_ui::TwitterProcessComponent::showModal ("Delete Tweet", std::move (first)), 0);

@@ -46,8 +46,8 @@ juce::var makeStatus (const StatusFields& f)
 
 juce::String factoryTweetText (int number, const juce::String& words)
 {
-    return "[TarnOMBI's \"Program\" sound] " + words + " [TOFP:" + juce::String (number).paddedLeft ('0', 3)
-           + "] #TarnOmbiLibrarian";
+    return "[TarnOMBI's \"Program\" sound] " + words + " [TOFP:" + juce::String (number).paddedLeft ('0', 3) +
+           "] #TarnOmbiLibrarian";
 }
 
 juce::File writeStatuses (const juce::Array<juce::var>& statuses)
@@ -72,11 +72,11 @@ void pressAndRelease (juce::Component& component, juce::Point<int> down, juce::P
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
     const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    const juce::MouseEvent press (source, down.toFloat(), mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now,
-                                  down.toFloat(), now, 1, false);
+    const juce::MouseEvent press (source, down.toFloat(), mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                                  now, down.toFloat(), now, 1, false);
     component.mouseDown (press);
-    const juce::MouseEvent release (source, up.toFloat(), juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
-                                    &component, now, down.toFloat(), now, 1, up != down);
+    const juce::MouseEvent release (source, up.toFloat(), juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                    &component, &component, now, down.toFloat(), now, 1, up != down);
     component.mouseUp (release);
 }
 } // namespace tarnombi::test

@@ -62,7 +62,8 @@ void setupImageButton (juce::ImageButton& button, const juce::Image& image, cons
 
 bool isOwnTweet (const twitter::Tweet& tweet)
 {
-    const auto ownId = x38200_preferences::PreferencesData::instance().getStringValue (x38200_preferences::PreferencesTwitterUserID, {});
+    const auto ownId = x38200_preferences::PreferencesData::instance().getStringValue (
+        x38200_preferences::PreferencesTwitterUserID, {});
     return ownId.isNotEmpty() && tweet.fromUser.userId == ownId;
 }
 } // namespace
@@ -80,7 +81,8 @@ TweetItemComponent::TweetItemComponent()
     picture.setInterceptsMouseClicks (false, false);
 
     addAndMakeVisible (userNameLink);
-    userNameLink.setFont (ui::FontLibrary::instance().getFont ("TweetUserName"), false, juce::Justification::centredLeft);
+    userNameLink.setFont (ui::FontLibrary::instance().getFont ("TweetUserName"), false,
+                          juce::Justification::centredLeft);
     userNameLink.setColour (juce::HyperlinkButton::textColourId, juce::Colours::black);
 
     addAndMakeVisible (screenNameLabel);
@@ -146,7 +148,8 @@ juce::String TweetItemComponent::formatDate (const juce::String& serviceDate)
     const auto time = twitter::Tweet::convertUTCtoTime (serviceDate);
     if (time.getYear() == twitter::Tweet::InvalidTime.getYear())
         return "----";
-    return juce::String (time.getDayOfMonth()) + " " + time.getMonthName (true) + " (" + time.getWeekdayName (true) + ")";
+    return juce::String (time.getDayOfMonth()) + " " + time.getMonthName (true) + " (" + time.getWeekdayName (true) +
+           ")";
 }
 
 void TweetItemComponent::updateContents()
@@ -161,10 +164,11 @@ void TweetItemComponent::updateContents()
     dateLabel.setText (formatDate (tweet.date), juce::dontSendNotification);
 
     const bool own = isOwnTweet (tweet);
-    retweetButton.setVisible (tweet.isEnable() && ! own);
+    retweetButton.setVisible (tweet.isEnable() && !own);
     deleteButton.setVisible (tweet.isEnable() && own);
 
-    picture.setImage (tweet.isEnable() ? twitter::TwitterProfileImageCacheManager::instance().getImage (tweet) : juce::Image());
+    picture.setImage (tweet.isEnable() ? twitter::TwitterProfileImageCacheManager::instance().getImage (tweet)
+                                       : juce::Image());
 
     // Inside the list the row keeps the height it was given; on its own the view takes its own.
     if (findParentComponentOfClass<juce::TreeView>() == nullptr)
@@ -183,7 +187,10 @@ void TweetItemComponent::setComponentLayout()
     const auto w = getWidth();
     const auto h = getHeight();
     picture.setBounds (8, 11, 40, 40);
-    const auto nameWidth = juce::roundToInt (ui::FontLibrary::instance().getFont ("TweetUserName").getStringWidthFloat (tweet.fromUser.name)) + 20;
+    const auto nameWidth =
+        juce::roundToInt (
+            ui::FontLibrary::instance().getFont ("TweetUserName").getStringWidthFloat (tweet.fromUser.name)) +
+        20;
     userNameLink.setBounds (64, 3, nameWidth, 16);
     screenNameLabel.setBounds (userNameLink.getRight(), 2, 160, 16);
     dateLabel.setBounds (w - 102, 0, 80, 16);
@@ -230,7 +237,8 @@ void TweetItemComponent::buttonClicked (juce::Button* button)
 int TweetItemComponent::retweet()
 {
     const auto tweetId = tweet.id;
-    if (! AlertDialog::showOkCancelDialog (getLocalizedString ("RetweetDialogTitle"), getLocalizedString ("RetweetConfirm")))
+    if (!AlertDialog::showOkCancelDialog (getLocalizedString ("RetweetDialogTitle"),
+                                          getLocalizedString ("RetweetConfirm")))
         return -1;
     return TwitterProcessComponent::showModal (getLocalizedString ("RetweetDialogTitle"),
                                                std::make_unique<twitter::TwitterRetweetTask> (tweetId));
@@ -239,8 +247,8 @@ int TweetItemComponent::retweet()
 int TweetItemComponent::deleteTweet()
 {
     const auto tweetId = tweet.id;
-    if (! AlertDialog::showOkCancelDialog (getLocalizedString ("DeleteTweetDialogTitle"),
-                                           getLocalizedString ("DeleteTweetConfirm")))
+    if (!AlertDialog::showOkCancelDialog (getLocalizedString ("DeleteTweetDialogTitle"),
+                                          getLocalizedString ("DeleteTweetConfirm")))
         return -1;
 
     int resultCode = -1, errorCode = 0;
@@ -251,8 +259,8 @@ int TweetItemComponent::deleteTweet()
     // The tweet leaves the log only when it is gone from the service: deleted now, or already
     // unknown there (144). A refused deletion keeps it, and the dialog has said why.
     constexpr int noSuchTweet = 144;
-    const bool gone = resultCode == twitter::TwitterResultNoError
-                      || (resultCode == twitter::TwitterResultErrorFailedToDeleteTweet && errorCode == noSuchTweet);
+    const bool gone = resultCode == twitter::TwitterResultNoError ||
+                      (resultCode == twitter::TwitterResultErrorFailedToDeleteTweet && errorCode == noSuchTweet);
     if (gone)
     {
         auto& stocker = x38200_twitter::TweetStocker::instance();

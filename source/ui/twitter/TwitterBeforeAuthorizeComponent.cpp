@@ -33,8 +33,8 @@ TwitterBeforeAuthorizeComponent::TwitterBeforeAuthorizeComponent (juce::Applicat
     auto& fonts = ui::FontLibrary::instance();
     addAndMakeVisible (message);
     makeTextView (message, fonts.getFont ("TwitterBeforeAuthorizeMessage"), juce::Colours::black,
-                  getLocalizedString ("TwitterBeforeAuthorizeMessage1") + "\n"
-                      + getLocalizedString ("TwitterBeforeAuthorizeMessage2"));
+                  getLocalizedString ("TwitterBeforeAuthorizeMessage1") + "\n" +
+                      getLocalizedString ("TwitterBeforeAuthorizeMessage2"));
 
     addAndMakeVisible (notice);
     makeTextView (notice, fonts.getFont ("TwitterBeforeAuthorizeNotice"), juce::Colour (0xff484848),
@@ -45,8 +45,9 @@ TwitterBeforeAuthorizeComponent::TwitterBeforeAuthorizeComponent (juce::Applicat
     authorizeButton.setImages (true, true, true, picture, 1.0f, {}, picture, 1.0f, juce::Colour (0xff4a4a4a), picture,
                                1.0f, {});
     authorizeButton.setButtonText (getLocalizedString ("TwitterBeforeAuthorizeButton"));
-    authorizeButton.font = fonts.contains ("TwitterBeforeAuthorizeButton") ? fonts.getFont ("TwitterBeforeAuthorizeButton")
-                                                                          : juce::Font (13.0f, juce::Font::bold);
+    authorizeButton.font = fonts.contains ("TwitterBeforeAuthorizeButton")
+                               ? fonts.getFont ("TwitterBeforeAuthorizeButton")
+                               : juce::Font (13.0f, juce::Font::bold);
     authorizeButton.addListener (this);
 
     setSize (600, 400);

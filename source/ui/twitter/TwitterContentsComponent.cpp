@@ -99,13 +99,13 @@ TwitterContentsComponent::~TwitterContentsComponent()
 bool TwitterContentsComponent::findCurrentPresetProgram (juce::String& prefix, int& programIndex) const
 {
     auto& current = x38200_data::CurrentProgramData::instance();
-    if (! current.isValid())
+    if (!current.isValid())
         return false;
     const x38200_data::ProgramPresetConnector connector (current.getProgramData());
-    if (! connector.found)
+    if (!connector.found)
         return false;
     const auto& presets = x38200_data::DataCenter::instance().presetLibrary;
-    if (! juce::isPositiveAndBelow (connector.presetIndex, presets.getNumPresetData()))
+    if (!juce::isPositiveAndBelow (connector.presetIndex, presets.getNumPresetData()))
         return false;
     prefix = presets.getPresetData (connector.presetIndex).information.prefix;
     programIndex = connector.programNumber;
@@ -121,7 +121,8 @@ void TwitterContentsComponent::refreshTweets()
     int programIndex = -1;
     if (findCurrentPresetProgram (prefix, programIndex))
     {
-        const auto& positions = x38200_twitter::PresetTweetRelationHolder::instance().getTweetIndexesForPreset (prefix, programIndex);
+        const auto& positions =
+            x38200_twitter::PresetTweetRelationHolder::instance().getTweetIndexesForPreset (prefix, programIndex);
         const auto& stocker = x38200_twitter::TweetStocker::instance();
         // The log is ordered oldest first: the highest position is the newest tweet.
         for (int i = positions.size(); --i >= 0;)
@@ -150,8 +151,8 @@ void TwitterContentsComponent::showUpdateError()
     const auto& searcher = x38200_twitter::TweetSearcher::instance();
     if (searcher.hasLastSearchFailed())
     {
-        errorLabel.setText (getLocalizedString ("TwitterFailedToUpdateTweetList") + " (" + juce::String (searcher.getLastErrorCode())
-                                + ": " + searcher.getLastErrorText() + ")",
+        errorLabel.setText (getLocalizedString ("TwitterFailedToUpdateTweetList") + " (" +
+                                juce::String (searcher.getLastErrorCode()) + ": " + searcher.getLastErrorText() + ")",
                             juce::dontSendNotification);
         errorLabel.setVisible (true);
     }
@@ -199,7 +200,7 @@ void TwitterContentsComponent::resized()
     const auto h = getHeight();
     errorLabel.setBounds (10, h - 31, w - 62, 24);
     refreshButton.setBounds (w - 42, h - 31, 32, 24);
-    juce::Component* items[] = { browser.get(), resizerBar.get(), &tree };
+    juce::Component* items[] = {browser.get(), resizerBar.get(), &tree};
     layout.layOutComponents (items, 3, 0, 0, w, juce::jmax (0, h - 37), true, true);
 }
 

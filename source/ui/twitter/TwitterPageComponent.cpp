@@ -41,7 +41,7 @@ void TwitterPageComponent::updateComponent()
 
 void TwitterPageComponent::twitterStatusChanged (bool authorized)
 {
-    if (RightPanePageModel::instance().getPage() == RightPageWeb || ! authorized)
+    if (RightPanePageModel::instance().getPage() == RightPageWeb || !authorized)
         updateComponent();
 }
 

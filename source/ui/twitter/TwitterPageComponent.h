@@ -11,7 +11,9 @@ namespace x38200_ui
 {
 // The right pane's Twitter page: the tweets of the current program while an account is
 // connected, otherwise the invitation to connect one.
-class TwitterPageComponent : public juce::Component, public twitter::TwitterClientListener, public RightPanePageModelObserver
+class TwitterPageComponent : public juce::Component,
+                             public twitter::TwitterClientListener,
+                             public RightPanePageModelObserver
 {
 public:
     enum Kind
@@ -22,7 +24,8 @@ public:
     };
 
     // The invitation's button runs this command through this command manager.
-    explicit TwitterPageComponent (juce::ApplicationCommandManager* commandManager = nullptr, int authorizeCommandId = 0);
+    explicit TwitterPageComponent (juce::ApplicationCommandManager* commandManager = nullptr,
+                                   int authorizeCommandId = 0);
     ~TwitterPageComponent() override;
 
     void updateComponent();

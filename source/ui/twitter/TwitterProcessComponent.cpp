@@ -104,7 +104,8 @@ int TwitterProcessComponent::showModal (const juce::String& title, std::unique_p
     if (parent == nullptr)
         parent = juce::TopLevelWindow::getActiveTopLevelWindow();
     // Escape does not close it: the outcome of a request under way is worth waiting for.
-    const auto result = juce::DialogWindow::showModalDialog (title, &content, parent, juce::Colours::white, false, false, false);
+    const auto result =
+        juce::DialogWindow::showModalDialog (title, &content, parent, juce::Colours::white, false, false, false);
     if (resultCode != nullptr)
         *resultCode = content.finished ? content.taskResultCode : -1;
     if (errorCode != nullptr)
