@@ -36,8 +36,12 @@ juce::Image TwitterProfileImageCacheManager::getImage (const Tweet& tweet)
 
     auto& cache = TwitterProfileImageCache::instance();
     // A picture dropped to make room is asked for again when it is shown again.
+    // Asked for once more, it counts as pending again until it arrives or fails.
     if (requested.count (userId) > 0 && cache.wasDropped (userId) && !cache.hasImage (userId))
+    {
+        cache.forgetDropped (userId);
         requested.erase (userId);
+    }
 
     if (requested.count (userId) == 0)
     {

@@ -150,6 +150,12 @@ bool TwitterProfileImageCache::wasDropped (const juce::String& userId) const
     return dropped.count (userId) > 0;
 }
 
+void TwitterProfileImageCache::forgetDropped (const juce::String& userId)
+{
+    const juce::ScopedLock sl (lock);
+    dropped.erase (userId);
+}
+
 int TwitterProfileImageCache::getNumImages() const
 {
     const juce::ScopedLock sl (lock);

@@ -85,6 +85,8 @@ public:
     void addImage (const juce::String& userId, const juce::Image& image);
     // Whether the user's picture was stored once and dropped since to make room.
     bool wasDropped (const juce::String& userId) const;
+    // Forgets that the picture was dropped (it is being asked for again).
+    void forgetDropped (const juce::String& userId);
 
     int getNumImages() const;
     int getCapacity() const;

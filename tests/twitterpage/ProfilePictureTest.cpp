@@ -221,7 +221,10 @@ TEST_F (ProfilePictures, EachAuthorIsAskedOnceAndOnlyOverTheWeb)
     TwitterProfileImageCache::instance().setCapacity (1);
     TwitterProfileImageCache::instance().addImage ("other", juce::Image (juce::Image::ARGB, 2, 2, true));
     EXPECT_TRUE (TwitterProfileImageCache::instance().wasDropped ("901"));
-    rows[0]->updateContents();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return service->countLogLines ("GET web/large.png web") == 2; }, 10000));
+    // All ten rows show again while it is on its way: one request.
+    for (int i = 0; i < 10; ++i)
+        rows[(size_t) i]->updateContents();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return rows[0]->getPicture().getImage().isValid(); }, 10000));
+    runMessageLoopFor (100);
+    EXPECT_EQ (service->countLogLines ("GET web/large.png web"), 2);
 }
