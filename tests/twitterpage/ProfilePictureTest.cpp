@@ -223,7 +223,7 @@ TEST_F (ProfilePictures, EachAuthorIsAskedOnceAndOnlyOverTheWeb)
     EXPECT_TRUE (TwitterProfileImageCache::instance().wasDropped ("901"));
     // All ten rows show again while it is on its way: one request.
     for (int i = 0; i < 10; ++i)
-        rows[(size_t) i]->updateContents();
+        rows[(size_t)i]->updateContents();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return rows[0]->getPicture().getImage().isValid(); }, 10000));
     runMessageLoopFor (100);
     EXPECT_EQ (service->countLogLines ("GET web/large.png web"), 2);
