@@ -814,7 +814,8 @@ void answer (int socket, const Request& request)
     {
         auto id = path.substr (std::strlen ("1.1/statuses/retweet/"));
         id = id.substr (0, id.find ('.'));
-        bool found = storedTweets.empty();
+        // Without a store (the canned search answer) every id is known.
+        bool found = settings.generated == 0 && ! settings.store;
         {
             const std::lock_guard<std::mutex> lock (stateMutex);
             const auto number = std::strtoull (id.c_str(), nullptr, 10);
