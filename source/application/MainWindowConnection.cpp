@@ -54,7 +54,8 @@ void connectMainWindow()
                                  && x38200_application::DebugModeModel::instance().isDebugDisplayEnabled();
         return std::make_unique<ProgramInformationComponent> (debugFields);
     };
-    pieces.createTwitterPage = [] {
+    pieces.createTwitterPage = []
+    {
         auto& commands = x38200_menu::ApplicationMenuManager::instance().getCommandManager();
         return std::make_unique<x38200_ui::TwitterPageComponent> (&commands, x38200_menu::CommandTwitterAccount);
     };

@@ -461,18 +461,24 @@ bool TwitterGetProfileImageTask::execute()
 
 namespace
 {
-int bigEndian16 (const juce::uint8* p) { return (p[0] << 8) | p[1]; }
-int littleEndian16 (const juce::uint8* p) { return p[0] | (p[1] << 8); }
+int bigEndian16 (const juce::uint8* p)
+{
+    return (p[0] << 8) | p[1];
+}
+int littleEndian16 (const juce::uint8* p)
+{
+    return p[0] | (p[1] << 8);
+}
 
 bool readPngSize (const juce::uint8* p, size_t size, int& width, int& height)
 {
-    static const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
+    static const juce::uint8 signature[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
     if (size < 24 || std::memcmp (p, signature, 8) != 0 || std::memcmp (p + 12, "IHDR", 4) != 0)
         return false;
     const auto w = juce::ByteOrder::bigEndianInt (p + 16);
     const auto h = juce::ByteOrder::bigEndianInt (p + 20);
-    width = (int) juce::jmin<juce::uint32> (w, 0x7fffffff);
-    height = (int) juce::jmin<juce::uint32> (h, 0x7fffffff);
+    width = (int)juce::jmin<juce::uint32> (w, 0x7fffffff);
+    height = (int)juce::jmin<juce::uint32> (h, 0x7fffffff);
     return true;
 }
 
@@ -496,7 +502,7 @@ bool readJpegSize (const juce::uint8* p, size_t size, int& width, int& height)
             at += 2;
             continue;
         }
-        const auto length = (size_t) bigEndian16 (p + at + 2);
+        const auto length = (size_t)bigEndian16 (p + at + 2);
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame)
         {
@@ -550,27 +556,27 @@ bool readGifSize (const juce::uint8* p, size_t size, int& width, int& height)
 bool TwitterGetProfileImageTask::readDeclaredSize (const void* data, size_t size, int& width, int& height)
 {
     const auto* p = static_cast<const juce::uint8*> (data);
-    return p != nullptr
-           && (readPngSize (p, size, width, height) || readJpegSize (p, size, width, height)
-               || readGifSize (p, size, width, height));
+    return p != nullptr && (readPngSize (p, size, width, height) || readJpegSize (p, size, width, height) ||
+                            readGifSize (p, size, width, height));
 }
 
 juce::Image TwitterGetProfileImageTask::decodeProfileImage (const void* data, size_t size)
 {
     int width = 0, height = 0;
-    if (! readDeclaredSize (data, size, width, height) || width <= 0 || height <= 0 || width > MaxDeclaredSide
-        || height > MaxDeclaredSide)
+    if (!readDeclaredSize (data, size, width, height) || width <= 0 || height <= 0 || width > MaxDeclaredSide ||
+        height > MaxDeclaredSide)
         return {};
 
     auto image = juce::ImageFileFormat::loadFrom (data, size);
-    if (! image.isValid())
+    if (!image.isValid())
         return {};
     if (image.getWidth() > MaxDeclaredSide || image.getHeight() > MaxDeclaredSide)
         return {};
 
     if (image.getWidth() > MaxStoredSide || image.getHeight() > MaxStoredSide)
     {
-        const auto scale = juce::jmin ((double) MaxStoredSide / image.getWidth(), (double) MaxStoredSide / image.getHeight());
+        const auto scale =
+            juce::jmin ((double)MaxStoredSide / image.getWidth(), (double)MaxStoredSide / image.getHeight());
         const auto w = juce::jlimit (1, MaxStoredSide, juce::roundToInt (image.getWidth() * scale));
         const auto h = juce::jlimit (1, MaxStoredSide, juce::roundToInt (image.getHeight() * scale));
         image = image.rescaled (w, h, juce::Graphics::highResamplingQuality);

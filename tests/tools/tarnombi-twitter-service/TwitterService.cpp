@@ -419,7 +419,7 @@ std::string tweetJson (const std::string& id, const std::string& text, const std
 
 std::string tweetJson (const StoredTweet& tweet)
 {
-    if (! tweet.json.empty())
+    if (!tweet.json.empty())
         return tweet.json;
     return tweetJson (std::to_string (tweet.id), tweet.text, tweet.userId, tweet.screenName, tweet.hashtags, tweet.withLink);
 }
@@ -495,8 +495,9 @@ void generateTweets (int n)
 bool loadTweets (const std::string& fileName)
 {
     // "{service}" stands for this service's own address, which the test cannot know beforehand.
-    const auto text = juce::File (juce::String (fileName)).loadFileAsString().replace (
-        "{service}", "http://127.0.0.1:" + juce::String (settings.port));
+    const auto text = juce::File (juce::String (fileName))
+                          .loadFileAsString()
+                          .replace ("{service}", "http://127.0.0.1:" + juce::String (settings.port));
     const auto parsed = juce::JSON::parse (text);
     const auto* array = parsed.getArray();
     if (array == nullptr)
@@ -504,10 +505,11 @@ bool loadTweets (const std::string& fileName)
     std::vector<StoredTweet> loaded;
     for (const auto& status : *array)
     {
-        if (! status.isObject())
+        if (!status.isObject())
             return false;
         StoredTweet tweet;
-        tweet.id = std::strtoull (status.getProperty ("id_str", status.getProperty ("id", {})).toString().toRawUTF8(), nullptr, 10);
+        tweet.id = std::strtoull (status.getProperty ("id_str", status.getProperty ("id", {})).toString().toRawUTF8(),
+                                  nullptr, 10);
         tweet.text = status.getProperty ("text", {}).toString().toStdString();
         const auto user = status.getProperty ("user", {});
         tweet.userId = user.getProperty ("id_str", {}).toString().toStdString();
@@ -526,17 +528,24 @@ bool loadTweets (const std::string& fileName)
 // The page the service shows a user who authorizes the application: the PIN to type back.
 std::string authorizePage (const std::string& token)
 {
-    auto escape = [] (const std::string& text) {
+    auto escape = [] (const std::string& text)
+    {
         std::string out;
         for (const char c : text)
-            out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string (1, c);
+            out += c == '<'   ? "&lt;"
+                   : c == '>' ? "&gt;"
+                   : c == '&' ? "&amp;"
+                   : c == '"' ? "&quot;"
+                              : std::string (1, c);
         return out;
     };
     return "<html><head><title>Authorize TarnOMBI Sound Librarian</title></head>"
            "<body style=\"font-family:sans-serif;margin:40px\"><h2>TarnOMBI Sound Librarian</h2>"
-           "<p>The application (request token " + escape (token) + ") may use your account.</p>"
-           "<p>Enter this PIN in the librarian:</p><p id=\"pin\" style=\"font-size:32px;letter-spacing:6px\"><b>"
-           + escape (settings.pin) + "</b></p></body></html>";
+           "<p>The application (request token " +
+           escape (token) +
+           ") may use your account.</p>"
+           "<p>Enter this PIN in the librarian:</p><p id=\"pin\" style=\"font-size:32px;letter-spacing:6px\"><b>" +
+           escape (settings.pin) + "</b></p></body></html>";
 }
 
 //==============================================================================
@@ -815,16 +824,18 @@ void answer (int socket, const Request& request)
         auto id = path.substr (std::strlen ("1.1/statuses/retweet/"));
         id = id.substr (0, id.find ('.'));
         // Without a store (the canned search answer) every id is known.
-        bool found = settings.generated == 0 && ! settings.store;
+        bool found = settings.generated == 0 && !settings.store;
         {
             const std::lock_guard<std::mutex> lock (stateMutex);
             const auto number = std::strtoull (id.c_str(), nullptr, 10);
-            found = found || std::any_of (storedTweets.begin(), storedTweets.end(), [&] (const StoredTweet& t) { return t.id == number; });
+            found = found || std::any_of (storedTweets.begin(), storedTweets.end(),
+                                          [&] (const StoredTweet& t) { return t.id == number; });
         }
         if (found)
             sendResponse (socket, 200, "application/json", tweetJson ("9002", "RT", "12345", "tarn_user"));
         else
-            sendResponse (socket, 404, "application/json", R"({"errors":[{"code":144,"message":"No status found with that ID."}]})");
+            sendResponse (socket, 404, "application/json",
+                          R"({"errors":[{"code":144,"message":"No status found with that ID."}]})");
     }
     else if (path.rfind ("1.1/statuses/destroy/", 0) == 0 && request.method == "DELETE")
     {
@@ -940,7 +951,7 @@ int main (int argc, char** argv)
     settings.port = ntohs (address.sin_port);
     if (settings.generated > 0)
         generateTweets (settings.generated);
-    if (! settings.tweetsFile.empty() && ! loadTweets (settings.tweetsFile))
+    if (!settings.tweetsFile.empty() && !loadTweets (settings.tweetsFile))
     {
         std::fprintf (stderr, "cannot read the status objects of %s\n", settings.tweetsFile.c_str());
         return 2;
