@@ -94,6 +94,18 @@ protected:
 
     void TearDown() override
     {
+        // The page is left as the librarian leaves it on a disconnect: the tweets (and the
+        // browser's embedded view) go first, after the messages queued for them.
+        if (window != nullptr && window->getKind() == TwitterPageComponent::Contents)
+        {
+            twitter::TwitterClient::instance().deleteAccessToken();
+            EXPECT_TRUE (runMessageLoopUntil (
+                [this]
+                {
+                    return window->getKind() == TwitterPageComponent::BeforeAuthorize &&
+                           TwitterPageComponent::getNumPagesBeingDeleted() == 0;
+                }));
+        }
         window.reset();
         runMessageLoopFor (20);
         EXPECT_FALSE (ui::ModalDialogState::instance().isShowing());

@@ -27,9 +27,53 @@ TwitterPageComponent::Kind TwitterPageComponent::kindForClient()
     return twitter::TwitterClient::instance().hasAccessToken() ? Contents : BeforeAuthorize;
 }
 
+namespace
+{
+// The page that is replaced, kept hidden until it is deleted.
+struct RetiredPage : public juce::Component
+{
+    explicit RetiredPage (std::unique_ptr<juce::Component> oldPage) : page (std::move (oldPage))
+    {
+        ++TwitterPageComponent::pagesBeingDeleted();
+    }
+    ~RetiredPage() override
+    {
+        page.reset();
+        --TwitterPageComponent::pagesBeingDeleted();
+    }
+    std::unique_ptr<juce::Component> page;
+};
+} // namespace
+
+int TwitterPageComponent::getNumPagesBeingDeleted()
+{
+    return pagesBeingDeleted();
+}
+
+int& TwitterPageComponent::pagesBeingDeleted()
+{
+    static int count = 0;
+    return count;
+}
+
 void TwitterPageComponent::updateComponent()
 {
-    content.reset();
+    // The framework's embedded window (the browser's view) answers a resize with a message that
+    // refers to itself; deleting the view while such a message waits would let it run on a
+    // deleted object. The replaced page leaves at once and is deleted two turns later, after
+    // the messages already queued for it.
+    if (content != nullptr)
+    {
+        removeChildComponent (content.get());
+        content->setVisible (false);
+        auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+        if (manager != nullptr && manager->isThisTheMessageThread())
+        {
+            auto retired = std::make_shared<RetiredPage> (std::move (content));
+            juce::MessageManager::callAsync ([retired] { juce::MessageManager::callAsync ([retired] {}); });
+        }
+        content.reset();
+    }
     kind = kindForClient();
     if (kind == Contents)
         content = std::make_unique<TwitterContentsComponent>();

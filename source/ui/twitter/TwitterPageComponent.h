@@ -34,6 +34,9 @@ public:
     void resized() override;
 
     Kind getKind() const noexcept { return kind; }
+    // Replaced pages not yet deleted (see updateComponent).
+    static int getNumPagesBeingDeleted();
+    static int& pagesBeingDeleted();
     juce::Component* getContent() const noexcept { return content.get(); }
 
 private:
