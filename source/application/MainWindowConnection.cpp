@@ -14,6 +14,7 @@
 #include "ui/mainwindow/MainAppWindow.h"
 #include "ui/mainwindow/MainWindowPieces.h"
 #include "ui/programlist/ProgramListPane.h"
+#include "ui/twitter/TwitterPageComponent.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -56,6 +57,11 @@ void connectMainWindow()
         const bool debugFields = x38200_application::DebugModeModel::exists()
                                  && x38200_application::DebugModeModel::instance().isDebugDisplayEnabled();
         return std::make_unique<ProgramInformationComponent> (debugFields);
+    };
+    pieces.createTwitterPage = []
+    {
+        auto& commands = x38200_menu::ApplicationMenuManager::instance().getCommandManager();
+        return std::make_unique<x38200_ui::TwitterPageComponent> (&commands, x38200_menu::CommandTwitterAccount);
     };
     pieces.createProgramNameDisplay = [] { return std::make_unique<ProgramNameDisplayComponent>(); };
     pieces.setDisplayString = [] (juce::Component& display, const juce::String& line1, const juce::String& line2) {

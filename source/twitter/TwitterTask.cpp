@@ -9,6 +9,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstring>
+
 namespace twitter
 {
 //==============================================================================
@@ -449,13 +451,140 @@ bool TwitterGetProfileImageTask::execute()
     if (result != CURLE_OK || download.tooLarge || download.data.isEmpty())
         return false;
 
-    const auto image = juce::ImageFileFormat::loadFrom (download.data.getData(), download.data.getSize());
+    const auto image = decodeProfileImage (download.data.getData(), download.data.getSize());
     if (! image.isValid())
         return false;
 
     TwitterProfileImageCache::instance().addImage (userId, image);
     resultCode = TwitterResultNoError;
     return true;
+}
+
+namespace
+{
+int bigEndian16 (const juce::uint8* p)
+{
+    return (p[0] << 8) | p[1];
+}
+int littleEndian16 (const juce::uint8* p)
+{
+    return p[0] | (p[1] << 8);
+}
+
+bool readPngSize (const juce::uint8* p, size_t size, int& width, int& height)
+{
+    static const juce::uint8 signature[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    if (size < 24 || std::memcmp (p, signature, 8) != 0 || std::memcmp (p + 12, "IHDR", 4) != 0)
+        return false;
+    const auto w = juce::ByteOrder::bigEndianInt (p + 16);
+    const auto h = juce::ByteOrder::bigEndianInt (p + 20);
+    width = (int)juce::jmin<juce::uint32> (w, 0x7fffffff);
+    height = (int)juce::jmin<juce::uint32> (h, 0x7fffffff);
+    return true;
+}
+
+bool readJpegSize (const juce::uint8* p, size_t size, int& width, int& height)
+{
+    if (size < 4 || p[0] != 0xff || p[1] != 0xd8)
+        return false;
+    size_t at = 2;
+    while (at + 4 <= size)
+    {
+        if (p[at] != 0xff)
+            return false;
+        const auto marker = p[at + 1];
+        if (marker == 0xff)
+        {
+            ++at;
+            continue;
+        }
+        if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+        {
+            at += 2;
+            continue;
+        }
+        const auto length = (size_t)bigEndian16 (p + at + 2);
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame)
+        {
+            if (at + 9 > size)
+                return false;
+            height = bigEndian16 (p + at + 5);
+            width = bigEndian16 (p + at + 7);
+            return true;
+        }
+        if (marker == 0xd9 || marker == 0xda || length < 2)
+            return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool readGifSize (const juce::uint8* p, size_t size, int& width, int& height)
+{
+    if (size < 13 || (std::memcmp (p, "GIF87a", 6) != 0 && std::memcmp (p, "GIF89a", 6) != 0))
+        return false;
+    width = littleEndian16 (p + 6);
+    height = littleEndian16 (p + 8);
+    size_t at = 13;
+    if ((p[10] & 0x80) != 0)
+        at += 3u * (1u << ((p[10] & 7) + 1));
+    // The first frame's own size counts as well: the decoder makes its picture that large.
+    while (at < size)
+    {
+        if (p[at] == 0x21)
+        {
+            at += 2;
+            while (at < size && p[at] != 0)
+                at += 1u + p[at];
+            ++at;
+        }
+        else if (p[at] == 0x2c)
+        {
+            if (at + 9 > size)
+                return false;
+            width = juce::jmax (width, littleEndian16 (p + at + 5));
+            height = juce::jmax (height, littleEndian16 (p + at + 7));
+            return true;
+        }
+        else
+            break;
+    }
+    return true;
+}
+} // namespace
+
+bool TwitterGetProfileImageTask::readDeclaredSize (const void* data, size_t size, int& width, int& height)
+{
+    const auto* p = static_cast<const juce::uint8*> (data);
+    return p != nullptr && (readPngSize (p, size, width, height) || readJpegSize (p, size, width, height) ||
+                            readGifSize (p, size, width, height));
+}
+
+juce::Image TwitterGetProfileImageTask::decodeProfileImage (const void* data, size_t size)
+{
+    int width = 0, height = 0;
+    if (!readDeclaredSize (data, size, width, height) || width <= 0 || height <= 0 || width > MaxDeclaredSide ||
+        height > MaxDeclaredSide)
+        return {};
+
+    auto image = juce::ImageFileFormat::loadFrom (data, size);
+    if (!image.isValid())
+        return {};
+    if (image.getWidth() > MaxDeclaredSide || image.getHeight() > MaxDeclaredSide)
+        return {};
+
+    if (image.getWidth() > MaxStoredSide || image.getHeight() > MaxStoredSide)
+    {
+        const auto scale =
+            juce::jmin ((double)MaxStoredSide / image.getWidth(), (double)MaxStoredSide / image.getHeight());
+        const auto w = juce::jlimit (1, MaxStoredSide, juce::roundToInt (image.getWidth() * scale));
+        const auto h = juce::jlimit (1, MaxStoredSide, juce::roundToInt (image.getHeight() * scale));
+        image = image.rescaled (w, h, juce::Graphics::highResamplingQuality);
+    }
+    // A picture of its own, not a view into a decoder's larger buffer.
+    image.duplicateIfShared();
+    return image;
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
 #include <string>
@@ -172,6 +173,17 @@ public:
 
     // A picture larger than this is not a profile picture and is not read.
     static constexpr size_t MaxImageBytes = 8 * 1024 * 1024;
+    // A picture that declares more pixels than this on a side is refused before decoding.
+    static constexpr int MaxDeclaredSide = 1024;
+    // Pictures are kept at most this size (twice the size shown), proportions kept.
+    static constexpr int MaxStoredSide = 80;
+
+    // The size a PNG, JPEG or GIF file declares in its header (for a GIF, the larger of
+    // the screen and the first frame); false for other data or a header cut short.
+    static bool readDeclaredSize (const void* data, size_t size, int& width, int& height);
+    // Decodes a picture whose declared size is acceptable and scales it down to the stored
+    // size; an invalid image otherwise.
+    static juce::Image decodeProfileImage (const void* data, size_t size);
 
 private:
     juce::String userId, imageUrl;

@@ -45,6 +45,11 @@ void TwitterTaskProcessor::executeTask (TwitterTaskBase* task)
         busy = true;
     }
     task->addChangeListener (this);
+    // An owner that runs its task again from the task's own change message (the search's next
+    // page) may find the worker still leaving the job: the pool would ignore the job then, and
+    // the owner would wait for an answer forever. The worker is done with it in a moment.
+    if (pool.contains (task))
+        pool.waitForJobToFinish (task, 1000);
     pool.addJob (task, false);
 }
 
@@ -143,12 +148,70 @@ juce::Image TwitterProfileImageCache::getImage (const juce::String& userId) cons
 {
     const juce::ScopedLock sl (lock);
     const auto found = images.find (userId);
-    return found != images.end() ? found->second : juce::Image();
+    if (found == images.end())
+        return {};
+    uses.splice (uses.begin(), uses, found->second.use);
+    return found->second.image;
 }
 
 void TwitterProfileImageCache::addImage (const juce::String& userId, const juce::Image& image)
 {
     const juce::ScopedLock sl (lock);
-    images.emplace (userId, image);
+    if (images.find (userId) != images.end())
+        return;
+    uses.push_front (userId);
+    images.emplace (userId, Entry{image, uses.begin()});
+    dropped.erase (userId);
+    dropOverCapacity();
+}
+
+bool TwitterProfileImageCache::wasDropped (const juce::String& userId) const
+{
+    const juce::ScopedLock sl (lock);
+    return dropped.count (userId) > 0;
+}
+
+void TwitterProfileImageCache::forgetDropped (const juce::String& userId)
+{
+    const juce::ScopedLock sl (lock);
+    dropped.erase (userId);
+}
+
+int TwitterProfileImageCache::getNumImages() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int)images.size();
+}
+
+int TwitterProfileImageCache::getCapacity() const
+{
+    const juce::ScopedLock sl (lock);
+    return capacity;
+}
+
+void TwitterProfileImageCache::setCapacity (int maximumImages)
+{
+    const juce::ScopedLock sl (lock);
+    capacity = juce::jmax (1, maximumImages);
+    dropOverCapacity();
+}
+
+void TwitterProfileImageCache::clear()
+{
+    const juce::ScopedLock sl (lock);
+    images.clear();
+    uses.clear();
+    dropped.clear();
+}
+
+void TwitterProfileImageCache::dropOverCapacity()
+{
+    while ((int)images.size() > capacity && !uses.empty())
+    {
+        const auto oldest = uses.back();
+        uses.pop_back();
+        images.erase (oldest);
+        dropped.insert (oldest);
+    }
 }
 } // namespace twitter

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -68,19 +69,45 @@ template <class Task> void handOverTask (std::unique_ptr<Task>& task, juce::Chan
 }
 
 // Downloaded profile pictures by user id. Written by the worker thread, read by the
-// message thread.
+// message thread. It holds a limited number of pictures: when it is full, the picture shown
+// least recently is dropped (and remembered as dropped, so that it can be asked for again).
 class TwitterProfileImageCache : public Singleton<TwitterProfileImageCache>, public juce::DeletedAtShutdown
 {
 public:
+    static constexpr int DefaultCapacity = 1000;
+
     TwitterProfileImageCache() = default;
 
     bool hasImage (const juce::String& userId) const;
+    // The picture, or a null image; a picture found counts as shown just now.
     juce::Image getImage (const juce::String& userId) const;
     // Keeps the first picture stored for a user.
     void addImage (const juce::String& userId, const juce::Image& image);
+    // Whether the user's picture was stored once and dropped since to make room.
+    bool wasDropped (const juce::String& userId) const;
+    // Forgets that the picture was dropped (it is being asked for again).
+    void forgetDropped (const juce::String& userId);
+
+    int getNumImages() const;
+    int getCapacity() const;
+    // At least 1; a smaller capacity drops the least recently shown pictures at once.
+    void setCapacity (int maximumImages);
+    void clear();
 
 private:
+    void dropOverCapacity();
+
+    struct Entry
+    {
+        juce::Image image;
+        std::list<juce::String>::iterator use;
+    };
+
     juce::CriticalSection lock;
-    std::map<juce::String, juce::Image> images;
+    int capacity = DefaultCapacity;
+    // Most recently shown first.
+    mutable std::list<juce::String> uses;
+    mutable std::map<juce::String, Entry> images;
+    std::set<juce::String> dropped;
 };
 } // namespace twitter

@@ -9,6 +9,9 @@
 //       [--body PATH=FILE]...    answer PATH with the file's bytes (status 200)
 //       [--generate N]           N stored tweets of the librarian's form (see generateTweets)
 //       [--store]                an empty tweet store instead of the canned search answer
+//       [--tweets FILE]          the store holds the status objects of FILE (a JSON array),
+//                                answered as they are written; "{service}" in the file
+//                                stands for this service's address (http://127.0.0.1:PORT)
 //
 // Further fault kinds: errors-CODE (status 403 with an "errors" body of that code) and
 // delay-MS (a normal answer after MS milliseconds). "PATH=KIND@N" limits the fault to the
@@ -22,12 +25,17 @@
 // ("1.1/statuses/update.json"), or "*" for every path. The program prints "PORT n" on
 // standard output once it listens, and runs until it is terminated.
 //
+// "oauth/authorize?oauth_token=..." answers a small page that shows the PIN, so that the
+// authorization can be walked by hand.
+//
 // Pages for the browser, outside the OAuth check and the faults:
 //   web/NAME                 the file NAME of the --web-root folder (".html" as a web page,
 //                            ".png", ".css", ".js", ".txt" as such, anything else as binary data)
 //   web-redirect?to=ADDRESS  a 302 to any address
 //   web-slow?ms=N            a small page that arrives after N milliseconds
 // Each is logged as "METHOD PATH[?QUERY] web" with the path as requested (still escaped).
+
+#include <juce_core/juce_core.h>
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -71,6 +79,7 @@ struct Settings
     int port = 0;
     int generated = 0;
     bool store = false;
+    std::string tweetsFile;
 };
 
 struct StoredTweet
@@ -79,6 +88,7 @@ struct StoredTweet
     std::string text, userId, screenName;
     std::vector<std::string> hashtags;
     bool withLink = false;
+    std::string json; // a status object given by the test, answered as it is
 };
 
 std::vector<StoredTweet> storedTweets; // ascending id
@@ -409,6 +419,8 @@ std::string tweetJson (const std::string& id, const std::string& text, const std
 
 std::string tweetJson (const StoredTweet& tweet)
 {
+    if (!tweet.json.empty())
+        return tweet.json;
     return tweetJson (std::to_string (tweet.id), tweet.text, tweet.userId, tweet.screenName, tweet.hashtags, tweet.withLink);
 }
 
@@ -477,6 +489,63 @@ void generateTweets (int n)
         made.push_back (tweet);
     }
     storedTweets.assign (made.rbegin(), made.rend());
+}
+
+// The status objects of a JSON array file; false when the file is not such an array.
+bool loadTweets (const std::string& fileName)
+{
+    // "{service}" stands for this service's own address, which the test cannot know beforehand.
+    const auto text = juce::File (juce::String (fileName))
+                          .loadFileAsString()
+                          .replace ("{service}", "http://127.0.0.1:" + juce::String (settings.port));
+    const auto parsed = juce::JSON::parse (text);
+    const auto* array = parsed.getArray();
+    if (array == nullptr)
+        return false;
+    std::vector<StoredTweet> loaded;
+    for (const auto& status : *array)
+    {
+        if (!status.isObject())
+            return false;
+        StoredTweet tweet;
+        tweet.id = std::strtoull (status.getProperty ("id_str", status.getProperty ("id", {})).toString().toRawUTF8(),
+                                  nullptr, 10);
+        tweet.text = status.getProperty ("text", {}).toString().toStdString();
+        const auto user = status.getProperty ("user", {});
+        tweet.userId = user.getProperty ("id_str", {}).toString().toStdString();
+        tweet.screenName = user.getProperty ("screen_name", {}).toString().toStdString();
+        if (const auto* tags = status.getProperty ("entities", {}).getProperty ("hashtags", {}).getArray())
+            for (const auto& tag : *tags)
+                tweet.hashtags.push_back (tag.getProperty ("text", {}).toString().toStdString());
+        tweet.json = juce::JSON::toString (status, true).toStdString();
+        loaded.push_back (tweet);
+    }
+    std::sort (loaded.begin(), loaded.end(), [] (const StoredTweet& a, const StoredTweet& b) { return a.id < b.id; });
+    storedTweets = loaded;
+    return true;
+}
+
+// The page the service shows a user who authorizes the application: the PIN to type back.
+std::string authorizePage (const std::string& token)
+{
+    auto escape = [] (const std::string& text)
+    {
+        std::string out;
+        for (const char c : text)
+            out += c == '<'   ? "&lt;"
+                   : c == '>' ? "&gt;"
+                   : c == '&' ? "&amp;"
+                   : c == '"' ? "&quot;"
+                              : std::string (1, c);
+        return out;
+    };
+    return "<html><head><title>Authorize TarnOMBI Sound Librarian</title></head>"
+           "<body style=\"font-family:sans-serif;margin:40px\"><h2>TarnOMBI Sound Librarian</h2>"
+           "<p>The application (request token " +
+           escape (token) +
+           ") may use your account.</p>"
+           "<p>Enter this PIN in the librarian:</p><p id=\"pin\" style=\"font-size:32px;letter-spacing:6px\"><b>" +
+           escape (settings.pin) + "</b></p></body></html>";
 }
 
 //==============================================================================
@@ -563,6 +632,13 @@ void answer (int socket, const Request& request)
 {
     if (answerWebPage (socket, request))
         return;
+    if (request.path == "oauth/authorize")
+    {
+        const auto token = findValue (parseForm (request.query), "oauth_token");
+        logLine (request.method + " " + request.path + "?" + request.query + " page");
+        sendResponse (socket, 200, "text/html; charset=utf-8", authorizePage (token));
+        return;
+    }
 
     auto faultFor = [&] (const std::map<std::string, std::string>& table) -> std::string
     {
@@ -744,7 +820,23 @@ void answer (int socket, const Request& request)
         sendResponse (socket, 200, "application/json", tweetJson (tweet));
     }
     else if (path.rfind ("1.1/statuses/retweet/", 0) == 0 && request.method == "POST")
-        sendResponse (socket, 200, "application/json", tweetJson ("9002", "RT", "12345", "tarn_user"));
+    {
+        auto id = path.substr (std::strlen ("1.1/statuses/retweet/"));
+        id = id.substr (0, id.find ('.'));
+        // Without a store (the canned search answer) every id is known.
+        bool found = settings.generated == 0 && !settings.store;
+        {
+            const std::lock_guard<std::mutex> lock (stateMutex);
+            const auto number = std::strtoull (id.c_str(), nullptr, 10);
+            found = found || std::any_of (storedTweets.begin(), storedTweets.end(),
+                                          [&] (const StoredTweet& t) { return t.id == number; });
+        }
+        if (found)
+            sendResponse (socket, 200, "application/json", tweetJson ("9002", "RT", "12345", "tarn_user"));
+        else
+            sendResponse (socket, 404, "application/json",
+                          R"({"errors":[{"code":144,"message":"No status found with that ID."}]})");
+    }
     else if (path.rfind ("1.1/statuses/destroy/", 0) == 0 && request.method == "DELETE")
     {
         auto id = path.substr (std::strlen ("1.1/statuses/destroy/"));
@@ -815,6 +907,11 @@ int main (int argc, char** argv)
             ok = ok && splitAssignment (value, settings.bodies);
         else if (option == "--generate")
             settings.generated = std::max (0, std::atoi (value.c_str()));
+        else if (option == "--tweets")
+        {
+            settings.tweetsFile = value;
+            settings.store = true;
+        }
         else if (option == "--store")
         {
             settings.store = true;
@@ -854,6 +951,11 @@ int main (int argc, char** argv)
     settings.port = ntohs (address.sin_port);
     if (settings.generated > 0)
         generateTweets (settings.generated);
+    if (!settings.tweetsFile.empty() && !loadTweets (settings.tweetsFile))
+    {
+        std::fprintf (stderr, "cannot read the status objects of %s\n", settings.tweetsFile.c_str());
+        return 2;
+    }
     std::printf ("PORT %d\n", settings.port);
     std::fflush (stdout);
 
