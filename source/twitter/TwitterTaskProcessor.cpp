@@ -45,11 +45,6 @@ void TwitterTaskProcessor::executeTask (TwitterTaskBase* task)
         busy = true;
     }
     task->addChangeListener (this);
-    // An owner that runs its task again from the task's own change message (the search's next
-    // page) may find the worker still leaving the job: the pool would ignore the job then, and
-    // the owner would wait for an answer forever. The worker is done with it in a moment.
-    if (pool.contains (task))
-        pool.waitForJobToFinish (task, 1000);
     pool.addJob (task, false);
 }
 
