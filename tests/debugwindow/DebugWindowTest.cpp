@@ -7,6 +7,7 @@
 #include "application/MainWindowConnection.h"
 #include "data/DataCenter.h"
 #include "file/LibraryFiles.h"
+#include "support/FactoryPreset.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
 #include "tweets/TweetsTestSupport.h"
@@ -16,7 +17,6 @@
 #include "ui/debug/DebugParameterListComponent.h"
 #include "ui/debug/DebugTweetComponents.h"
 
-#include "TarnOMBIResources.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,6 @@ namespace
 using namespace tarnombi::test;
 using x38200_debug::DebugWindowManager;
 using x38200_twitter::TweetStocker;
-
-x38200_data::PresetData loadFactoryPreset()
-{
-    const auto file = makeTemporaryFolder ("factory").getChildFile ("Factory.topreset");
-    file.replaceWithData (TarnOMBIResources::FactoryPreset_topreset,
-                          (size_t)TarnOMBIResources::FactoryPreset_topresetSize);
-    x38200_data::PresetData preset;
-    EXPECT_EQ (x38200_file::PresetFileReader (preset).readFromFile (file), 0);
-    return preset;
-}
 
 juce::String programName (const x38200_data::PresetData& preset, int index)
 {

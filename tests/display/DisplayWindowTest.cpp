@@ -6,11 +6,11 @@
 #include "data/DataCenter.h"
 #include "file/LibraryFiles.h"
 #include "support/Process.h"
+#include "support/FactoryPreset.h"
 #include "support/TestSupport.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
 
-#include "TarnOMBIResources.h"
 
 #include <gtest/gtest.h>
 
@@ -53,16 +53,6 @@ public:
     std::unique_ptr<ProgramInformationComponent> page;
     ProgramNameDisplayComponent display;
 };
-
-x38200_data::PresetData loadFactoryPreset()
-{
-    const auto file = makeTemporaryFolder ("factory").getChildFile ("Factory.topreset");
-    file.replaceWithData (TarnOMBIResources::FactoryPreset_topreset,
-                          (size_t) TarnOMBIResources::FactoryPreset_topresetSize);
-    x38200_data::PresetData preset;
-    EXPECT_EQ (x38200_file::PresetFileReader (preset).readFromFile (file), 0);
-    return preset;
-}
 
 int lampsOf (const x38200_data::ProgramData& program)
 {

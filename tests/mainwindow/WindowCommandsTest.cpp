@@ -708,3 +708,28 @@ TEST_F (WindowCommands, TheTooltipWindowLivesWhileTheMouseIsOverTheWindow)
         EXPECT_TRUE (runMessageLoopUntil ([&] { return tooltips.getWindow() == nullptr; }, 5000)) << round;
     }
 }
+
+// A click on a row, as a mouse makes it, makes that program the current one, and the header
+// shows its number and name.
+TEST_F (WindowCommands, AClickOnARowShowsItsProgramInTheHeader)
+{
+    auto& main = x38200_ui::MainWindowManager::instance().getWindow()->getMainComponent();
+    auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (main.getLeftPane().getProgramList());
+    ASSERT_NE (pane, nullptr);
+    std::memcpy (library().getProgramData (6).rawData.bytes, "Click Lead  ", 12);
+    select ({});
+
+    auto& table = pane->getProgramList().getTable();
+    table.scrollToEnsureRowIsOnscreen (6);
+    runMessageLoopFor (20);
+    const auto target = table.localPointToGlobal (table.getRowPosition (6, true).getCentre());
+    juce::ChildProcess clicker;
+    ASSERT_TRUE (clicker.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", "--sync", juce::String (target.x),
+                                                    juce::String (target.y), "click", "1" }));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! clicker.isRunning(); }, 10000));
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers() == std::vector<int> { 6 }; }, 5000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return main.getHeader().getDisplayLine (0) == "Prog 007"; }, 5000))
+        << main.getHeader().getDisplayLine (0);
+    EXPECT_TRUE (main.getHeader().getDisplayLine (1).contains ("Click Lead")) << main.getHeader().getDisplayLine (1);
+}

@@ -6,6 +6,7 @@
 #include "data/SelectedProgramStatus.h"
 #include "dialogs/DialogTestSupport.h"
 #include "file/LibraryFiles.h"
+#include "support/FactoryPreset.h"
 #include "support/TestSupport.h"
 #include "tweets/TweetsTestSupport.h"
 #include "twitter/PresetTweetHolders.h"
@@ -15,23 +16,12 @@
 #include "ui/programlist/ProgramListPane.h"
 #include "ui/twitter/PostMovieTweetComponent.h"
 
-#include "TarnOMBIResources.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 using namespace tarnombi::test;
-
-x38200_data::PresetData loadFactoryPreset()
-{
-    const auto file = makeTemporaryFolder ("factory").getChildFile ("Factory.topreset");
-    file.replaceWithData (TarnOMBIResources::FactoryPreset_topreset,
-                          (size_t)TarnOMBIResources::FactoryPreset_topresetSize);
-    x38200_data::PresetData preset;
-    EXPECT_EQ (x38200_file::PresetFileReader (preset).readFromFile (file), 0);
-    return preset;
-}
 
 class ProgramListTweetButton : public ::testing::Test
 {

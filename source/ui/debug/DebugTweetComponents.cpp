@@ -99,16 +99,14 @@ void TweetItem::paintItem (juce::Graphics& g, int width, int height)
 }
 
 //==============================================================================
-DebugTwitterSearchResultComponent::DebugTwitterSearchResultComponent()
-    : rootItem (std::make_unique<RootItem>()), treeView (makeTreeView (*rootItem, true))
+DebugTweetTreeComponent::DebugTweetTreeComponent (bool openByDefault)
+    : rootItem (std::make_unique<RootItem>()), treeView (makeTreeView (*rootItem, openByDefault))
 {
     addAndMakeVisible (*treeView);
     setSize (600, 400);
-    handleSearchTweetFinished();
-    x38200_twitter::TweetSearcher::instance().addListener (this);
 }
 
-DebugTwitterSearchResultComponent::~DebugTwitterSearchResultComponent()
+DebugTweetTreeComponent::~DebugTweetTreeComponent()
 {
     if (auto* searcher = searcherIfAny())
         searcher->removeListener (this);
@@ -117,49 +115,51 @@ DebugTwitterSearchResultComponent::~DebugTwitterSearchResultComponent()
     treeView.reset();
 }
 
-void DebugTwitterSearchResultComponent::handleSearchTweetFinished()
+void DebugTweetTreeComponent::startFollowingSearches()
+{
+    handleSearchTweetFinished();
+    x38200_twitter::TweetSearcher::instance().addListener (this);
+}
+
+void DebugTweetTreeComponent::handleSearchTweetFinished()
 {
     treeView->setRootItem (nullptr);
     rootItem->clearSubItems();
-    const auto& log = x38200_twitter::TweetStocker::instance();
-    for (int position = 0; position < log.getNumTweets(); ++position)
-        rootItem->addSubItem (new AllTweetItem (log.getTweet (position)));
+    fill (*rootItem);
     treeView->setRootItem (rootItem.get());
 }
 
-void DebugTwitterSearchResultComponent::paint (juce::Graphics& g)
+void DebugTweetTreeComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::white);
 }
 
-void DebugTwitterSearchResultComponent::resized()
+void DebugTweetTreeComponent::resized()
 {
     treeView->setBounds (getLocalBounds());
 }
 
 //==============================================================================
-DebugTwitterProgramTweetComponent::DebugTwitterProgramTweetComponent()
-    : rootItem (std::make_unique<RootItem>()), treeView (makeTreeView (*rootItem, false))
+DebugTwitterSearchResultComponent::DebugTwitterSearchResultComponent() : DebugTweetTreeComponent (true)
 {
-    addAndMakeVisible (*treeView);
-    setSize (600, 400);
-    handleSearchTweetFinished();
-    x38200_twitter::TweetSearcher::instance().addListener (this);
+    startFollowingSearches();
 }
 
-DebugTwitterProgramTweetComponent::~DebugTwitterProgramTweetComponent()
+void DebugTwitterSearchResultComponent::fill (RootItem& root)
 {
-    if (auto* searcher = searcherIfAny())
-        searcher->removeListener (this);
-    treeView->setRootItem (nullptr);
-    rootItem.reset();
-    treeView.reset();
+    const auto& log = x38200_twitter::TweetStocker::instance();
+    for (int position = 0; position < log.getNumTweets(); ++position)
+        root.addSubItem (new AllTweetItem (log.getTweet (position)));
 }
 
-void DebugTwitterProgramTweetComponent::handleSearchTweetFinished()
+//==============================================================================
+DebugTwitterProgramTweetComponent::DebugTwitterProgramTweetComponent() : DebugTweetTreeComponent (false)
 {
-    treeView->setRootItem (nullptr);
-    rootItem->clearSubItems();
+    startFollowingSearches();
+}
+
+void DebugTwitterProgramTweetComponent::fill (RootItem& root)
+{
     const auto& log = x38200_twitter::TweetStocker::instance();
     const auto& relations = x38200_twitter::PresetTweetRelationHolder::instance();
     for (int index = 0; index < x38200_data::PresetData::NumPrograms; ++index)
@@ -167,17 +167,6 @@ void DebugTwitterProgramTweetComponent::handleSearchTweetFinished()
         auto* program = new ProgramItem (index);
         for (const auto position : relations.getTweetIndexesForPreset (ProgramItem::FactoryPresetPrefix, index))
             program->addSubItem (new TweetItem (log.getTweet (position)));
-        rootItem->addSubItem (program);
+        root.addSubItem (program);
     }
-    treeView->setRootItem (rootItem.get());
-}
-
-void DebugTwitterProgramTweetComponent::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::white);
-}
-
-void DebugTwitterProgramTweetComponent::resized()
-{
-    treeView->setBounds (getLocalBounds());
 }

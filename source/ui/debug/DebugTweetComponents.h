@@ -80,58 +80,56 @@ private:
     twitter::Tweet tweet;
 };
 
+// A tree of tweets that is built again from the log whenever a search finishes.
+class DebugTweetTreeComponent : public juce::Component, public x38200_twitter::TweetSearcherListener
+{
+public:
+    ~DebugTweetTreeComponent() override;
+
+    void handleSearchTweetFinished() override;
+
+    juce::TreeView& getTreeView() noexcept { return *treeView; }
+    juce::TreeViewItem& getRootItem() noexcept { return *rootItem; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    class RootItem : public juce::TreeViewItem
+    {
+    public:
+        bool mightContainSubItems() override { return true; }
+    };
+
+protected:
+    explicit DebugTweetTreeComponent (bool openByDefault);
+    // Builds the tree for the first time; the derived constructor calls it.
+    void startFollowingSearches();
+    // Adds the rows of the current log to the (empty) root.
+    virtual void fill (RootItem& root) = 0;
+
+private:
+    std::unique_ptr<RootItem> rootItem;
+    std::unique_ptr<juce::TreeView> treeView;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DebugTweetTreeComponent)
+};
+
 // "All Tweets": every logged tweet, in log order.
-class DebugTwitterSearchResultComponent : public juce::Component, public x38200_twitter::TweetSearcherListener
+class DebugTwitterSearchResultComponent : public DebugTweetTreeComponent
 {
 public:
     DebugTwitterSearchResultComponent();
-    ~DebugTwitterSearchResultComponent() override;
-
-    void handleSearchTweetFinished() override;
-
-    juce::TreeView& getTreeView() noexcept { return *treeView; }
-    juce::TreeViewItem& getRootItem() noexcept { return *rootItem; }
-
-    void paint (juce::Graphics&) override;
-    void resized() override;
-
-    class RootItem : public juce::TreeViewItem
-    {
-    public:
-        bool mightContainSubItems() override { return true; }
-    };
 
 private:
-    std::unique_ptr<RootItem> rootItem;
-    std::unique_ptr<juce::TreeView> treeView;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DebugTwitterSearchResultComponent)
+    void fill (RootItem& root) override;
 };
 
 // "Program Tweet": the 300 programs of the factory preset, each with its related tweets.
-class DebugTwitterProgramTweetComponent : public juce::Component, public x38200_twitter::TweetSearcherListener
+class DebugTwitterProgramTweetComponent : public DebugTweetTreeComponent
 {
 public:
     DebugTwitterProgramTweetComponent();
-    ~DebugTwitterProgramTweetComponent() override;
-
-    void handleSearchTweetFinished() override;
-
-    juce::TreeView& getTreeView() noexcept { return *treeView; }
-    juce::TreeViewItem& getRootItem() noexcept { return *rootItem; }
-
-    void paint (juce::Graphics&) override;
-    void resized() override;
-
-    class RootItem : public juce::TreeViewItem
-    {
-    public:
-        bool mightContainSubItems() override { return true; }
-    };
 
 private:
-    std::unique_ptr<RootItem> rootItem;
-    std::unique_ptr<juce::TreeView> treeView;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DebugTwitterProgramTweetComponent)
+    void fill (RootItem& root) override;
 };
