@@ -733,3 +733,38 @@ TEST_F (WindowCommands, AClickOnARowShowsItsProgramInTheHeader)
         << main.getHeader().getDisplayLine (0);
     EXPECT_TRUE (main.getHeader().getDisplayLine (1).contains ("Click Lead")) << main.getHeader().getDisplayLine (1);
 }
+
+// The divider between the panes, dragged as a mouse drags it: the program list keeps at least
+// 50 pixels and at most 80 % of the width, the right pane at least 100 pixels and at most 90 %.
+TEST_F (WindowCommands, TheDividerStopsAtThePanesLimits)
+{
+    auto& main = x38200_ui::MainWindowManager::instance().getWindow()->getMainComponent();
+    auto& bar = main.getResizerBar();
+    const auto width = main.getWidth();
+    const auto barY = bar.getScreenBounds().getCentreY();
+    auto dragTo = [&] (int screenX) {
+        const auto from = bar.getScreenBounds().getCentre();
+        juce::ChildProcess drag;
+        ASSERT_TRUE (drag.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", "--sync", juce::String (from.x), juce::String (from.y),
+                                                     "mousedown", "1", "mousemove", "--sync", juce::String ((from.x + screenX) / 2), juce::String (barY),
+                                                     "mousemove", "--sync", juce::String (screenX), juce::String (barY), "mouseup", "1" }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! drag.isRunning(); }, 10000));
+        runMessageLoopFor (100);
+    };
+    const auto originalX = bar.getScreenBounds().getCentreX();
+    const auto left = main.getScreenX();
+
+    dragTo (left + 2);
+    const auto narrowest = main.getLeftPane().getWidth();
+    EXPECT_GE (narrowest, 50);
+    EXPECT_LE (main.getRightPane().getWidth(), width * 9 / 10);
+    EXPECT_EQ (narrowest, width - 5 - width * 9 / 10);
+
+    dragTo (left + width - 2);
+    const auto widest = main.getLeftPane().getWidth();
+    EXPECT_EQ (widest, width * 8 / 10);
+    EXPECT_GE (main.getRightPane().getWidth(), 100);
+
+    dragTo (originalX);
+    EXPECT_NEAR (bar.getScreenBounds().getCentreX(), originalX, 2);
+}

@@ -5,7 +5,11 @@
 
 #include "../dialogs/DialogTestSupport.h"
 
+#include "application/ApplicationMenuCommands.h"
 #include "application/LanguageAndFontSetup.h"
+#include "data/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
+#include "data/SelectedProgramStatus.h"
 #include "ui/dialogs/MidiCommunicationDialog.h"
 #include "ui/widgets/FontLibrary.h"
 #include "application/TransferDialogRunner.h"
@@ -16,6 +20,8 @@
 #include "ui/dialogs/ModalDialogState.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace tarnombi::test;
 using namespace x38200_midi;
@@ -317,4 +323,82 @@ TEST_F (ProgressDialog, DestroyingTheDialogDuringATransferJoinsItsThreadFirst)
         rig.drain();
         EXPECT_EQ (rig.getSent().size(), sent) << "nothing is sent after the dialog is gone";
     }
+}
+
+namespace
+{
+auto& libraryNow() { return x38200_data::DataCenter::instance().libraryData; }
+auto& undoHistory() { return application::ApplicationUndoManager::instance(); }
+
+bool sameProgram (const x38200_data::ProgramData& a, const x38200_data::ProgramData& b)
+{
+    return std::memcmp (a.rawData.bytes, b.rawData.bytes, sizeof (a.rawData.bytes)) == 0;
+}
+
+// Receives through the menu command and answers the dialog's OK when it stays open.
+void runReceiveCommand (bool libraryNotPrograms)
+{
+    ProgressDialogDriver driver ([] (DialogView& view) {
+        if (! view.finished())
+            return false;
+        clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
+        return true;
+    }, 60000);
+    x38200_menu::ApplicationMenuCommands commands;
+    if (libraryNotPrograms)
+        commands.executeReceiveLibrary();
+    else
+        commands.executeReceiveProgram();
+    EXPECT_FALSE (driver.timedOut());
+}
+} // namespace
+
+// The menu's receive commands: what arrives is one step of the undo history; a silent
+// instrument changes neither the library nor its history.
+TEST_F (ProgressDialog, ReceiveCommandsTakeWhatArrivesInOneUndoStep)
+{
+    const auto instrumentLibrary = makeDistinctLibrary (7);
+    rig.instrument().setLibrary (instrumentLibrary);
+    libraryNow().initialize();
+    const auto before = libraryNow().getProgramData (0);
+    undoHistory().clearUndoHistory();
+
+    runReceiveCommand (true);
+    for (int n = 0; n < x38200_data::LibraryData::NumPrograms; ++n)
+        ASSERT_TRUE (sameProgram (libraryNow().getProgramData (n), instrumentLibrary.getProgramData (n))) << n;
+    EXPECT_EQ (undoHistory().getUndoDescription(), x38200_menu::ApplicationMenuCommands::ReceiveLibraryTransactionName);
+    undoHistory().undo();
+    EXPECT_TRUE (sameProgram (libraryNow().getProgramData (0), before));
+    EXPECT_FALSE (undoHistory().canUndo());
+
+    // Two selected programs: only those two arrive, in one step.
+    rig.reset();
+    rig.instrument().setLibrary (makeDistinctLibrary (9));
+    libraryNow().initialize();
+    undoHistory().clearUndoHistory();
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 4, 9 });
+    runReceiveCommand (false);
+    const auto other = makeDistinctLibrary (9);
+    x38200_data::LibraryData initial;
+    initial.initialize();
+    for (int n = 0; n < x38200_data::LibraryData::NumPrograms; ++n)
+        EXPECT_TRUE (sameProgram (libraryNow().getProgramData (n), (n == 4 || n == 9 ? other : initial).getProgramData (n))) << n;
+    EXPECT_EQ (undoHistory().getUndoDescription(), x38200_menu::ApplicationMenuCommands::ReceiveProgramsTransactionName);
+    undoHistory().undo();
+    EXPECT_TRUE (sameProgram (libraryNow().getProgramData (4), initial.getProgramData (4)));
+    EXPECT_TRUE (sameProgram (libraryNow().getProgramData (9), initial.getProgramData (9)));
+    EXPECT_FALSE (undoHistory().canUndo());
+
+    // A silent instrument: the dialog reports it; library and history stay as they were.
+    InstrumentEmulator::Options silent;
+    silent.silent = true;
+    rig.reset (silent);
+    libraryNow().initialize();
+    undoHistory().clearUndoHistory();
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 4 });
+    runReceiveCommand (true);
+    runReceiveCommand (false);
+    for (int n = 0; n < x38200_data::LibraryData::NumPrograms; ++n)
+        ASSERT_TRUE (sameProgram (libraryNow().getProgramData (n), initial.getProgramData (n))) << n;
+    EXPECT_FALSE (undoHistory().canUndo());
 }
