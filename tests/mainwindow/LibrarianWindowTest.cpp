@@ -352,6 +352,32 @@ TEST_F (LibrarianWindow, ShortcutKeysAndTheSavePrompt)
     EXPECT_EQ (librarian.process.waitForExit (10000), 0);
 }
 
+// Once, the desktop's own file dialog (zenity), driven as a user drives it: a typed name and
+// Enter save the library under that name with the librarian's extension.
+TEST_F (LibrarianWindow, TheDesktopsFileDialogSavesUnderTheTypedName)
+{
+    if (! juce::File ("/usr/bin/zenity").existsAsFile())
+        GTEST_SKIP() << "zenity is not installed (scripts/test installs it)";
+    const auto saved = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Live Set.tolib");
+    saved.deleteFile();
+    Librarian librarian ("zenity");
+    const auto id = librarian.start();
+    ASSERT_TRUE (id.isNotEmpty());
+
+    pressKeys (id, "ctrl+shift+s");
+    const auto dialog = waitForWindow ("^Save library file$", 20000);
+    ASSERT_TRUE (dialog.isNotEmpty());
+    xdotool ({ "windowfocus", "--sync", dialog });
+    xdotool ({ "key", "--clearmodifiers", "ctrl+a" });
+    xdotool ({ "type", "--delay", "30", "Live Set" });
+    screenshot ("desktop-file-dialog");
+    xdotool ({ "key", "Return" });
+
+    EXPECT_TRUE (waitForTitle (id, english + "Live Set.tolib", 20000)) << titleOf (id);
+    EXPECT_TRUE (saved.existsAsFile());
+    saved.deleteFile();
+}
+
 TEST_F (LibrarianWindow, TheClipboardAsOtherProgramsSeeIt)
 {
     Librarian librarian ("clipboard");
