@@ -87,44 +87,37 @@ int main (int argc, char** argv)
     const auto source = folder.getChildFile ("library.tolib");
     x38200_file::LibraryFileWriter (library).writeToFile (source);
 
-    if (only.isEmpty() || only == "unpaced")
-    {
+    // Five receives and writes of the whole library against an emulator that answers at once.
+    auto unpaced = [&] (const juce::String& emulatorName, const char* label) {
         Process emulator;
-        if (! startEmulator (emulator, "Bench Unpaced", {}))
-            return 1;
+        if (! startEmulator (emulator, emulatorName, {}))
+            return false;
         std::vector<Figure> receives, writes;
         for (int run = 0; run < 5; ++run)
         {
-            receives.push_back (runTool ({ "receive-library", received.getFullPathName() }, "Bench Unpaced"));
-            writes.push_back (runTool ({ "write-library", source.getFullPathName(), "--yes" }, "Bench Unpaced"));
+            receives.push_back (runTool ({ "receive-library", received.getFullPathName() }, emulatorName));
+            writes.push_back (runTool ({ "write-library", source.getFullPathName(), "--yes" }, emulatorName));
         }
         stopProcess (emulator);
         const auto r = median (receives);
         const auto w = median (writes);
-        std::printf ("unpaced receive library: %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", r.wall, r.cpu);
-        std::printf ("unpaced write library:   %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", w.wall, w.cpu);
-    }
+        std::printf ("%s receive library: %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", label, r.wall, r.cpu);
+        std::printf ("%s write library:   %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", label, w.wall, w.cpu);
+        return true;
+    };
+
+    if ((only.isEmpty() || only == "unpaced") && ! unpaced ("Bench Unpaced", "unpaced"))
+        return 1;
 
     if (only.isEmpty() || only == "switching")
     {
         // As the quick start runs it: the server idles with long periods and the tool asks for
         // short ones while it transfers.
         ::setenv ("TARNOMBI_JACK_PERIODS", "64:1024", 1);
-        Process emulator;
-        if (! startEmulator (emulator, "Bench Switching", {}))
-            return 1;
-        std::vector<Figure> receives, writes;
-        for (int run = 0; run < 5; ++run)
-        {
-            receives.push_back (runTool ({ "receive-library", received.getFullPathName() }, "Bench Switching"));
-            writes.push_back (runTool ({ "write-library", source.getFullPathName(), "--yes" }, "Bench Switching"));
-        }
-        stopProcess (emulator);
+        const bool ran = unpaced ("Bench Switching", "switching periods,");
         ::unsetenv ("TARNOMBI_JACK_PERIODS");
-        const auto r = median (receives);
-        const auto w = median (writes);
-        std::printf ("switching periods, receive library: %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", r.wall, r.cpu);
-        std::printf ("switching periods, write library:   %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", w.wall, w.cpu);
+        if (! ran)
+            return 1;
     }
 
     if (only.isEmpty() || only == "paced")
