@@ -90,10 +90,17 @@ TEST_F (PresetWindowAcrossRuns, OpenAtExitOpensAgainWhereItWasClosedDoesNot)
     // Still open at exit: it comes back again. Then closed by its button before quitting: it stays closed.
     ASSERT_TRUE (start());
     ASSERT_TRUE (runMessageLoopUntil ([] { return findWindows ("Preset Data").size() == 1; }, 10000));
-    EXPECT_EQ (
-        runProgram ({getBuiltProgram ("tarnombi-close-window").getFullPathName(), findWindows ("Preset Data")[0]})
-            .exitStatus,
-        0);
+    // A close request that reaches the window while the librarian is still starting can go
+    // unanswered, as with the main window (see the librarian window tests): ask again.
+    bool closed = false;
+    for (int attempt = 0; attempt < 5 && ! closed; ++attempt)
+    {
+        const auto windows = findWindows ("Preset Data");
+        if (windows.isEmpty())
+            break;
+        EXPECT_EQ (runProgram ({getBuiltProgram ("tarnombi-close-window").getFullPathName(), windows[0]}).exitStatus, 0);
+        closed = runMessageLoopUntil ([] { return findWindows ("Preset Data").isEmpty(); }, 3000);
+    }
     ASSERT_TRUE (runMessageLoopUntil ([] { return findWindows ("Preset Data").isEmpty(); }, 10000));
     quit();
 
