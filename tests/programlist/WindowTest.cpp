@@ -114,6 +114,23 @@ protected:
         ASSERT_TRUE (runMessageLoopUntil ([&] { return container.isDragAndDropActive(); })) << "no drag started";
     }
 
+    // Moves the dragging pointer onto a slot and waits until the slot shows the drag. A single
+    // motion event can be passed over while the framework is busy (a real mouse sends many), so
+    // the pointer moves on by a pixel now and then.
+    bool dragOntoSlot (int bank, int slot)
+    {
+        const auto to = host->slotOnScreen (bank, slot);
+        auto* target = host->getFavorites().getSlot (bank, slot);
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            if (!xdotool (at (to + juce::Point<int> (attempt % 2, 0))))
+                return false;
+            if (runMessageLoopUntil ([&] { return target->isDragOver(); }, 2000))
+                return true;
+        }
+        return false;
+    }
+
     void drop (bool copy = false)
     {
         ASSERT_TRUE (xdotool (copy ? juce::StringArray{"keydown", "ctrl", "mouseup", "1", "keyup", "ctrl"}
@@ -295,8 +312,7 @@ TEST_F (ProgramListWindowTest, AListRowDroppedOnAFavoriteSlot)
     click (12, "shift");
     ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{11, 12}; }));
     startDrag (host->rowOnScreen (11), host->getList());
-    ASSERT_TRUE (xdotool (at (host->slotOnScreen (2, 3))));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return slot->isDragOver(); }));
+    ASSERT_TRUE (dragOntoSlot (2, 3));
     saveScreenshot (*host, "favorites-drop-over-slot");
     drop();
     ASSERT_TRUE (waitForIdleList());
@@ -320,8 +336,7 @@ TEST_F (ProgramListWindowTest, SlotOntoSlotSwapsCopiesAndRefusesItself)
 
     // Swap.
     startDrag (host->slotOnScreen (1, 0), *host);
-    ASSERT_TRUE (xdotool (at (host->slotOnScreen (4, 7))));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return target->isDragOver(); }));
+    ASSERT_TRUE (dragOntoSlot (4, 7));
     drop();
     ASSERT_TRUE (waitForIdleList());
     EXPECT_EQ (favorites.getFavoriteData (4, 7), a);
@@ -335,8 +350,7 @@ TEST_F (ProgramListWindowTest, SlotOntoSlotSwapsCopiesAndRefusesItself)
 
     // Copy with Ctrl held at the drop.
     startDrag (host->slotOnScreen (1, 0), *host);
-    ASSERT_TRUE (xdotool (at (host->slotOnScreen (4, 7))));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return target->isDragOver(); }));
+    ASSERT_TRUE (dragOntoSlot (4, 7));
     drop (true);
     ASSERT_TRUE (waitForIdleList());
     EXPECT_EQ (favorites.getFavoriteData (4, 7), a);
@@ -435,8 +449,7 @@ TEST_F (ProgramListWindowTest, RearrangeAssignSwapThenUndoEverything)
     // The new top program becomes favorite 1 of bank 1.
     click (0);
     startDrag (host->rowOnScreen (0), host->getList());
-    ASSERT_TRUE (xdotool (at (host->slotOnScreen (1, 0))));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return host->getFavorites().getSlot (1, 0)->isDragOver(); }));
+    ASSERT_TRUE (dragOntoSlot (1, 0));
     drop();
     ASSERT_TRUE (waitForIdleList());
     ASSERT_EQ (live().favoriteData.getFavoriteData (1, 0), 0);
@@ -445,8 +458,7 @@ TEST_F (ProgramListWindowTest, RearrangeAssignSwapThenUndoEverything)
 
     // And swaps places with favorite 2 of bank 2.
     startDrag (host->slotOnScreen (1, 0), *host);
-    ASSERT_TRUE (xdotool (at (host->slotOnScreen (2, 1))));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return host->getFavorites().getSlot (2, 1)->isDragOver(); }));
+    ASSERT_TRUE (dragOntoSlot (2, 1));
     drop();
     ASSERT_TRUE (waitForIdleList());
     ASSERT_EQ (live().favoriteData.getFavoriteData (2, 1), 0);
