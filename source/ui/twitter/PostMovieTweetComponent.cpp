@@ -55,15 +55,8 @@ PostMovieTweetComponent::PostMovieTweetComponent (int presetIndexToUse, int prog
                          false);
     description.setBounds (16, 16, 464, 40);
 
-    addAndMakeVisible (cancelButton);
-    cancelButton.setButtonText (getLocalizedString ("CommonCancel"));
-    cancelButton.setBounds (304, 205, 86, 24);
-    cancelButton.addListener (this);
-
-    addAndMakeVisible (okButton);
-    okButton.setButtonText (getLocalizedString ("CommonOK"));
-    okButton.setBounds (400, 205, 86, 24);
-    okButton.addListener (this);
+    addDialogButton (*this, cancelButton, getLocalizedString ("CommonCancel"), { 304, 205, 86, 24 }, this);
+    addDialogButton (*this, okButton, getLocalizedString ("CommonOK"), { 400, 205, 86, 24 }, this);
 
     addAndMakeVisible (counter);
     counter.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));

@@ -70,15 +70,8 @@ TwitterAuthorizeComponent::TwitterAuthorizeComponent()
     styleInputEditor (pinEditor);
     pinEditor.setBounds (192, 128, 150, 24);
 
-    addAndMakeVisible (okButton);
-    okButton.setButtonText (getLocalizedString ("CommonOK"));
-    okButton.setBounds (400, 176, 94, 24);
-    okButton.addListener (this);
-
-    addAndMakeVisible (cancelButton);
-    cancelButton.setButtonText (getLocalizedString ("CommonCancel"));
-    cancelButton.setBounds (296, 176, 94, 24);
-    cancelButton.addListener (this);
+    addDialogButton (*this, okButton, getLocalizedString ("CommonOK"), { 400, 176, 94, 24 }, this);
+    addDialogButton (*this, cancelButton, getLocalizedString ("CommonCancel"), { 296, 176, 94, 24 }, this);
 
     addAndMakeVisible (status);
     makeMessageView (status);

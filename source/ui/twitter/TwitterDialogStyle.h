@@ -25,4 +25,14 @@ inline void styleInputEditor (juce::TextEditor& editor)
     editor.setColour (juce::TextEditor::textColourId, juce::Colours::black);
     editor.setColour (juce::CaretComponent::caretColourId, juce::Colours::black);
 }
+
+// A text button of a Twitter dialog: shown in its parent at its place, telling the listener.
+inline void addDialogButton (juce::Component& parent, juce::TextButton& button, const juce::String& text,
+                             juce::Rectangle<int> bounds, juce::Button::Listener* listener)
+{
+    parent.addAndMakeVisible (button);
+    button.setButtonText (text);
+    button.setBounds (bounds);
+    button.addListener (listener);
+}
 } // namespace x38200_ui

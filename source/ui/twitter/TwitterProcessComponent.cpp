@@ -22,11 +22,8 @@ TwitterProcessComponent::TwitterProcessComponent (std::unique_ptr<twitter::Twitt
     styleMessageView (status);
     status.setBounds (16, 32, 416, 40);
 
-    addAndMakeVisible (closeButton);
-    closeButton.setButtonText ("close");
-    closeButton.setBounds (376, 72, 62, 24);
+    addDialogButton (*this, closeButton, "close", { 376, 72, 62, 24 }, this);
     closeButton.setEnabled (false);
-    closeButton.addListener (this);
 
     addChildComponent (errorTitle);
     errorTitle.setMultiLine (false);
