@@ -1,0 +1,54 @@
+// Input that Xlib has already taken off the X connection still reaches the window at once.
+//
+// Xlib reads every event waiting on the connection into a queue of its own whenever it waits for
+// a reply (the pointer's position, a paint's completion). The connection then holds nothing for
+// the event loop's poll to see, and a click read that way waited for the next event from the
+// server: with the mouse held still, the click was handled only once the mouse moved.
+
+#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnombi::test;
+
+namespace
+{
+struct ClickTarget : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+    void mouseDown (const juce::MouseEvent&) override { ++presses; }
+    void mouseUp (const juce::MouseEvent&) override { ++releases; }
+
+    int presses = 0, releases = 0;
+};
+} // namespace
+
+TEST (InputEvents, AClickTakenIntoXlibsQueueIsHandledWithoutFurtherInput)
+{
+    if (!hasDisplay() || !juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs an X display and xdotool";
+
+    ClickTarget target;
+    target.setName ("TarnOMBI Input Events Test");
+    target.setBounds (60, 60, 200, 120);
+    target.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    target.setVisible (true);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return target.isShowing(); }));
+    // The window is mapped and painted, and its last paint acknowledged: no more traffic comes
+    // from the server that would wake the event loop by itself.
+    runMessageLoopFor (500);
+
+    // The click happens while this thread does not look at the connection...
+    const auto centre = target.localPointToGlobal (target.getLocalBounds().getCentre());
+    juce::ChildProcess xdotool;
+    ASSERT_TRUE (xdotool.start (juce::StringArray{"/usr/bin/xdotool", "mousemove", juce::String (centre.x),
+                                                  juce::String (centre.y), "click", "1"}));
+    ASSERT_TRUE (xdotool.waitForProcessToFinish (10000));
+    ASSERT_EQ (xdotool.getExitCode(), 0u);
+    // ...and a reply read afterwards (the pointer's position) takes it into Xlib's queue.
+    juce::ignoreUnused (juce::ModifierKeys::getCurrentModifiersRealtime());
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return target.presses == 1 && target.releases == 1; }, 3000))
+        << "presses " << target.presses << ", releases " << target.releases;
+}
