@@ -352,6 +352,28 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
     EXPECT_TRUE (browser->getCurrentUrl().isEmpty());
 }
 
+// A program change clears the page while the view may still be reporting the page before it
+// (its "finished" already on its way): that report must not bring the old address back.
+TEST_F (BrowserWindow, AReportOfThePageAClearReplacedIsNotTaken)
+{
+    const auto first = address ("web/first.html");
+    load (first);
+    events.clear();
+    browser->clear();
+    browser->finishLoading (first);
+    EXPECT_TRUE (browser->getCurrentUrl().isEmpty());
+    EXPECT_TRUE (browser->getAddressText().isEmpty());
+
+    // Once the view has reported the blank page, what it reports is its page again.
+    ASSERT_TRUE (waitForEvent ("finished about:blank"));
+    browser->aboutToLoad (first);
+    EXPECT_EQ (browser->getCurrentUrl(), first);
+    browser->clear();
+    const auto second = address ("web/second.html");
+    load (second);
+    EXPECT_EQ (browser->getCurrentUrl(), second) << "a new address is taken before the blank page is reported";
+}
+
 TEST_F (BrowserWindow, BackForwardAndRefreshActOnlyOnAPage)
 {
     // On an empty address the buttons do nothing: not even the view program starts.

@@ -92,11 +92,6 @@ std::unique_ptr<juce::ImageButton> makeButton (int kind, const juce::String& too
     return button;
 }
 
-bool isIgnoredReport (const juce::String& url)
-{
-    return url == TwitterBrowserComponent::BlankURL || url.startsWithIgnoreCase ("javascript");
-}
-
 // Tells the web view when it, or a component it sits in, is shown or hidden or changes window.
 class ShowingWatcher : public juce::ComponentMovementWatcher
 {
@@ -408,7 +403,8 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::handleEvent (const juc
     else if (name == "failed")
     {
         unansweredAddress.clear();
-        browser.showLoadFailed (argument.fromFirstOccurrenceOf (" ", false, false));
+        if (browser.isReportOfShownPage (argument.upToFirstOccurrenceOf (" ", false, false)))
+            browser.showLoadFailed (argument.fromFirstOccurrenceOf (" ", false, false));
     }
 }
 
@@ -472,6 +468,7 @@ void TwitterBrowserComponent::goToURL (const juce::String& url)
     // An address the view may not load changes nothing: the page and its address stay.
     if (!x38200_twitter_browser::isAllowedNavigation (url.toStdString()))
         return;
+    replacedPageMayReport = false;
     currentUrl = url;
     addressDisplay->setText (url, false);
     webBrowser->goToURL (url);
@@ -479,14 +476,27 @@ void TwitterBrowserComponent::goToURL (const juce::String& url)
 
 void TwitterBrowserComponent::clear()
 {
+    replacedPageMayReport = true;
     currentUrl.clear();
     addressDisplay->setText ({}, false);
     webBrowser->goToURL (BlankURL);
 }
 
+bool TwitterBrowserComponent::isReportOfShownPage (const juce::String& url)
+{
+    // The view reports the blank page of a clear after everything the page before it reported:
+    // reports that arrive between the clear and the blank page are the replaced page's.
+    if (url == BlankURL)
+    {
+        replacedPageMayReport = false;
+        return false;
+    }
+    return !replacedPageMayReport && !url.startsWithIgnoreCase ("javascript");
+}
+
 void TwitterBrowserComponent::aboutToLoad (const juce::String& url)
 {
-    if (isIgnoredReport (url))
+    if (!isReportOfShownPage (url))
         return;
     currentUrl = url;
     addressDisplay->setText (url, false);
@@ -494,7 +504,7 @@ void TwitterBrowserComponent::aboutToLoad (const juce::String& url)
 
 void TwitterBrowserComponent::finishLoading (const juce::String& url)
 {
-    if (isIgnoredReport (url))
+    if (!isReportOfShownPage (url))
         return;
     currentUrl = url;
     addressDisplay->setText (url, false);

@@ -101,8 +101,12 @@ private:
     void showLoadFailed (const juce::String& text);
     void showView();
     bool currentUrlIsEmptyOrBlank() const;
+    // Whether a report of the view (an address it loads or has loaded) is about the page it
+    // shows now, not about a page that a clear replaced.
+    bool isReportOfShownPage (const juce::String& url);
 
     juce::String currentUrl;
+    bool replacedPageMayReport = false;
     std::unique_ptr<juce::ImageButton> backButton, forwardButton, refreshButton, openInBrowserButton;
     std::unique_ptr<juce::TextEditor> addressDisplay;
     std::unique_ptr<juce::Label> messageLabel;
