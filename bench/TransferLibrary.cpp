@@ -88,7 +88,7 @@ int main (int argc, char** argv)
     x38200_file::LibraryFileWriter (library).writeToFile (source);
 
     // Five receives and writes of the whole library against an emulator that answers at once.
-    auto unpaced = [&] (const juce::String& emulatorName, const char* label) {
+    auto receiveAndWriteFiveTimes = [&] (const juce::String& emulatorName, const char* label) {
         Process emulator;
         if (! startEmulator (emulator, emulatorName, {}))
             return false;
@@ -106,7 +106,7 @@ int main (int argc, char** argv)
         return true;
     };
 
-    if ((only.isEmpty() || only == "unpaced") && ! unpaced ("Bench Unpaced", "unpaced"))
+    if ((only.isEmpty() || only == "unpaced") && ! receiveAndWriteFiveTimes ("Bench Unpaced", "unpaced"))
         return 1;
 
     if (only.isEmpty() || only == "switching")
@@ -114,7 +114,7 @@ int main (int argc, char** argv)
         // As the quick start runs it: the server idles with long periods and the tool asks for
         // short ones while it transfers.
         ::setenv ("TARNOMBI_JACK_PERIODS", "64:1024", 1);
-        const bool ran = unpaced ("Bench Switching", "switching periods,");
+        const bool ran = receiveAndWriteFiveTimes ("Bench Switching", "switching periods,");
         ::unsetenv ("TARNOMBI_JACK_PERIODS");
         if (! ran)
             return 1;

@@ -373,12 +373,12 @@ TEST_F (ProgressDialog, ReceiveCommandsTakeWhatArrivesInOneUndoStep)
 
     // Two selected programs: only those two arrive, in one step.
     rig.reset();
-    rig.instrument().setLibrary (makeDistinctLibrary (9));
+    const auto other = makeDistinctLibrary (9);
+    rig.instrument().setLibrary (other);
     libraryNow().initialize();
     undoHistory().clearUndoHistory();
     ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 4, 9 });
     runReceiveCommand (false);
-    const auto other = makeDistinctLibrary (9);
     x38200_data::LibraryData initial;
     initial.initialize();
     for (int n = 0; n < x38200_data::LibraryData::NumPrograms; ++n)
