@@ -56,7 +56,7 @@ int main (int argc, char** argv)
         }
         const auto written = std::chrono::steady_clock::now();
         x38200_data::LibraryData read;
-        if (x38200_file::LibraryFileReader (read).readFromFile (file) != 0 || ! (read == library))
+        if (x38200_file::LibraryFileReader (read).readFromFile (file) != 0 || !(read == library))
         {
             std::fprintf (stderr, "read failed\n");
             return 1;

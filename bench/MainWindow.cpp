@@ -15,9 +15,9 @@
 // and, for instrument, jackd and the built emulator.
 
 #include "data/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/UndoActions.h"
-#include "data/DataCenter.h"
 #include "midi/JackTestServer.cpp"
 #include "support/Process.h"
 #include "support/TestSupport.h"
@@ -39,16 +39,19 @@ double firstPaint (const juce::File& configFolder, Process& process, const juce:
 {
     ::setenv ("XDG_CONFIG_HOME", configFolder.getFullPathName().toRawUTF8(), 1);
     ::setenv ("TARNOMBI_REPORT_FIRST_PAINT", "1", 1);
-    if (! process.start ({ getBuiltProgram ("tarnombi-librarian").getFullPathName() }, log))
+    if (!process.start ({ getBuiltProgram ("tarnombi-librarian").getFullPathName() }, log))
         return -1;
     double ms = -1;
-    runMessageLoopUntil ([&] {
-        const auto output = process.readOutput();
-        if (! output.contains ("first paint: "))
-            return false;
-        ms = output.fromFirstOccurrenceOf ("first paint: ", false, false).getDoubleValue();
-        return true;
-    }, 30000);
+    runMessageLoopUntil (
+        [&]
+        {
+            const auto output = process.readOutput();
+            if (!output.contains ("first paint: "))
+                return false;
+            ms = output.fromFirstOccurrenceOf ("first paint: ", false, false).getDoubleValue();
+            return true;
+        },
+        30000);
     return ms;
 }
 
@@ -62,7 +65,8 @@ void startup()
         const auto cold = firstPaint (config, first, folder.getChildFile ("first.log"));
         first.stop();
         // Later starts: no automatic receive, whose error box would only add noise.
-        preferencesFile (config).replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/></PreferencesData>");
+        preferencesFile (config).replaceWithText (
+            "<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/></PreferencesData>");
         Process later;
         const auto warm = firstPaint (config, later, folder.getChildFile ("later.log"));
         later.stop();
@@ -113,7 +117,8 @@ void memory()
         runMessageLoopFor (5);
     }
     const auto after = residentKilobytes();
-    std::printf ("memory: %.1f MB resident over the baseline after 25 replacements\n", (double) (after - baseline) / 1024.0);
+    std::printf ("memory: %.1f MB resident over the baseline after 25 replacements\n",
+                 (double) (after - baseline) / 1024.0);
 
     double slowest = 0, total = 0;
     int undos = 0;
@@ -136,7 +141,8 @@ double processorSeconds (pid_t pid)
     fields.addTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
     fields.removeEmptyStrings();
     // utime and stime are fields 14 and 15 of the line; the list starts at field 3.
-    return (double) (fields[14 - 3].getLargeIntValue() + fields[15 - 3].getLargeIntValue()) / (double) ::sysconf (_SC_CLK_TCK);
+    return (double) (fields[14 - 3].getLargeIntValue() + fields[15 - 3].getLargeIntValue()) /
+           (double) ::sysconf (_SC_CLK_TCK);
 }
 
 void idle()
@@ -144,7 +150,8 @@ void idle()
     const auto folder = makeTemporaryFolder ("bench-idle");
     const auto config = folder.getChildFile ("config");
     preferencesFile (config).getParentDirectory().createDirectory();
-    preferencesFile (config).replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/></PreferencesData>");
+    preferencesFile (config).replaceWithText (
+        "<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/></PreferencesData>");
     Process librarian;
     if (firstPaint (config, librarian, folder.getChildFile ("idle.log")) < 0)
     {
@@ -164,15 +171,15 @@ void instrument()
     ::setenv ("TARNOMBI_JACK_PERIODS", "64:1024", 1);
     ::setenv ("TARNOMBI_MIDI_API", "jack", 1);
     JackTestServer jack (1024);
-    if (! jack.isAvailable())
+    if (!jack.isAvailable())
     {
         std::printf ("instrument: no JACK server: %s\n", jack.getProblem().toRawUTF8());
         return;
     }
     const auto folder = makeTemporaryFolder ("bench-instrument");
     Process emulator;
-    if (! startProcess (emulator, { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack" })
-        || ! waitForOutput (emulator, "ready"))
+    if (!startProcess (emulator, { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack" }) ||
+        !waitForOutput (emulator, "ready"))
     {
         std::printf ("instrument: the emulator did not start\n");
         return;

@@ -37,7 +37,9 @@ size_t readAllParametersAsText (const x38200_data::LibraryData& library)
         const auto* record = &library.getProgramData (number).rawData;
         for (int mainID = 0; mainID < userparameter::NumProgramAreas; ++mainID)
             for (int subID = 0; subID < userparameter::GetNumSubIDs (mainID); ++subID)
-                characters += userparameter::GetParameterValueString (record, { (std::int16_t) mainID, (std::int16_t) subID }).size();
+                characters +=
+                    userparameter::GetParameterValueString (record, { (std::int16_t) mainID, (std::int16_t) subID })
+                        .size();
     }
     return characters;
 }
@@ -57,8 +59,9 @@ int main()
         milliseconds.push_back (std::chrono::duration<double, std::milli> (end - start).count());
     }
     std::sort (milliseconds.begin(), milliseconds.end());
-    std::printf ("parameter text of 300 programs: median %.3f ms, min %.3f ms, max %.3f ms over %d runs (%zu characters)\n",
-                 milliseconds[runs / 2], milliseconds.front(), milliseconds.back(), runs, characters);
+    std::printf (
+        "parameter text of 300 programs: median %.3f ms, min %.3f ms, max %.3f ms over %d runs (%zu characters)\n",
+        milliseconds[runs / 2], milliseconds.front(), milliseconds.back(), runs, characters);
     std::printf ("target: under 20 ms: %s\n", milliseconds[runs / 2] < 20.0 ? "met" : "NOT met");
     return milliseconds[runs / 2] < 20.0 ? 0 : 1;
 }

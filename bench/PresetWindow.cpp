@@ -45,7 +45,7 @@ x38200_data::PresetData makePreset (int index)
         ::ProgramData raw;
         std::memset (raw.bytes, 0, sizeof (raw.bytes));
         const auto name = juce::String::formatted ("P%02d Sound %03d", index, i).substring (0, 12);
-        std::memcpy (raw.bytes, name.toRawUTF8(), (size_t)name.length());
+        std::memcpy (raw.bytes, name.toRawUTF8(), (size_t) name.length());
         preset.getProgramData (i).copyFromNativeData (raw);
     }
     return preset;

@@ -23,15 +23,15 @@ namespace
 double percentile (std::vector<double> values, double p)
 {
     std::sort (values.begin(), values.end());
-    return values[(size_t)std::min ((double)values.size() - 1, p * (double)(values.size() - 1) + 0.5)];
+    return values[(size_t) std::min ((double) values.size() - 1, p * (double) (values.size() - 1) + 0.5)];
 }
 
 double processorSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     ::getrusage (RUSAGE_SELF, &usage);
-    return (double)usage.ru_utime.tv_sec + (double)usage.ru_stime.tv_sec +
-           ((double)usage.ru_utime.tv_usec + (double)usage.ru_stime.tv_usec) / 1.0e6;
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec +
+           ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) / 1.0e6;
 }
 
 juce::var rowsDescription (int first, int count)
@@ -66,7 +66,7 @@ int main()
     // move is timed with the painting of the rows whose drag marks it changes (the rows the bar
     // leaves and reaches), drawn as the window would draw them.
     {
-        const juce::DragAndDropTarget::SourceDetails start (rowsDescription (5, 2), &table, {100, 200});
+        const juce::DragAndDropTarget::SourceDetails start (rowsDescription (5, 2), &table, { 100, 200 });
         table.itemDragEnter (start);
         std::vector<double> moves, barMoveTimes;
         const auto top = table.getHeaderHeight() + table.getRowHeight();
@@ -75,7 +75,7 @@ int main()
         for (int i = 0; i < 400; ++i)
         {
             const auto y = top + (i * 7) % (bottom - top);
-            const juce::DragAndDropTarget::SourceDetails move (start.description, &table, {100, y});
+            const juce::DragAndDropTarget::SourceDetails move (start.description, &table, { 100, y });
             const auto before = table.getInsertPosition();
             const auto t0 = juce::Time::getMillisecondCounterHiRes();
             table.itemDragMove (move);
@@ -98,7 +98,7 @@ int main()
         }
         table.itemDragExit (start);
         std::printf ("pointer move during a drag (%d moves): median %.3f ms, slowest %.3f ms (target < 8 ms)\n",
-                     (int)moves.size(), percentile (moves, 0.5), percentile (moves, 1.0));
+                     (int) moves.size(), percentile (moves, 0.5), percentile (moves, 1.0));
         std::printf ("  of them moving the bar (%d): median %.3f ms, slowest %.3f ms\n", barMoves,
                      percentile (barMoveTimes, 0.5), percentile (barMoveTimes, 1.0));
     }
@@ -109,11 +109,11 @@ int main()
         std::vector<double> drops;
         for (int run = 0; run < 20; ++run)
         {
-            ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+            ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
             table.setVerticalPosition (1.0);
             runMessageLoopFor (20);
             const auto y = table.getRowPosition (299, true).getBottom() - 2;
-            const juce::DragAndDropTarget::SourceDetails details (rowsDescription (0, 10), &table, {100, y});
+            const juce::DragAndDropTarget::SourceDetails details (rowsDescription (0, 10), &table, { 100, y });
             table.itemDragEnter (details);
             const auto t0 = juce::Time::getMillisecondCounterHiRes();
             table.itemDropped (details);
@@ -137,7 +137,7 @@ int main()
         }
         std::printf (
             "dropping 10 rows at the end, until painted (%d drops): median %.2f ms, slowest %.2f ms (target < 30 ms)\n",
-            (int)drops.size(), percentile (drops, 0.5), percentile (drops, 1.0));
+            (int) drops.size(), percentile (drops, 0.5), percentile (drops, 1.0));
     }
 
     // The window left alone, in the message loop as the application runs it (last: the loop is

@@ -34,8 +34,8 @@ public:
         sentTime = juce::Time::getMillisecondCounterHiRes();
     }
 
-    std::atomic<double> ackTime{0.0};
-    std::atomic<double> sentTime{0.0};
+    std::atomic<double> ackTime { 0.0 };
+    std::atomic<double> sentTime { 0.0 };
 };
 
 void click (juce::Component& component, juce::Point<int> position)
@@ -54,7 +54,7 @@ void click (juce::Component& component, juce::Point<int> position)
 double percentile (std::vector<double> values, double p)
 {
     std::sort (values.begin(), values.end());
-    return values[(size_t)std::min ((double)values.size() - 1, p * (double)(values.size() - 1) + 0.5)];
+    return values[(size_t) std::min ((double) values.size() - 1, p * (double) (values.size() - 1) + 0.5)];
 }
 } // namespace
 
@@ -79,7 +79,7 @@ int main()
     const juce::String name = "Bench Selection";
     Process emulator;
     if (!startProcess (emulator,
-                       {getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name", name}) ||
+                       { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name", name }) ||
         !waitForOutput (emulator, "ready"))
     {
         std::printf ("The emulator did not start\n");
@@ -116,11 +116,11 @@ int main()
             while (watcher.ackTime == 0.0 && juce::Time::getMillisecondCounterHiRes() < deadline)
                 juce::Thread::sleep (0);
             const auto& selectedNow = ui::SelectedProgramStatus::instance().getSelectedProgramNumbers();
-            if (watcher.ackTime == 0.0 || selectedNow != std::vector<int>{row})
+            if (watcher.ackTime == 0.0 || selectedNow != std::vector<int> { row })
             {
                 std::printf ("selection %d (row %d): %s\n", i, row,
-                             selectedNow != std::vector<int>{row} ? "the click selected something else"
-                                                                  : "no acknowledgement");
+                             selectedNow != std::vector<int> { row } ? "the click selected something else"
+                                                                     : "no acknowledgement");
                 ++failures;
                 continue;
             }
@@ -138,7 +138,7 @@ int main()
         }
         std::printf (
             "click to acknowledgement (%d selections): median %.2f ms, slowest %.2f ms (targets < 20 ms, < 50 ms)\n",
-            (int)toAck.size(), percentile (toAck, 0.5), percentile (toAck, 1.0));
+            (int) toAck.size(), percentile (toAck, 0.5), percentile (toAck, 1.0));
         std::printf ("  of which until the dump was out (ports opened, dump sent): median %.2f ms, slowest %.2f ms\n",
                      percentile (toSent, 0.5), percentile (toSent, 1.0));
         std::printf ("click handling on the message thread: median %.3f ms, slowest %.3f ms (target < 2 ms)\n",

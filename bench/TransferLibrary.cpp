@@ -28,8 +28,8 @@ double childProcessorSeconds()
 {
     rusage usage {};
     ::getrusage (RUSAGE_CHILDREN, &usage);
-    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
-           + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) / 1.0e6;
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec +
+           ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) / 1.0e6;
 }
 
 struct Figure
@@ -43,7 +43,8 @@ Figure runTool (const juce::StringArray& arguments, const juce::String& emulator
 {
     juce::StringArray command { getBuiltProgram ("tarnombi").getFullPathName() };
     command.addArray (arguments);
-    command.addArray ({ "--api", "jack", "--lang", "en", "--in", emulatorName + " Out - MIDI", "--out", emulatorName + " In - MIDI" });
+    command.addArray ({ "--api", "jack", "--lang", "en", "--in", emulatorName + " Out - MIDI", "--out",
+                        emulatorName + " In - MIDI" });
     const double cpuBefore = childProcessorSeconds();
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto result = runProgram (command, 120000);
@@ -64,7 +65,8 @@ Figure median (std::vector<Figure> figures)
 
 bool startEmulator (Process& emulator, const juce::String& name, const juce::StringArray& extra)
 {
-    juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name", name };
+    juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name",
+                                name };
     command.addArray (extra);
     return startProcess (emulator, command) && waitForOutput (emulator, "ready");
 }
@@ -76,7 +78,7 @@ int main (int argc, char** argv)
     redirectUserFolders();
     juce::ScopedJuceInitialiser_GUI juce;
     JackTestServer jack;
-    if (! jack.isAvailable())
+    if (!jack.isAvailable())
     {
         std::printf ("No JACK server: %s\n", jack.getProblem().toRawUTF8());
         return 1;
@@ -88,9 +90,10 @@ int main (int argc, char** argv)
     x38200_file::LibraryFileWriter (library).writeToFile (source);
 
     // Five receives and writes of the whole library against an emulator that answers at once.
-    auto receiveAndWriteFiveTimes = [&] (const juce::String& emulatorName, const char* label) {
+    auto receiveAndWriteFiveTimes = [&] (const juce::String& emulatorName, const char* label)
+    {
         Process emulator;
-        if (! startEmulator (emulator, emulatorName, {}))
+        if (!startEmulator (emulator, emulatorName, {}))
             return false;
         std::vector<Figure> receives, writes;
         for (int run = 0; run < 5; ++run)
@@ -101,12 +104,14 @@ int main (int argc, char** argv)
         stopProcess (emulator);
         const auto r = median (receives);
         const auto w = median (writes);
-        std::printf ("%s receive library: %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", label, r.wall, r.cpu);
-        std::printf ("%s write library:   %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", label, w.wall, w.cpu);
+        std::printf ("%s receive library: %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", label,
+                     r.wall, r.cpu);
+        std::printf ("%s write library:   %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", label,
+                     w.wall, w.cpu);
         return true;
     };
 
-    if ((only.isEmpty() || only == "unpaced") && ! receiveAndWriteFiveTimes ("Bench Unpaced", "unpaced"))
+    if ((only.isEmpty() || only == "unpaced") && !receiveAndWriteFiveTimes ("Bench Unpaced", "unpaced"))
         return 1;
 
     if (only.isEmpty() || only == "switching")
@@ -116,21 +121,22 @@ int main (int argc, char** argv)
         ::setenv ("TARNOMBI_JACK_PERIODS", "64:1024", 1);
         const bool ran = receiveAndWriteFiveTimes ("Bench Switching", "switching periods,");
         ::unsetenv ("TARNOMBI_JACK_PERIODS");
-        if (! ran)
+        if (!ran)
             return 1;
     }
 
     if (only.isEmpty() || only == "paced")
     {
         Process emulator;
-        if (! startEmulator (emulator, "Bench Paced", { "--baud", "31250" }))
+        if (!startEmulator (emulator, "Bench Paced", { "--baud", "31250" }))
             return 1;
         const auto r = runTool ({ "receive-library", received.getFullPathName() }, "Bench Paced");
         stopProcess (emulator);
         const double bound = 113079.0 / 3125.0;
-        std::printf ("paced receive library (31 250 baud): %.2f s wall = %+.1f %% of the %.2f s wire bound, %.3f s processor "
-                     "(targets within 3 %%, < 1 s)\n",
-                     r.wall, (r.wall / bound - 1.0) * 100.0, bound, r.cpu);
+        std::printf (
+            "paced receive library (31 250 baud): %.2f s wall = %+.1f %% of the %.2f s wire bound, %.3f s processor "
+            "(targets within 3 %%, < 1 s)\n",
+            r.wall, (r.wall / bound - 1.0) * 100.0, bound, r.cpu);
     }
     return 0;
 }

@@ -180,7 +180,7 @@ public:
                       juce::MessageManager::callAsync (
                           [state, posted]
                           {
-                              const auto late = (long long)std::chrono::duration_cast<std::chrono::microseconds> (
+                              const auto late = (long long) std::chrono::duration_cast<std::chrono::microseconds> (
                                                     Clock::now() - posted)
                                                     .count();
                               if (state->measuring && late > state->longestUs)
@@ -206,14 +206,14 @@ public:
     double stop()
     {
         state->measuring = false;
-        return (double)state->longestUs / 1000.0;
+        return (double) state->longestUs / 1000.0;
     }
 
 private:
     struct State
     {
-        std::atomic<bool> running{true}, measuring{false};
-        std::atomic<long long> longestUs{0};
+        std::atomic<bool> running { true }, measuring { false };
+        std::atomic<long long> longestUs { 0 };
     };
     std::shared_ptr<State> state = std::make_shared<State>();
     std::thread thread;
@@ -223,7 +223,7 @@ x38200_data::PresetData loadFactoryPreset()
 {
     const auto file = tarnombi::test::makeTemporaryFolder ("factory").getChildFile ("Factory.topreset");
     file.replaceWithData (TarnOMBIResources::FactoryPreset_topreset,
-                          (size_t)TarnOMBIResources::FactoryPreset_topresetSize);
+                          (size_t) TarnOMBIResources::FactoryPreset_topresetSize);
     x38200_data::PresetData preset;
     x38200_file::PresetFileReader (preset).readFromFile (file);
     return preset;
@@ -256,7 +256,7 @@ int main()
     {
         const auto answer = searchAnswer (1200000000000000099LL, 100);
         std::printf ("search answer: %d tweets, %d KB\n", analyse (answer).size(),
-                     (int)(answer.getNumBytesAsUTF8() / 1024));
+                     (int) (answer.getNumBytesAsUTF8() / 1024));
         std::vector<double> times;
         std::thread worker (
             [&]
@@ -335,7 +335,7 @@ int main()
         fillLog (fullLog);
         log.save();
         x38200_twitter::TwitterFileWriter::instance().waitUntilWritten();
-        std::printf ("log file: %d KB\n", (int)(log.getTargetFile().getSize() / 1024));
+        std::printf ("log file: %d KB\n", (int) (log.getTargetFile().getSize() / 1024));
         std::vector<double> loads, texts;
         for (int run = 0; run < 20; ++run)
         {
@@ -356,7 +356,7 @@ int main()
     // 5. The longest turn during a 7-page search into a full log, against the service.
     TurnProbe probe;
     {
-        auto service = tarnombi::test::startTweetService ({"--generate", "1000"});
+        auto service = tarnombi::test::startTweetService ({ "--generate", "1000" });
         if (!service->isRunning())
         {
             std::fprintf (stderr, "the test service did not start\n");
@@ -388,7 +388,7 @@ int main()
     // ... and during a post through the tweet dialog.
     if (display)
     {
-        auto service = tarnombi::test::startTweetService ({"--store"});
+        auto service = tarnombi::test::startTweetService ({ "--store" });
         std::vector<double> turns;
         for (int run = 0; run < 5; ++run)
         {

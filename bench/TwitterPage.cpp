@@ -72,27 +72,27 @@ public:
         probing = false;
         thread.join();
         tarnombi::test::runMessageLoopFor (20);
-        return (double)longestUs.load() / 1000.0;
+        return (double) longestUs.load() / 1000.0;
     }
 
 private:
-    std::atomic<bool> probing{true};
-    std::atomic<long long> longestUs{0};
+    std::atomic<bool> probing { true };
+    std::atomic<long long> longestUs { 0 };
     std::thread thread;
 };
 
 double processorSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage (RUSAGE_SELF, &usage);
-    return (double)usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + (double)usage.ru_stime.tv_sec +
+    return (double) usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + (double) usage.ru_stime.tv_sec +
            usage.ru_stime.tv_usec / 1e6;
 }
 
 long long residentKiB()
 {
     const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), " ", "");
-    return fields[1].getLargeIntValue() * (long long)::sysconf (_SC_PAGESIZE) / 1024;
+    return fields[1].getLargeIntValue() * (long long) ::sysconf (_SC_PAGESIZE) / 1024;
 }
 
 juce::MemoryBlock facePng (int size, juce::Colour colour)
@@ -135,32 +135,32 @@ int main()
     juce::Array<juce::var> statuses;
     juce::uint64 id = 3000000000000000000ULL;
     for (int i = 0; i < 600; ++i)
-        statuses.add (makeStatus ({juce::String (id++), factoryTweetText (20 + i % 250, "filler " + juce::String (i)),
-                                   "600" + juce::String (i % 7), "filler" + juce::String (i % 7)}));
+        statuses.add (makeStatus ({ juce::String (id++), factoryTweetText (20 + i % 250, "filler " + juce::String (i)),
+                                    "600" + juce::String (i % 7), "filler" + juce::String (i % 7) }));
     juce::String longText;
     while (longText.length() < 20000 - 60)
         longText << "a long tweet https://t.co/x" << juce::String (longText.length() % 10) << " and more words ";
-    StatusFields longTweet{juce::String (id++), longText.substring (0, 19940) + factoryTweetText (14, ""), "999",
-                           "long"};
+    StatusFields longTweet { juce::String (id++), longText.substring (0, 19940) + factoryTweetText (14, ""), "999",
+                             "long" };
     longTweet.shortUrl = "https://t.co/x1";
     longTweet.expandedUrl = "{service}/web/none.html";
     statuses.add (makeStatus (longTweet));
     for (int i = 0; i < 50; ++i)
     {
-        const auto png = facePng (400, juce::Colour::fromHSV ((float)i / 50.0f, 0.6f, 0.7f, 1.0f));
+        const auto png = facePng (400, juce::Colour::fromHSV ((float) i / 50.0f, 0.6f, 0.7f, 1.0f));
         web.getChildFile ("face" + juce::String (i) + ".png").replaceWithData (png.getData(), png.getSize());
     }
     juce::Array<twitter::Tweet> programTwelve;
     for (int i = 0; i < 100; ++i)
     {
-        StatusFields f{juce::String (id++), factoryTweetText (12, "number " + juce::String (i)),
-                       "70" + juce::String (i % 50), "author" + juce::String (i % 50)};
+        StatusFields f { juce::String (id++), factoryTweetText (12, "number " + juce::String (i)),
+                         "70" + juce::String (i % 50), "author" + juce::String (i % 50) };
         f.imageUrl = "{service}/web/face" + juce::String (i % 50) + ".png";
         statuses.add (makeStatus (f));
     }
 
     auto service = startTweetService (
-        {"--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", web.getFullPathName()});
+        { "--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", web.getFullPathName() });
     if (!service->isRunning())
         return 1;
 
@@ -285,7 +285,7 @@ int main()
         {
             const auto image = twitter::TwitterGetProfileImageTask::decodeProfileImage (png.getData(), png.getSize());
             cache.addImage ("author" + juce::String (i), image);
-            pixelBytes += (long long)image.getWidth() * image.getHeight() * 4;
+            pixelBytes += (long long) image.getWidth() * image.getHeight() * 4;
         }
         const auto grown = residentKiB() - residentBefore;
         std::printf ("%-62s %6.1f MB pixels, resident growth %.1f MB (target < 32 MB), %d pictures kept\n",

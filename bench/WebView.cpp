@@ -36,14 +36,14 @@ void prepareDisplay()
         using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
         if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (::dlsym (x11, "XSetErrorHandler")))
             setErrorHandler ([] (void*, void*) { return 0; });
-        using OpenDisplay = void* (*)(const char*);
+        using OpenDisplay = void* (*) (const char*);
         using InternAtom = unsigned long (*) (void*, const char*, int);
         auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
         auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
         if (openDisplay != nullptr && internAtom != nullptr)
             if (auto* display = openDisplay (nullptr))
-                for (const auto* atom : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                         "WM_CHANGE_STATE", "WM_STATE"})
+                for (const auto* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                          "WM_CHANGE_STATE", "WM_STATE" })
                     internAtom (display, atom, 0);
     }
 }
@@ -57,11 +57,11 @@ juce::StringArray statFields (pid_t pid)
 // The view program and its descendants (WebKit's processes).
 juce::Array<pid_t> viewProcesses (pid_t view)
 {
-    juce::Array<pid_t> all{view};
+    juce::Array<pid_t> all { view };
     for (int i = 0; i < all.size(); ++i)
         for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
         {
-            const auto pid = (pid_t)entry.getFileName().getIntValue();
+            const auto pid = (pid_t) entry.getFileName().getIntValue();
             const auto fields = statFields (pid);
             if (pid > 0 && fields.size() > 2 && fields[2].getIntValue() == all[i] && !all.contains (pid))
                 all.add (pid);
@@ -103,7 +103,7 @@ int main()
     root.getChildFile ("page.html")
         .replaceWithText ("<html><body style=\"background:#30a050\"><h1>A static page</h1><p>Nothing moves here.</p>"
                           "</body></html>");
-    tarnombi::test::TwitterServiceProcess service ({"--web-root", root.getFullPathName()});
+    tarnombi::test::TwitterServiceProcess service ({ "--web-root", root.getFullPathName() });
     if (!service.isRunning())
         return 1;
 
@@ -117,8 +117,8 @@ int main()
     tarnombi::test::runMessageLoopFor (500);
 
     // The probe: a message every millisecond; the longest wait for one is the longest turn.
-    std::atomic<bool> probing{true};
-    std::atomic<long long> longestTurnUs{0};
+    std::atomic<bool> probing { true };
+    std::atomic<long long> longestTurnUs { 0 };
     std::thread probe (
         [&]
         {
@@ -153,7 +153,7 @@ int main()
     }
     std::printf ("first goToURL to page loaded (view program started): %.0f ms (target < 1500 ms)\n", loadMs);
     std::printf ("longest message-thread turn meanwhile: %.1f ms (target <= 16 ms)\n",
-                 (double)longestTurnUs.load() / 1000.0);
+                 (double) longestTurnUs.load() / 1000.0);
 
     // Let the page settle, then measure 30 s of nothing.
     tarnombi::test::runMessageLoopFor (2000);
@@ -180,9 +180,9 @@ int main()
     long long afterView = 0;
     for (const auto pid : processes)
         afterView += cpuTicks (pid);
-    const auto ticksPerSecond = (double)::sysconf (_SC_CLK_TCK);
-    const auto ownPercent = 100.0 * (double)(cpuTicks (self) - before) / ticksPerSecond / seconds;
-    const auto viewPercent = 100.0 * (double)(afterView - beforeView) / ticksPerSecond / seconds;
+    const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
+    const auto ownPercent = 100.0 * (double) (cpuTicks (self) - before) / ticksPerSecond / seconds;
+    const auto viewPercent = 100.0 * (double) (afterView - beforeView) / ticksPerSecond / seconds;
     std::printf (
         "idle over %.0f s: librarian side %.2f %%, view program and WebKit %.2f %%, together %.2f %% of one core"
         " (target < 1 %%)\n",
@@ -195,6 +195,6 @@ int main()
         total += kib;
         std::printf ("  resident %-18s %7lld KiB\n", nameOf (pid).toRawUTF8(), kib);
     }
-    std::printf ("resident memory of the view program and WebKit: %.1f MiB\n", (double)total / 1024.0);
+    std::printf ("resident memory of the view program and WebKit: %.1f MiB\n", (double) total / 1024.0);
     return 0;
 }

@@ -6,35 +6,36 @@ namespace x38200_menu
 {
 namespace
 {
-    const CommandDescription commands[] = {
-        { CommandNew, "MenuFileNew", true, "File", 'n', false },
-        { CommandOpen, "MenuFileOpen", true, "File", 'o', false },
-        { CommandSave, "MenuFileSave", true, "File", 's', false },
-        { CommandSaveAs, "MenuFileSaveAs", true, "File", 's', true },
-        { CommandLoadProgram, "MenuFileLoadProgram", true, "File", 0, false },
-        { CommandSaveProgram, "MenuFileSaveProgram", true, "File", 0, false },
-        { CommandImportTimbrixEditorFile, "MenuFileImportTimbrixEditorFile", true, "File", 0, false },
-        { CommandSavePreset, "MenuFileSavePreset", true, "File", 0, false },
-        { CommandExit, "MenuFileExit", true, "File", 'q', false },
-        { CommandUndo, "MenuEditUndo", true, "Edit", 'z', false },
-        { CommandRedo, "MenuEditRedo", true, "Edit", 'z', true },
-        { CommandCut, "MenuEditCut", true, "Edit", 'x', false },
-        { CommandCopy, "MenuEditCopy", true, "Edit", 'c', false },
-        { CommandPaste, "MenuEditPaste", true, "Edit", 'v', false },
-        { CommandClear, "MenuEditClear", true, "Edit", 0, false },
-        { CommandReceiveLibrary, "MenuMidiReceiveLibrary", true, "MIDI", 'l', false },
-        { CommandWriteLibrary, "MenuMidiWriteLibrary", true, "MIDI", 't', false },
-        { CommandReceiveProgram, "MenuMidiReceiveProgram", true, "MIDI", 0, false },
-        { CommandWriteProgram, "MenuMidiWriteProgram", true, "MIDI", 0, false },
-        { CommandPreferences, "MenuOptionPreferences", true, "Option", ',', false },
-        { CommandTwitterAccount, "", true, "Option", 0, false },
-        { CommandOpenPresetWindow, "MenuOptionOpenPresetWindow", true, "Option", 'p', false },
-        { CommandAbout, "MenuOptionAbout", true, "Option", 0, false },
-        { CommandPostMovieTweet, "MenuTwitterPostMovieTweet", true, "Twitter", 0, false },
-        { CommandOpenDebugWindow, "Open Debug Window", false, "Option", 0, false },
-    };
+const CommandDescription commands[] = {
+    { CommandNew, "MenuFileNew", true, "File", 'n', false },
+    { CommandOpen, "MenuFileOpen", true, "File", 'o', false },
+    { CommandSave, "MenuFileSave", true, "File", 's', false },
+    { CommandSaveAs, "MenuFileSaveAs", true, "File", 's', true },
+    { CommandLoadProgram, "MenuFileLoadProgram", true, "File", 0, false },
+    { CommandSaveProgram, "MenuFileSaveProgram", true, "File", 0, false },
+    { CommandImportTimbrixEditorFile, "MenuFileImportTimbrixEditorFile", true, "File", 0, false },
+    { CommandSavePreset, "MenuFileSavePreset", true, "File", 0, false },
+    { CommandExit, "MenuFileExit", true, "File", 'q', false },
+    { CommandUndo, "MenuEditUndo", true, "Edit", 'z', false },
+    { CommandRedo, "MenuEditRedo", true, "Edit", 'z', true },
+    { CommandCut, "MenuEditCut", true, "Edit", 'x', false },
+    { CommandCopy, "MenuEditCopy", true, "Edit", 'c', false },
+    { CommandPaste, "MenuEditPaste", true, "Edit", 'v', false },
+    { CommandClear, "MenuEditClear", true, "Edit", 0, false },
+    { CommandReceiveLibrary, "MenuMidiReceiveLibrary", true, "MIDI", 'l', false },
+    { CommandWriteLibrary, "MenuMidiWriteLibrary", true, "MIDI", 't', false },
+    { CommandReceiveProgram, "MenuMidiReceiveProgram", true, "MIDI", 0, false },
+    { CommandWriteProgram, "MenuMidiWriteProgram", true, "MIDI", 0, false },
+    { CommandPreferences, "MenuOptionPreferences", true, "Option", ',', false },
+    { CommandTwitterAccount, "", true, "Option", 0, false },
+    { CommandOpenPresetWindow, "MenuOptionOpenPresetWindow", true, "Option", 'p', false },
+    { CommandAbout, "MenuOptionAbout", true, "Option", 0, false },
+    { CommandPostMovieTweet, "MenuTwitterPostMovieTweet", true, "Twitter", 0, false },
+    { CommandOpenDebugWindow, "Open Debug Window", false, "Option", 0, false },
+};
 
-    const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi", "MenuCategoryOption" };
+const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi",
+                                             "MenuCategoryOption" };
 } // namespace
 
 const CommandDescription& getCommandDescription (int id)
@@ -121,11 +122,11 @@ const char* getMenuNameKey (int menuIndex)
 
 juce::String getTwitterAccountCommandText (bool hasAccessToken, const juce::String& userName)
 {
-    if (! hasAccessToken)
+    if (!hasAccessToken)
         return getLocalizedString ("MenuOptionEnableTwitterAccount");
     if (userName.isNotEmpty())
-        return getLocalizedString ("MenuOptionDisableTwitterAccountPrefix") + " @" + userName + " "
-               + getLocalizedString ("MenuOptionDisableTwitterAccountSuffix");
+        return getLocalizedString ("MenuOptionDisableTwitterAccountPrefix") + " @" + userName + " " +
+               getLocalizedString ("MenuOptionDisableTwitterAccountSuffix");
     return getLocalizedString ("MenuOptionDisableTwitterAccountWithNoName");
 }
 } // namespace x38200_menu

@@ -3,23 +3,23 @@
 #include "application/PresetAndPreferencesCommands.h"
 #include "application/TwitterCommands.h"
 
-#include "data/ApplicationUndoManager.h"
-#include "common/CPXRResource.h"
-#include "data/DataEditStatus.h"
 #include "application/FileDialogProcessor.h"
 #include "application/FileDiscardChecker.h"
 #include "application/MainWindowConnection.h"
-#include "common/PreferencesData.h"
-#include "data/UndoActions.h"
 #include "common/CPXRClipboard.h"
+#include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/DataEditStatus.h"
+#include "data/SelectedProgramStatus.h"
+#include "data/UndoActions.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
 #include "twitter/TwitterClient.h"
 #include "ui/dialogs/AboutComponent.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
-#include "data/SelectedProgramStatus.h"
 
 namespace x38200_menu
 {
@@ -33,25 +33,25 @@ const juce::String ApplicationMenuCommands::ReceiveProgramsTransactionName = "Re
 
 namespace
 {
-    bool modalDialogShowing()
-    {
-        return ui::ModalDialogState::instance().isShowing();
-    }
+bool modalDialogShowing()
+{
+    return ui::ModalDialogState::instance().isShowing();
+}
 
-    auto& undoManager()
-    {
-        return application::ApplicationUndoManager::instance();
-    }
+auto& undoManager()
+{
+    return application::ApplicationUndoManager::instance();
+}
 
-    auto& library()
-    {
-        return x38200_data::DataCenter::instance().libraryData;
-    }
+auto& library()
+{
+    return x38200_data::DataCenter::instance().libraryData;
+}
 
-    std::vector<int> selectedPrograms()
-    {
-        return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers();
-    }
+std::vector<int> selectedPrograms()
+{
+    return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers();
+}
 } // namespace
 
 ApplicationMenuPieces& ApplicationMenuPieces::get()
@@ -78,7 +78,8 @@ CommandContext ApplicationMenuCommands::getCurrentContext()
     context.numSelectedPrograms = ui::SelectedProgramStatus::instance().getNumSelectedItems();
     context.canUndo = undoManager().canUndo();
     context.canRedo = undoManager().canRedo();
-    context.hasTwitterAccessToken = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
+    context.hasTwitterAccessToken =
+        twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
 
     const auto& pieces = ApplicationMenuPieces::get();
     context.hasWriteWarning = true;
@@ -104,17 +105,20 @@ void ApplicationMenuCommands::getCommandInfo (juce::CommandID commandID, juce::A
     if (commandID == CommandTwitterAccount)
     {
         const auto hasToken = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
-        const auto userName = x38200_preferences::PreferencesData::instance().getStringValue (x38200_preferences::PreferencesTwitterUserName, {});
+        const auto userName = x38200_preferences::PreferencesData::instance().getStringValue (
+            x38200_preferences::PreferencesTwitterUserName, {});
         result.setInfo (getTwitterAccountCommandText (hasToken, userName), {}, description.category, 0);
         result.setActive (canExecuteCommand (commandID));
         return;
     }
 
-    const auto name = description.localized ? getLocalizedString (description.nameKey) : juce::String (description.nameKey);
+    const auto name =
+        description.localized ? getLocalizedString (description.nameKey) : juce::String (description.nameKey);
     result.setInfo (name, {}, description.category, 0);
     if (description.key != 0)
     {
-        const int modifiers = juce::ModifierKeys::commandModifier | (description.shift ? juce::ModifierKeys::shiftModifier : 0);
+        const int modifiers =
+            juce::ModifierKeys::commandModifier | (description.shift ? juce::ModifierKeys::shiftModifier : 0);
         result.addDefaultKeypress ((int) description.key, juce::ModifierKeys (modifiers));
     }
     result.setActive (canExecuteCommand (commandID));
@@ -125,37 +129,63 @@ bool ApplicationMenuCommands::perform (const InvocationInfo& info)
     if (modalDialogShowing())
         return true;
     // A shortcut reaches here even when the command is disabled.
-    if (! canExecuteCommand (info.commandID))
+    if (!canExecuteCommand (info.commandID))
         return true;
 
     switch (info.commandID)
     {
-        case CommandNew: return executeNew();
-        case CommandOpen: return executeOpen();
-        case CommandSave: return executeSave();
-        case CommandSaveAs: return executeSaveAs();
-        case CommandLoadProgram: return executeLoadProgram();
-        case CommandSaveProgram: return executeSaveProgram();
-        case CommandImportTimbrixEditorFile: return executeImportTimbrixEditorFile();
-        case CommandSavePreset: return executeSavePresetData();
-        case CommandExit: return executeExit();
-        case CommandUndo: return executeUndo();
-        case CommandRedo: return executeRedo();
-        case CommandCut: return executeCut();
-        case CommandCopy: return executeCopy();
-        case CommandPaste: return executePaste();
-        case CommandClear: return executeClear();
-        case CommandReceiveLibrary: return executeReceiveLibrary();
-        case CommandWriteLibrary: return executeWriteLibrary();
-        case CommandReceiveProgram: return executeReceiveProgram();
-        case CommandWriteProgram: return executeWriteProgram();
-        case CommandPreferences: return executePreferences();
-        case CommandTwitterAccount: return executeTwitterAccount();
-        case CommandOpenPresetWindow: return executeOpenPresetWindow();
-        case CommandAbout: return executeAbout();
-        case CommandPostMovieTweet: return executePostMovieTweet();
-        case CommandOpenDebugWindow: return executeOpenDebugWindow();
-        default: return false;
+        case CommandNew:
+            return executeNew();
+        case CommandOpen:
+            return executeOpen();
+        case CommandSave:
+            return executeSave();
+        case CommandSaveAs:
+            return executeSaveAs();
+        case CommandLoadProgram:
+            return executeLoadProgram();
+        case CommandSaveProgram:
+            return executeSaveProgram();
+        case CommandImportTimbrixEditorFile:
+            return executeImportTimbrixEditorFile();
+        case CommandSavePreset:
+            return executeSavePresetData();
+        case CommandExit:
+            return executeExit();
+        case CommandUndo:
+            return executeUndo();
+        case CommandRedo:
+            return executeRedo();
+        case CommandCut:
+            return executeCut();
+        case CommandCopy:
+            return executeCopy();
+        case CommandPaste:
+            return executePaste();
+        case CommandClear:
+            return executeClear();
+        case CommandReceiveLibrary:
+            return executeReceiveLibrary();
+        case CommandWriteLibrary:
+            return executeWriteLibrary();
+        case CommandReceiveProgram:
+            return executeReceiveProgram();
+        case CommandWriteProgram:
+            return executeWriteProgram();
+        case CommandPreferences:
+            return executePreferences();
+        case CommandTwitterAccount:
+            return executeTwitterAccount();
+        case CommandOpenPresetWindow:
+            return executeOpenPresetWindow();
+        case CommandAbout:
+            return executeAbout();
+        case CommandPostMovieTweet:
+            return executePostMovieTweet();
+        case CommandOpenDebugWindow:
+            return executeOpenDebugWindow();
+        default:
+            return false;
     }
 }
 
@@ -174,11 +204,26 @@ bool ApplicationMenuCommands::executeNew()
     return true;
 }
 
-bool ApplicationMenuCommands::executeOpen() { return x38200_application::FileDialogProcessor().executeFileOpen(), true; }
-bool ApplicationMenuCommands::executeSave() { return x38200_application::FileDialogProcessor().executeFileSave(), true; }
-bool ApplicationMenuCommands::executeSaveAs() { return x38200_application::FileDialogProcessor().executeFileSaveAs(), true; }
-bool ApplicationMenuCommands::executeLoadProgram() { return x38200_application::FileDialogProcessor().executeFileLoadProgram(), true; }
-bool ApplicationMenuCommands::executeSaveProgram() { return x38200_application::FileDialogProcessor().executeFileSaveProgram(), true; }
+bool ApplicationMenuCommands::executeOpen()
+{
+    return x38200_application::FileDialogProcessor().executeFileOpen(), true;
+}
+bool ApplicationMenuCommands::executeSave()
+{
+    return x38200_application::FileDialogProcessor().executeFileSave(), true;
+}
+bool ApplicationMenuCommands::executeSaveAs()
+{
+    return x38200_application::FileDialogProcessor().executeFileSaveAs(), true;
+}
+bool ApplicationMenuCommands::executeLoadProgram()
+{
+    return x38200_application::FileDialogProcessor().executeFileLoadProgram(), true;
+}
+bool ApplicationMenuCommands::executeSaveProgram()
+{
+    return x38200_application::FileDialogProcessor().executeFileSaveProgram(), true;
+}
 bool ApplicationMenuCommands::executeImportTimbrixEditorFile()
 {
     return x38200_application::FileDialogProcessor().executeImportTimbrixEditorFile(), true;
@@ -217,10 +262,11 @@ bool ApplicationMenuCommands::putSelectedProgramOnClipboard()
 
 bool ApplicationMenuCommands::executeCut()
 {
-    if (! putSelectedProgramOnClipboard())
+    if (!putSelectedProgramOnClipboard())
         return false;
     undoManager().beginNewTransaction (CutTransactionName);
-    undoManager().perform (new x38200_action::InitializeProgramDataAction (ui::SelectedProgramStatus::instance().getSelectedProgramNumber (0)));
+    undoManager().perform (new x38200_action::InitializeProgramDataAction (
+        ui::SelectedProgramStatus::instance().getSelectedProgramNumber (0)));
     return true;
 }
 
@@ -237,10 +283,11 @@ bool ApplicationMenuCommands::executePaste()
 
     // Only a program that reads completely is pasted; anything else changes nothing.
     juce::MemoryBlock bytes;
-    if (! CPXRClipboard().getData (ClipboardFormatProgramData, bytes))
+    if (!CPXRClipboard().getData (ClipboardFormatProgramData, bytes))
         return false;
     x38200_data::ProgramData program;
-    if (! program.setFromSerializedData (data::SerializedData (static_cast<const unsigned char*> (bytes.getData()), (int) bytes.getSize())))
+    if (!program.setFromSerializedData (
+            data::SerializedData (static_cast<const unsigned char*> (bytes.getData()), (int) bytes.getSize())))
         return false;
 
     undoManager().beginNewTransaction (PasteTransactionName);
@@ -281,7 +328,7 @@ bool ApplicationMenuCommands::showWriteWarningDialog()
 
 bool ApplicationMenuCommands::executeReceiveLibrary()
 {
-    if (! checkDriver())
+    if (!checkDriver())
         return true;
 
     x38200_data::LibraryData received;
@@ -302,7 +349,7 @@ bool ApplicationMenuCommands::executeWriteLibrary()
 
 bool ApplicationMenuCommands::executeReceiveProgram()
 {
-    if (! checkDriver())
+    if (!checkDriver())
         return true;
 
     const auto numbers = selectedPrograms();
@@ -319,7 +366,8 @@ bool ApplicationMenuCommands::executeReceiveProgram()
 bool ApplicationMenuCommands::executeWriteProgram()
 {
     if (showWriteWarningDialog() && checkDriver())
-        x38200_midi::MidiCommunicationManager::instance().executeWriteSelectedProgramData (selectedPrograms(), library());
+        x38200_midi::MidiCommunicationManager::instance().executeWriteSelectedProgramData (selectedPrograms(),
+                                                                                           library());
     return true;
 }
 

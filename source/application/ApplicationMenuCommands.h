@@ -69,10 +69,10 @@ public:
     // Before every write: the write warning, unless the user turned it off.
     static bool showWriteWarningDialog();
 
-    static const juce::String CutTransactionName;      // "CutProgramData"
-    static const juce::String PasteTransactionName;    // "PasteProgramData"
-    static const juce::String ClearTransactionName;    // "ClearProgramData"
-    static const juce::String ReceiveLibraryTransactionName; // "Receive Library"
+    static const juce::String CutTransactionName;             // "CutProgramData"
+    static const juce::String PasteTransactionName;           // "PasteProgramData"
+    static const juce::String ClearTransactionName;           // "ClearProgramData"
+    static const juce::String ReceiveLibraryTransactionName;  // "Receive Library"
     static const juce::String ReceiveProgramsTransactionName; // "Receive Selected Programs"
 
 private:

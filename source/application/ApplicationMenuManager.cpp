@@ -1,7 +1,7 @@
 #include "application/ApplicationMenuManager.h"
 
-#include "data/ApplicationUndoManager.h"
 #include "common/CPXRResource.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DebugModeModel.h"
 
 namespace x38200_menu
@@ -39,7 +39,8 @@ juce::StringArray ApplicationMenuManager::getMenuBarNames()
 
 juce::PopupMenu ApplicationMenuManager::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
-    const auto* modes = x38200_application::DebugModeModel::exists() ? &x38200_application::DebugModeModel::instance() : nullptr;
+    const auto* modes =
+        x38200_application::DebugModeModel::exists() ? &x38200_application::DebugModeModel::instance() : nullptr;
     const auto developer = modes != nullptr && modes->isDeveloperMode();
     const auto debug = modes != nullptr && modes->isDebugWindowEnabled();
 

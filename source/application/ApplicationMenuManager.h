@@ -2,8 +2,8 @@
 
 #include "application/ApplicationMenuCommands.h"
 #include "common/Singleton.h"
-#include "ui/dialogs/ModalDialogState.h"
 #include "data/SelectedProgramStatus.h"
+#include "ui/dialogs/ModalDialogState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

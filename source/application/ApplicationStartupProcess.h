@@ -9,8 +9,7 @@ namespace x38200_application
 // What runs once the main window is on screen: the device scan, then (in a later turn
 // of the message loop) the automatic library receive and the tweet search. It runs at
 // most once per program run.
-class ApplicationStartupProcess : public midi::MidiDeviceManagerListener,
-                                  public juce::AsyncUpdater
+class ApplicationStartupProcess : public midi::MidiDeviceManagerListener, public juce::AsyncUpdater
 {
 public:
     ApplicationStartupProcess() = default;

@@ -1,21 +1,21 @@
 #include "application/CommandLineProcessor.h"
 
 #include "application/ApplicationStartupProcess.h"
-#include "data/DataEditStatus.h"
 #include "application/FileAccessProcessor.h"
 #include "application/FileDiscardChecker.h"
 #include "application/FileErrorDialogs.h"
+#include "data/DataEditStatus.h"
+#include "data/SelectedProgramStatus.h"
 #include "file/LibraryFiles.h"
 #include "ui/dialogs/ModalDialogState.h"
-#include "data/SelectedProgramStatus.h"
 
 namespace x38200_application
 {
 namespace
 {
-    const juce::String& libraryExtension = x38200_file::LibraryFileExtension;
-    const juce::String& programExtension = x38200_file::ProgramFileExtension;
-    const juce::String& presetExtension = x38200_file::PresetFileExtension;
+const juce::String& libraryExtension = x38200_file::LibraryFileExtension;
+const juce::String& programExtension = x38200_file::ProgramFileExtension;
+const juce::String& presetExtension = x38200_file::PresetFileExtension;
 } // namespace
 
 juce::StringArray CommandLineProcessor::tokenize (const juce::String& commandLine)
@@ -24,14 +24,14 @@ juce::StringArray CommandLineProcessor::tokenize (const juce::String& commandLin
     juce::String current;
     bool inQuote = false;
 
-    for (auto p = commandLine.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = commandLine.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
-        if (! inQuote && c == '"')
+        if (!inQuote && c == '"')
         {
             inQuote = true;
         }
-        else if (! inQuote && c == ' ')
+        else if (!inQuote && c == ' ')
         {
             tokens.add (current);
             current.clear();
@@ -105,7 +105,8 @@ void CommandLineProcessor::openProgramFile (const juce::File& file)
     const auto& selection = ui::SelectedProgramStatus::instance();
     if (selection.getNumSelectedItems() == 0)
         return;
-    if (const auto result = FileAccessProcessor().executeFileLoadProgram (file, selection.getSelectedProgramNumber (0)); result != 0)
+    if (const auto result = FileAccessProcessor().executeFileLoadProgram (file, selection.getSelectedProgramNumber (0));
+        result != 0)
         showFileReadErrorDialog (result);
 }
 

@@ -1,15 +1,15 @@
 #include "application/FileAccessProcessor.h"
 
 #include "data/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/UndoActions.h"
-#include "data/DataCenter.h"
 #include "file/LibraryFiles.h"
 #include "file/PresetFileManager.h"
 #include "file/TimbrixEditorLibraryDataImporter.h"
 
 #if TARNOMBI_HAS_RESOURCES
- #include "TarnOMBIResources.h"
+#include "TarnOMBIResources.h"
 #endif
 
 namespace x38200_application
@@ -37,7 +37,8 @@ int FileAccessProcessor::executeFileOpen (const juce::File& file)
 
 int FileAccessProcessor::executeFileSave (const juce::File& file)
 {
-    const auto result = x38200_file::LibraryFileWriter (x38200_data::DataCenter::instance().libraryData).writeToFile (file);
+    const auto result =
+        x38200_file::LibraryFileWriter (x38200_data::DataCenter::instance().libraryData).writeToFile (file);
     if (result == 0)
     {
         application::LastSavedFileStatus::instance().setSavedFile (file);
@@ -66,7 +67,7 @@ int FileAccessProcessor::executeFileSaveProgram (const juce::File& file, int pro
 
 int FileAccessProcessor::executeImportPreset (const juce::File& file)
 {
-    if (! x38200_file::PresetFileManager::instance().importPresetFile (file))
+    if (!x38200_file::PresetFileManager::instance().importPresetFile (file))
         return x38200_file::ReadErrorFailedToImportPresetData;
     return executeReloadPresetFiles();
 }
@@ -80,7 +81,8 @@ int FileAccessProcessor::executeReloadPresetFiles()
     for (int i = 0; i < manager.getNumPresetFiles(); ++i)
     {
         x38200_data::PresetData preset;
-        if (const auto result = x38200_file::PresetFileReader (preset).readFromFile (manager.getPresetFile (i)); result != 0)
+        if (const auto result = x38200_file::PresetFileReader (preset).readFromFile (manager.getPresetFile (i));
+            result != 0)
             return result;
         presets.add (preset);
     }
@@ -90,7 +92,8 @@ int FileAccessProcessor::executeReloadPresetFiles()
     return 0;
 }
 
-int FileAccessProcessor::executeSaveLibraryAsPreset (const juce::File& file, const x38200_data::PresetInformation& information)
+int FileAccessProcessor::executeSaveLibraryAsPreset (const juce::File& file,
+                                                     const x38200_data::PresetInformation& information)
 {
     const auto& library = x38200_data::DataCenter::instance().libraryData;
     x38200_data::PresetData preset;

@@ -2,25 +2,25 @@
 
 #include "application/PresetAndPreferencesCommands.h"
 
-#include "common/CPXRResource.h"
-#include "data/DataEditStatus.h"
 #include "application/FileAccessProcessor.h"
 #include "application/FileChooserService.h"
 #include "application/FileDiscardChecker.h"
 #include "application/FileErrorDialogs.h"
+#include "common/CPXRResource.h"
+#include "data/DataEditStatus.h"
+#include "data/SelectedProgramStatus.h"
 #include "file/LibraryFiles.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
-#include "data/SelectedProgramStatus.h"
 
 namespace x38200_application
 {
 namespace
 {
-    bool modalDialogShowing()
-    {
-        return ui::ModalDialogState::instance().isShowing();
-    }
+bool modalDialogShowing()
+{
+    return ui::ModalDialogState::instance().isShowing();
+}
 } // namespace
 
 int FileDialogProcessor::getSelectedProgramNumber()
@@ -45,7 +45,8 @@ juce::String FileDialogProcessor::makePattern (const juce::String& extension)
 
 juce::File FileDialogProcessor::chooseFileToSave (const juce::String& titleKey, const juce::String& extension)
 {
-    const auto chosen = FileChooserService::get().chooseFileToSave (getLocalizedString (titleKey), makePattern (extension));
+    const auto chosen =
+        FileChooserService::get().chooseFileToSave (getLocalizedString (titleKey), makePattern (extension));
     if (chosen == juce::File())
         return {};
 
@@ -54,7 +55,8 @@ juce::File FileDialogProcessor::chooseFileToSave (const juce::String& titleKey, 
     if (file != chosen && file.exists())
     {
         const auto message = getLocalizedString ("FileReplaceConfirmMessage").replace ("%s", file.getFileName());
-        if (! AlertDialog::showYesNoDialog (getLocalizedString ("FileReplaceConfirmTitle"), message, juce::AlertWindow::WarningIcon))
+        if (!AlertDialog::showYesNoDialog (getLocalizedString ("FileReplaceConfirmTitle"), message,
+                                           juce::AlertWindow::WarningIcon))
             return {};
     }
     return file;
@@ -68,7 +70,7 @@ bool FileDialogProcessor::executeFileOpen()
         return false;
 
     const auto file = FileChooserService::get().chooseFileToOpen (getLocalizedString ("FileOpenLibraryTitle"),
-                                                                 makePattern (x38200_file::LibraryFileExtension));
+                                                                  makePattern (x38200_file::LibraryFileExtension));
     if (file == juce::File())
         return false;
 
@@ -83,7 +85,7 @@ bool FileDialogProcessor::executeFileOpen()
 bool FileDialogProcessor::executeFileSave()
 {
     const auto& status = application::LastSavedFileStatus::instance();
-    if (! status.hasSavedFile())
+    if (!status.hasSavedFile())
         return executeFileSaveAs();
 
     if (const auto result = FileAccessProcessor().executeFileSave (status.getSavedFile()); result != 0)
@@ -120,7 +122,7 @@ bool FileDialogProcessor::executeFileLoadProgram()
         return false;
 
     const auto file = FileChooserService::get().chooseFileToOpen (getLocalizedString ("FileLoadProgramTitle"),
-                                                                 makePattern (x38200_file::ProgramFileExtension));
+                                                                  makePattern (x38200_file::ProgramFileExtension));
     if (file == juce::File())
         return false;
 
@@ -157,8 +159,8 @@ bool FileDialogProcessor::executeImportTimbrixEditorFile()
     if (modalDialogShowing())
         return false;
 
-    const auto chosen = FileChooserService::get().chooseFileToOpen (getLocalizedString ("FileImportTeTitle"),
-                                                                   makePattern (x38200_file::TimbrixEditorFileExtension));
+    const auto chosen = FileChooserService::get().chooseFileToOpen (
+        getLocalizedString ("FileImportTeTitle"), makePattern (x38200_file::TimbrixEditorFileExtension));
     if (chosen == juce::File())
         return false;
 

@@ -1,15 +1,15 @@
 #include "application/FileDiscardChecker.h"
 
+#include "application/FileDialogProcessor.h"
 #include "common/CPXRResource.h"
 #include "data/DataEditStatus.h"
-#include "application/FileDialogProcessor.h"
 #include "ui/dialogs/AlertDialog.h"
 
 namespace application
 {
 int FileDiscardChecker::execute()
 {
-    if (! DataEditStatus::instance().isEdited())
+    if (!DataEditStatus::instance().isEdited())
         return 0;
 
     switch (AlertDialog::showYesNoCancelDialog (getLocalizedString ("FileDiscardCheckTitle"),

@@ -3,9 +3,9 @@
 #include "application/FileAccessProcessor.h"
 #include "application/FileDiscardChecker.h"
 #include "application/FileErrorDialogs.h"
+#include "data/SelectedProgramStatus.h"
 #include "file/LibraryFiles.h"
 #include "ui/dialogs/ModalDialogState.h"
-#include "data/SelectedProgramStatus.h"
 
 #include <juce_events/juce_events.h>
 
@@ -24,7 +24,8 @@ void FileDropProcessor::droppedProgramFile (const juce::File& file)
     const auto& selection = ui::SelectedProgramStatus::instance();
     if (selection.getNumSelectedItems() != 1)
         return;
-    if (const auto result = FileAccessProcessor().executeFileLoadProgram (file, selection.getSelectedProgramNumber (0)); result != 0)
+    if (const auto result = FileAccessProcessor().executeFileLoadProgram (file, selection.getSelectedProgramNumber (0));
+        result != 0)
         showFileReadErrorDialog (result);
 }
 

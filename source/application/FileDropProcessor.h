@@ -31,7 +31,10 @@ public:
     // Which of the dropped files is taken: the first library or program file, whichever comes
     // first (extensions in any case); presets and other files are not taken by dropping.
     static Choice chooseDroppedFile (const juce::StringArray& files);
-    static bool isInterestedIn (const juce::StringArray& files) { return chooseDroppedFile (files).kind != DropKind::none; }
+    static bool isInterestedIn (const juce::StringArray& files)
+    {
+        return chooseDroppedFile (files).kind != DropKind::none;
+    }
 
     // Handles the choice on the next turn of the message loop, so that the file manager's drag
     // has ended before a save prompt shows. Does nothing while a modal dialog shows.

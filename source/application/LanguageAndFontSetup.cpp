@@ -2,8 +2,8 @@
 
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
-#include "ui/widgets/FontLibrary.h"
 #include "ui/widgets/FallbackTypeface.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,64 +14,66 @@ namespace x38200_application
 {
 namespace
 {
-    const char* const frameworkTranslationFileName = "JuceLocalizableStrings_ja.txt";
+const char* const frameworkTranslationFileName = "JuceLocalizableStrings_ja.txt";
 
-    // Where fonts live: the folders the framework scans, plus the usual ones.
-    juce::StringArray getFontFolders()
+// Where fonts live: the folders the framework scans, plus the usual ones.
+juce::StringArray getFontFolders()
+{
+    juce::StringArray folders;
+    folders.addTokens (juce::SystemStats::getEnvironmentVariable ("JUCE_FONT_PATH", {}), ";,", "");
+
+    for (const auto* path :
+         { "/etc/fonts/fonts.conf", "/usr/share/fonts/fonts.conf", "/usr/local/etc/fonts/fonts.conf" })
     {
-        juce::StringArray folders;
-        folders.addTokens (juce::SystemStats::getEnvironmentVariable ("JUCE_FONT_PATH", {}), ";,", "");
-
-        for (const auto* path : { "/etc/fonts/fonts.conf", "/usr/share/fonts/fonts.conf", "/usr/local/etc/fonts/fonts.conf" })
+        // A system file, with a document type that our own documents never carry.
+        if (auto xml = juce::parseXML (juce::File (path)))
         {
-            // A system file, with a document type that our own documents never carry.
-            if (auto xml = juce::parseXML (juce::File (path)))
+            for (auto* dir : xml->getChildWithTagNameIterator ("dir"))
             {
-                for (auto* dir : xml->getChildWithTagNameIterator ("dir"))
+                auto folder = dir->getAllSubText().trim();
+                if (folder.isEmpty())
+                    continue;
+                if (dir->getStringAttribute ("prefix") == "xdg")
                 {
-                    auto folder = dir->getAllSubText().trim();
-                    if (folder.isEmpty())
-                        continue;
-                    if (dir->getStringAttribute ("prefix") == "xdg")
-                    {
-                        auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-                        if (dataHome.trim().isEmpty())
-                            dataHome = "~/.local/share";
-                        folder = juce::File (dataHome).getChildFile (folder).getFullPathName();
-                    }
-                    folders.add (folder);
+                    auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+                    if (dataHome.trim().isEmpty())
+                        dataHome = "~/.local/share";
+                    folder = juce::File (dataHome).getChildFile (folder).getFullPathName();
                 }
-                break;
+                folders.add (folder);
             }
+            break;
         }
-
-        folders.addArray (juce::StringArray { "/usr/share/fonts", "/usr/local/share/fonts", "~/.local/share/fonts", "~/.fonts" });
-        folders.removeEmptyStrings();
-        folders.removeDuplicates (false);
-        return folders;
     }
 
-    juce::File& collectionLinkFolder()
-    {
-        static juce::File folder;
-        return folder;
-    }
+    folders.addArray (
+        juce::StringArray { "/usr/share/fonts", "/usr/local/share/fonts", "~/.local/share/fonts", "~/.fonts" });
+    folders.removeEmptyStrings();
+    folders.removeDuplicates (false);
+    return folders;
+}
 
-    // A private folder for the links, gone when the process ends.
-    juce::File makeCollectionLinkFolder()
-    {
-        auto base = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {}));
-        if (base.getFullPathName().isEmpty() || ! base.isDirectory() || ! base.hasWriteAccess())
-            base = juce::File::getSpecialLocation (juce::File::tempDirectory);
+juce::File& collectionLinkFolder()
+{
+    static juce::File folder;
+    return folder;
+}
 
-        auto pattern = base.getChildFile ("tarnombi-fonts-XXXXXX").getFullPathName().toStdString();
-        if (::mkdtemp (pattern.data()) == nullptr)
-            return {};
+// A private folder for the links, gone when the process ends.
+juce::File makeCollectionLinkFolder()
+{
+    auto base = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {}));
+    if (base.getFullPathName().isEmpty() || !base.isDirectory() || !base.hasWriteAccess())
+        base = juce::File::getSpecialLocation (juce::File::tempDirectory);
 
-        collectionLinkFolder() = juce::File (juce::String (pattern));
-        std::atexit ([] { collectionLinkFolder().deleteRecursively(); });
-        return collectionLinkFolder();
-    }
+    auto pattern = base.getChildFile ("tarnombi-fonts-XXXXXX").getFullPathName().toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+        return {};
+
+    collectionLinkFolder() = juce::File (juce::String (pattern));
+    std::atexit ([] { collectionLinkFolder().deleteRecursively(); });
+    return collectionLinkFolder();
+}
 } // namespace
 
 const juce::StringArray& getJapaneseFontFamilies()
@@ -83,7 +85,8 @@ const juce::StringArray& getJapaneseFontFamilies()
     return families;
 }
 
-juce::String chooseDefaultFontFamily (int language, const juce::StringArray& installedFamilies, const juce::String& systemFamily)
+juce::String chooseDefaultFontFamily (int language, const juce::StringArray& installedFamilies,
+                                      const juce::String& systemFamily)
 {
     if (language == CurrentLanguageModel::Japanese)
     {
@@ -108,7 +111,8 @@ juce::String getSystemFontFamily()
 
 juce::String resolveFontFamily (const juce::String& family, const juce::StringArray& installedFamilies)
 {
-    static const juce::StringArray sansSerif { "Liberation Sans", "Arimo", "Nimbus Sans", "Nimbus Sans L", "DejaVu Sans" };
+    static const juce::StringArray sansSerif { "Liberation Sans", "Arimo", "Nimbus Sans", "Nimbus Sans L",
+                                               "DejaVu Sans" };
     static const juce::StringArray serif { "Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif" };
     static const juce::StringArray monospaced { "Liberation Mono", "Cousine", "Nimbus Mono PS", "DejaVu Sans Mono" };
 
@@ -132,31 +136,37 @@ juce::String resolveFontFamily (const juce::String& family, const juce::StringAr
 void registerFontCollections()
 {
     static std::once_flag once;
-    std::call_once (once, [] {
-        juce::Array<juce::File> collections;
-        for (const auto& folderName : getFontFolders())
-        {
-            const juce::File folder (folderName);
-            if (folder.isDirectory())
-                for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
-                    if (entry.getFile().hasFileExtension ("ttc;otc"))
-                        collections.addIfNotAlreadyThere (entry.getFile().getLinkedTarget());
-        }
-        if (collections.isEmpty())
-            return;
+    std::call_once (once,
+                    []
+                    {
+                        juce::Array<juce::File> collections;
+                        for (const auto& folderName : getFontFolders())
+                        {
+                            const juce::File folder (folderName);
+                            if (folder.isDirectory())
+                                for (const auto& entry :
+                                     juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+                                    if (entry.getFile().hasFileExtension ("ttc;otc"))
+                                        collections.addIfNotAlreadyThere (entry.getFile().getLinkedTarget());
+                        }
+                        if (collections.isEmpty())
+                            return;
 
-        const auto linkFolder = makeCollectionLinkFolder();
-        if (linkFolder == juce::File())
-            return;
+                        const auto linkFolder = makeCollectionLinkFolder();
+                        if (linkFolder == juce::File())
+                            return;
 
-        // The framework reads a file by its contents but chooses files by extension, and every
-        // face of a collection is found once the file carries a single-face extension.
-        int number = 0;
-        for (const auto& collection : collections)
-            collection.createSymbolicLink (linkFolder.getChildFile (juce::String (number++) + "-" + collection.getFileNameWithoutExtension() + ".otf"), false);
+                        // The framework reads a file by its contents but chooses files by extension, and every
+                        // face of a collection is found once the file carries a single-face extension.
+                        int number = 0;
+                        for (const auto& collection : collections)
+                            collection.createSymbolicLink (
+                                linkFolder.getChildFile (juce::String (number++) + "-" +
+                                                         collection.getFileNameWithoutExtension() + ".otf"),
+                                false);
 
-        juce::Typeface::scanFolderForFonts (linkFolder);
-    });
+                        juce::Typeface::scanFolderForFonts (linkFolder);
+                    });
 }
 
 void searchDefaultFont()
@@ -164,7 +174,8 @@ void searchDefaultFont()
     registerFontCollections();
 
     auto& model = CurrentLanguageModel::instance();
-    const auto family = chooseDefaultFontFamily (model.getLanguage(), juce::Font::findAllTypefaceNames(), getSystemFontFamily());
+    const auto family =
+        chooseDefaultFontFamily (model.getLanguage(), juce::Font::findAllTypefaceNames(), getSystemFontFamily());
     model.setDefaultFontName (family);
 
     auto& fonts = ui::FontLibrary::instance();
@@ -174,27 +185,27 @@ void searchDefaultFont()
 
 namespace
 {
-    // The application's default look-and-feel, which hands out the typefaces with the fallback.
-    // It goes away after the windows, and is taken out of the framework's hands first.
-    class DefaultLookAndFeelHolder : public juce::DeletedAtShutdown
+// The application's default look-and-feel, which hands out the typefaces with the fallback.
+// It goes away after the windows, and is taken out of the framework's hands first.
+class DefaultLookAndFeelHolder : public juce::DeletedAtShutdown
+{
+public:
+    ~DefaultLookAndFeelHolder() override
     {
-    public:
-        ~DefaultLookAndFeelHolder() override
-        {
-            // Made after the desktop, so deleted before it.
-            if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
-                juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-            holder() = nullptr;
-        }
+        // Made after the desktop, so deleted before it.
+        if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        holder() = nullptr;
+    }
 
-        static DefaultLookAndFeelHolder*& holder()
-        {
-            static DefaultLookAndFeelHolder* object = nullptr;
-            return object;
-        }
+    static DefaultLookAndFeelHolder*& holder()
+    {
+        static DefaultLookAndFeelHolder* object = nullptr;
+        return object;
+    }
 
-        ui::FallbackFontLookAndFeel lookAndFeel;
-    };
+    ui::FallbackFontLookAndFeel lookAndFeel;
+};
 } // namespace
 
 juce::StringArray getFallbackFontFamilies()
@@ -216,7 +227,7 @@ void applyDefaultFontFamily()
     const auto installed = juce::Font::findAllTypefaceNames();
     juce::StringPairArray substitutes;
     for (const auto* family : { "Arial", "Helvetica", "Times New Roman", "Times", "Courier New", "Courier" })
-        if (! installed.contains (family))
+        if (!installed.contains (family))
             substitutes.set (family, resolveFontFamily (family, installed));
 
     lookAndFeel.setFamilySubstitutes (substitutes);
@@ -234,7 +245,8 @@ void initializeFontLibrary()
     const auto arial = resolveFontFamily ("Arial", juce::Font::findAllTypefaceNames());
     // The default typeface is the family chosen for the language; naming it here keeps these
     // fonts right whatever look-and-feel draws them.
-    const auto defaultFamily = model.getDefaultFontName().isNotEmpty() ? model.getDefaultFontName() : juce::Font::getDefaultSansSerifFontName();
+    const auto defaultFamily = model.getDefaultFontName().isNotEmpty() ? model.getDefaultFontName()
+                                                                       : juce::Font::getDefaultSansSerifFontName();
 
     const auto plain = juce::Font::plain;
     const auto bold = juce::Font::bold;
@@ -272,7 +284,7 @@ void initializeFontLibrary()
 
 void initializeJuceLocalizableStrings()
 {
-    if (! CurrentLanguageModel::instance().isJapanese())
+    if (!CurrentLanguageModel::instance().isJapanese())
     {
         juce::LocalisedStrings::setCurrentMappings (nullptr);
         return;
@@ -280,6 +292,7 @@ void initializeJuceLocalizableStrings()
 
     int size = 0;
     if (const auto* data = CPXRResource::findEmbeddedFile (frameworkTranslationFileName, size))
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (juce::String::fromUTF8 (data, size), false));
+        juce::LocalisedStrings::setCurrentMappings (
+            new juce::LocalisedStrings (juce::String::fromUTF8 (data, size), false));
 }
 } // namespace x38200_application

@@ -35,7 +35,8 @@ const juce::StringArray& getJapaneseFontFamilies();
 // The default font family: for Japanese the first installed family of
 // getJapaneseFontFamilies() (compared ignoring case, returned as installed), otherwise
 // the system family.
-juce::String chooseDefaultFontFamily (int language, const juce::StringArray& installedFamilies, const juce::String& systemFamily);
+juce::String chooseDefaultFontFamily (int language, const juce::StringArray& installedFamilies,
+                                      const juce::String& systemFamily);
 
 // The family of the framework's default sans-serif typeface ("Liberation Sans" here).
 juce::String getSystemFontFamily();

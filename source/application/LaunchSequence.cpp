@@ -2,28 +2,28 @@
 #include "application/TransferDialogRunner.h"
 
 #include "application/ApplicationMenuManager.h"
-#include "data/ApplicationUndoManager.h"
-#include "common/CPXRResource.h"
-#include "data/DataEditStatus.h"
-#include "data/DebugModeModel.h"
 #include "application/FileAccessProcessor.h"
 #include "application/LanguageAndFontSetup.h"
-#include "common/PreferencesData.h"
 #include "application/PreferencesDataUpdater.h"
+#include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/DataEditStatus.h"
+#include "data/DebugModeModel.h"
+#include "data/SelectedProgramStatus.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/SysExMessages.h"
-#include "twitter/TwitterBrowserUrlModel.h"
-#include "twitter/TwitterClient.h"
-#include "twitter/TwitterStartup.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TweetSearcher.h"
 #include "twitter/TweetStocker.h"
+#include "twitter/TwitterBrowserUrlModel.h"
+#include "twitter/TwitterClient.h"
 #include "twitter/TwitterFileWriter.h"
+#include "twitter/TwitterStartup.h"
 #include "twitter/TwitterTaskProcessor.h"
 #include "ui/dialogs/ModalDialogState.h"
-#include "data/SelectedProgramStatus.h"
 
 namespace x38200_application
 {
@@ -90,10 +90,12 @@ void initializeApplication()
     // the device manager, so it goes away (with its transmitter thread) before it.
     x38200_midi::MidiCommunicationManager::instance();
     installTransferDialog();
-    x38200_data::CurrentProgramData::setTransmitter ([] (const x38200_data::ProgramData& program) {
-        if (x38200_midi::MidiCommunicationManager::exists())
-            x38200_midi::MidiCommunicationManager::instance().requestTransmitCurrentProgram (program);
-    });
+    x38200_data::CurrentProgramData::setTransmitter (
+        [] (const x38200_data::ProgramData& program)
+        {
+            if (x38200_midi::MidiCommunicationManager::exists())
+                x38200_midi::MidiCommunicationManager::instance().requestTransmitCurrentProgram (program);
+        });
     // The family the device scanner looks for and every message built from now on carries.
     midi::MidiDeviceManager::instance().setDeviceFamilyId (x38200_midi::TarnOMBIFamilyID);
     initializeFontLibrary();
@@ -106,7 +108,5 @@ void initializeApplication()
     FileAccessProcessor().executeReloadPresetFiles();
 }
 
-void finalizeApplication()
-{
-}
+void finalizeApplication() {}
 } // namespace x38200_application

@@ -23,20 +23,21 @@ namespace x38200_application
 {
 namespace
 {
-    // Milliseconds since this process started, from the kernel's record of its start.
-    double millisecondsSinceProcessStart()
-    {
-        const auto stat = juce::File ("/proc/self/stat").loadFileAsString();
-        const auto afterName = stat.fromLastOccurrenceOf (")", false, false);
-        juce::StringArray fields;
-        fields.addTokens (afterName, " ", "");
-        fields.removeEmptyStrings();
-        // Field 22 of the line (starttime), counted from the state field, which is field 3.
-        const auto startTicks = fields[22 - 3].getLargeIntValue();
-        const auto uptime = juce::File ("/proc/uptime").loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
-        const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
-        return (uptime - (double) startTicks / ticksPerSecond) * 1000.0;
-    }
+// Milliseconds since this process started, from the kernel's record of its start.
+double millisecondsSinceProcessStart()
+{
+    const auto stat = juce::File ("/proc/self/stat").loadFileAsString();
+    const auto afterName = stat.fromLastOccurrenceOf (")", false, false);
+    juce::StringArray fields;
+    fields.addTokens (afterName, " ", "");
+    fields.removeEmptyStrings();
+    // Field 22 of the line (starttime), counted from the state field, which is field 3.
+    const auto startTicks = fields[22 - 3].getLargeIntValue();
+    const auto uptime =
+        juce::File ("/proc/uptime").loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
+    const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
+    return (uptime - (double) startTicks / ticksPerSecond) * 1000.0;
+}
 } // namespace
 
 void connectMainWindow()
@@ -47,15 +48,17 @@ void connectMainWindow()
     pieces.commandManager = &menus.getCommandManager();
     pieces.commandTarget = &menus.getCommands();
     pieces.writeCommandID = x38200_menu::CommandWriteLibrary;
-    pieces.isInterestedInFiles = [] (const juce::StringArray& files) { return FileDropProcessor::isInterestedIn (files); };
+    pieces.isInterestedInFiles = [] (const juce::StringArray& files)
+    { return FileDropProcessor::isInterestedIn (files); };
     pieces.filesDropped = [] (const juce::StringArray& files) { FileDropProcessor::handleDropLater (files); };
 
     // The views of the panes and the header.
     pieces.createProgramList = [] { return std::make_unique<x38200_ui::ProgramListPane>(); };
     pieces.createFavoritesPage = [] { return std::make_unique<FavoriteEditComponent>(); };
-    pieces.createInformationPage = [] {
-        const bool debugFields = x38200_application::DebugModeModel::exists()
-                                 && x38200_application::DebugModeModel::instance().isDebugDisplayEnabled();
+    pieces.createInformationPage = []
+    {
+        const bool debugFields = x38200_application::DebugModeModel::exists() &&
+                                 x38200_application::DebugModeModel::instance().isDebugDisplayEnabled();
         return std::make_unique<ProgramInformationComponent> (debugFields);
     };
     pieces.createTwitterPage = []
@@ -64,23 +67,25 @@ void connectMainWindow()
         return std::make_unique<x38200_ui::TwitterPageComponent> (&commands, x38200_menu::CommandTwitterAccount);
     };
     pieces.createProgramNameDisplay = [] { return std::make_unique<ProgramNameDisplayComponent>(); };
-    pieces.setDisplayString = [] (juce::Component& display, const juce::String& line1, const juce::String& line2) {
+    pieces.setDisplayString = [] (juce::Component& display, const juce::String& line1, const juce::String& line2)
+    {
         if (auto* nameDisplay = dynamic_cast<ProgramNameDisplayComponent*> (&display))
             nameDisplay->setDisplayString (line1, line2);
     };
 
-    pieces.tweetAboutProgram = [] (int programNumber) {
+    pieces.tweetAboutProgram = [] (int programNumber)
+    {
         x38200_application::executeTweetForProgram (
             x38200_data::DataCenter::instance().libraryData.getProgramData (programNumber));
     };
 
     // Command 25; the menu offers it only with the debug marker file.
-    x38200_menu::ApplicationMenuPieces::get().openDebugWindow = [] {
-        x38200_debug::DebugWindowManager::instance().openWindow();
-    };
+    x38200_menu::ApplicationMenuPieces::get().openDebugWindow = []
+    { x38200_debug::DebugWindowManager::instance().openWindow(); };
 
     if (juce::SystemStats::getEnvironmentVariable ("TARNOMBI_REPORT_FIRST_PAINT", {}).isNotEmpty())
-        x38200_ui::MainComponent::firstPaintCallback() = [] {
+        x38200_ui::MainComponent::firstPaintCallback() = []
+        {
             std::printf ("first paint: %.0f ms\n", millisecondsSinceProcessStart());
             std::fflush (stdout);
         };
@@ -110,7 +115,7 @@ void QuitRequest::request()
     if (ui::ModalDialogState::instance().isShowing())
     {
         pending = true;
-        if (! listening)
+        if (!listening)
         {
             ui::ModalDialogState::instance().addListener (this);
             listening = true;
@@ -123,14 +128,16 @@ void QuitRequest::request()
 
 void QuitRequest::modalDialogStateChanged()
 {
-    if (pending && ! ui::ModalDialogState::instance().isShowing())
+    if (pending && !ui::ModalDialogState::instance().isShowing())
     {
         pending = false;
         // From a message of its own, once the dialog that held the request has fully gone.
-        juce::MessageManager::callAsync ([] {
-            if (QuitRequest::exists())
-                QuitRequest::instance().request();
-        });
+        juce::MessageManager::callAsync (
+            []
+            {
+                if (QuitRequest::exists())
+                    QuitRequest::instance().request();
+            });
     }
 }
 

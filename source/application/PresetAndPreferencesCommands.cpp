@@ -2,12 +2,12 @@
 
 #include "application/FileDialogProcessor.h"
 
-#include "common/CPXRResource.h"
 #include "application/FileAccessProcessor.h"
 #include "application/FileChooserService.h"
 #include "application/FileErrorDialogs.h"
-#include "common/PreferencesData.h"
 #include "application/PreferencesDataUpdater.h"
+#include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
 #include "file/LibraryFiles.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
@@ -85,7 +85,7 @@ bool executeFileSaveLibraryAsPreset()
         return false;
 
     const auto file = x38200_application::FileDialogProcessor::chooseFileToSave ("FileSavePresetTitle",
-                                                                            x38200_file::PresetFileExtension);
+                                                                                 x38200_file::PresetFileExtension);
     if (file == juce::File())
         return true;
 

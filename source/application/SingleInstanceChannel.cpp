@@ -12,96 +12,98 @@ namespace x38200_application
 {
 namespace
 {
-    constexpr size_t maximumCommandLineBytes = 64 * 1024;
-    const char* const acknowledgement = "OK";
-    // Every hand-over starts with this line, so that a bare connection (a launch checking
-    // whether an instance lives) is never taken for an empty command line.
-    const std::string greeting = "TarnOMBI Sound Librarian command line\n";
+constexpr size_t maximumCommandLineBytes = 64 * 1024;
+const char* const acknowledgement = "OK";
+// Every hand-over starts with this line, so that a bare connection (a launch checking
+// whether an instance lives) is never taken for an empty command line.
+const std::string greeting = "TarnOMBI Sound Librarian command line\n";
 
-    // A folder only this user can enter, or an invalid file when it cannot be made safe.
-    juce::File getPrivateFolder()
+// A folder only this user can enter, or an invalid file when it cannot be made safe.
+juce::File getPrivateFolder()
+{
+    const auto runtime = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
+    juce::File folder;
+    if (juce::File::isAbsolutePath (runtime) && juce::File (runtime).isDirectory())
+        folder = juce::File (runtime);
+    else
+        folder = juce::File ("/tmp").getChildFile ("tarnombi-librarian-" + juce::String ((int) ::getuid()));
+
+    const auto path = folder.getFullPathName().toStdString();
+    ::mkdir (path.c_str(), 0700);
+    struct stat info
     {
-        const auto runtime = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
-        juce::File folder;
-        if (juce::File::isAbsolutePath (runtime) && juce::File (runtime).isDirectory())
-            folder = juce::File (runtime);
-        else
-            folder = juce::File ("/tmp").getChildFile ("tarnombi-librarian-" + juce::String ((int) ::getuid()));
+    };
+    if (::lstat (path.c_str(), &info) != 0 || !S_ISDIR (info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 0077) != 0)
+        return {};
+    return folder;
+}
 
-        const auto path = folder.getFullPathName().toStdString();
-        ::mkdir (path.c_str(), 0700);
-        struct stat info {};
-        if (::lstat (path.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode) || info.st_uid != ::getuid()
-            || (info.st_mode & 0077) != 0)
-            return {};
-        return folder;
-    }
+bool makeAddress (const juce::File& socketFile, sockaddr_un& address)
+{
+    const auto path = socketFile.getFullPathName().toStdString();
+    if (path.empty() || path.size() >= sizeof (address.sun_path))
+        return false;
+    std::memset (&address, 0, sizeof (address));
+    address.sun_family = AF_UNIX;
+    std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
 
-    bool makeAddress (const juce::File& socketFile, sockaddr_un& address)
+bool peerIsSameUser (int fd)
+{
+    ucred credentials {};
+    socklen_t length = sizeof (credentials);
+    return ::getsockopt (fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == ::getuid();
+}
+
+bool waitFor (int fd, short events, int timeoutMs)
+{
+    pollfd entry { fd, events, 0 };
+    return ::poll (&entry, 1, timeoutMs) > 0 && (entry.revents & events) != 0;
+}
+
+bool writeAll (int fd, const char* data, size_t size, int timeoutMs)
+{
+    while (size > 0)
     {
-        const auto path = socketFile.getFullPathName().toStdString();
-        if (path.empty() || path.size() >= sizeof (address.sun_path))
+        if (!waitFor (fd, POLLOUT, timeoutMs))
             return false;
-        std::memset (&address, 0, sizeof (address));
-        address.sun_family = AF_UNIX;
-        std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
-        return true;
-    }
-
-    bool peerIsSameUser (int fd)
-    {
-        ucred credentials {};
-        socklen_t length = sizeof (credentials);
-        return ::getsockopt (fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == ::getuid();
-    }
-
-    bool waitFor (int fd, short events, int timeoutMs)
-    {
-        pollfd entry { fd, events, 0 };
-        return ::poll (&entry, 1, timeoutMs) > 0 && (entry.revents & events) != 0;
-    }
-
-    bool writeAll (int fd, const char* data, size_t size, int timeoutMs)
-    {
-        while (size > 0)
+        const auto written = ::send (fd, data, size, MSG_NOSIGNAL);
+        if (written < 0)
         {
-            if (! waitFor (fd, POLLOUT, timeoutMs))
-                return false;
-            const auto written = ::send (fd, data, size, MSG_NOSIGNAL);
-            if (written < 0)
-            {
-                if (errno == EINTR || errno == EAGAIN)
-                    continue;
-                return false;
-            }
-            data += written;
-            size -= (size_t) written;
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return false;
         }
-        return true;
+        data += written;
+        size -= (size_t) written;
     }
+    return true;
+}
 
-    // Reads until the peer closes its side; false when it sends too much or stalls.
-    bool readAll (int fd, std::string& text, int timeoutMs)
+// Reads until the peer closes its side; false when it sends too much or stalls.
+bool readAll (int fd, std::string& text, int timeoutMs)
+{
+    char buffer[4096];
+    for (;;)
     {
-        char buffer[4096];
-        for (;;)
+        if (!waitFor (fd, POLLIN, timeoutMs))
+            return false;
+        const auto got = ::recv (fd, buffer, sizeof (buffer), 0);
+        if (got < 0)
         {
-            if (! waitFor (fd, POLLIN, timeoutMs))
-                return false;
-            const auto got = ::recv (fd, buffer, sizeof (buffer), 0);
-            if (got < 0)
-            {
-                if (errno == EINTR || errno == EAGAIN)
-                    continue;
-                return false;
-            }
-            if (got == 0)
-                return true;
-            text.append (buffer, (size_t) got);
-            if (text.size() > maximumCommandLineBytes)
-                return false;
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return false;
         }
+        if (got == 0)
+            return true;
+        text.append (buffer, (size_t) got);
+        if (text.size() > maximumCommandLineBytes)
+            return false;
     }
+}
 } // namespace
 
 //==============================================================================
@@ -109,7 +111,8 @@ class SingleInstanceChannel::Listener : private juce::Thread
 {
 public:
     Listener (int socket, juce::File file, Receiver r)
-        : juce::Thread ("SingleInstanceChannel"), serverSocket (socket), socketFile (std::move (file)), receiver (std::move (r))
+        : juce::Thread ("SingleInstanceChannel"), serverSocket (socket), socketFile (std::move (file)),
+          receiver (std::move (r))
     {
         // The thread sleeps until a later launch calls or the channel closes: no polling.
         if (::pipe2 (wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -120,8 +123,8 @@ public:
     ~Listener() override
     {
         signalThreadShouldExit();
-        if (wakePipe[1] >= 0)
-            [[maybe_unused]] const auto written = ::write (wakePipe[1], "x", 1);
+        if (wakePipe[1] >= 0) [[maybe_unused]]
+            const auto written = ::write (wakePipe[1], "x", 1);
         ::shutdown (serverSocket, SHUT_RDWR);
         stopThread (2000);
         ::close (serverSocket);
@@ -134,12 +137,12 @@ public:
 private:
     void run() override
     {
-        while (! threadShouldExit())
+        while (!threadShouldExit())
         {
             pollfd entries[] { { serverSocket, POLLIN, 0 }, { wakePipe[0], POLLIN, 0 } };
             // Without a wake pipe, look at the exit flag now and then.
-            if (::poll (entries, wakePipe[0] >= 0 ? 2 : 1, wakePipe[0] >= 0 ? -1 : 100) <= 0
-                || (entries[0].revents & POLLIN) == 0)
+            if (::poll (entries, wakePipe[0] >= 0 ? 2 : 1, wakePipe[0] >= 0 ? -1 : 100) <= 0 ||
+                (entries[0].revents & POLLIN) == 0)
                 continue;
             const int client = ::accept4 (serverSocket, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
@@ -151,14 +154,15 @@ private:
 
     void handleClient (int client)
     {
-        if (! peerIsSameUser (client))
+        if (!peerIsSameUser (client))
             return;
         std::string text;
-        if (! readAll (client, text, 2000) || text.compare (0, greeting.size(), greeting) != 0)
+        if (!readAll (client, text, 2000) || text.compare (0, greeting.size(), greeting) != 0)
             return;
         writeAll (client, acknowledgement, std::strlen (acknowledgement), 1000);
 
-        const auto commandLine = juce::String::fromUTF8 (text.data() + greeting.size(), (int) (text.size() - greeting.size()));
+        const auto commandLine =
+            juce::String::fromUTF8 (text.data() + greeting.size(), (int) (text.size() - greeting.size()));
         auto deliver = receiver;
         juce::MessageManager::callAsync ([deliver, commandLine] { deliver (commandLine); });
     }
@@ -186,7 +190,7 @@ juce::File SingleInstanceChannel::getSocketFile()
 bool SingleInstanceChannel::sendToRunningInstance (const juce::String& commandLine, int timeoutMs)
 {
     sockaddr_un address;
-    if (! makeAddress (getSocketFile(), address))
+    if (!makeAddress (getSocketFile(), address))
         return false;
 
     const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -215,7 +219,7 @@ bool SingleInstanceChannel::claim()
 
     const auto file = getSocketFile();
     sockaddr_un address;
-    if (! makeAddress (file, address))
+    if (!makeAddress (file, address))
         return false;
 
     const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -223,21 +227,22 @@ bool SingleInstanceChannel::claim()
         return false;
 
     auto bound = ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
-    if (! bound && errno == EADDRINUSE)
+    if (!bound && errno == EADDRINUSE)
     {
         // A socket left behind by an instance that crashed: nobody answers on it.
         const int probe = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool alive = probe >= 0 && ::connect (probe, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+        const bool alive =
+            probe >= 0 && ::connect (probe, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
         if (probe >= 0)
             ::close (probe);
-        if (! alive)
+        if (!alive)
         {
             ::unlink (address.sun_path);
             bound = ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
         }
     }
 
-    if (! bound || ::listen (fd, 8) != 0)
+    if (!bound || ::listen (fd, 8) != 0)
     {
         ::close (fd);
         return false;
@@ -250,7 +255,7 @@ bool SingleInstanceChannel::claim()
 
 bool SingleInstanceChannel::startListening (Receiver receiver)
 {
-    if (listener != nullptr || ! claim())
+    if (listener != nullptr || !claim())
         return listener != nullptr;
     listener = std::make_unique<Listener> (serverSocket, socketFile, std::move (receiver));
     serverSocket = -1; // the listener owns it now
@@ -278,7 +283,7 @@ juce::String makeHandOverCommandLine (const juce::StringArray& arguments, const 
     juce::StringArray parts;
     for (auto argument : arguments)
     {
-        if (! argument.startsWith ("-") && argument.isNotEmpty())
+        if (!argument.startsWith ("-") && argument.isNotEmpty())
         {
             const auto file = workingDirectory.getChildFile (argument);
             if (file.exists())

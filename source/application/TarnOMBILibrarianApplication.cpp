@@ -11,8 +11,8 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <iostream>
+#include <unistd.h>
 
 namespace
 {
@@ -32,8 +32,8 @@ extern "C" void onQuitSignal (int)
 {
     const auto savedErrno = errno;
     const char byte = 'q';
-    if (const auto fd = quitSignalPipe.load(); fd >= 0)
-        [[maybe_unused]] const auto written = ::write (fd, &byte, 1);
+    if (const auto fd = quitSignalPipe.load(); fd >= 0) [[maybe_unused]]
+        const auto written = ::write (fd, &byte, 1);
     errno = savedErrno;
 }
 
@@ -47,18 +47,17 @@ public:
             fds[0] = fds[1] = -1;
             return;
         }
-        juce::LinuxEventLoop::registerFdCallback (
-            fds[0],
-            [] (int fd)
-            {
-                char buffer[64];
-                bool signalled = false;
-                while (::read (fd, buffer, sizeof (buffer)) > 0)
-                    signalled = true;
-                if (signalled)
-                    if (auto* application = juce::JUCEApplication::getInstance())
-                        application->systemRequestedQuit();
-            });
+        juce::LinuxEventLoop::registerFdCallback (fds[0],
+                                                  [] (int fd)
+                                                  {
+                                                      char buffer[64];
+                                                      bool signalled = false;
+                                                      while (::read (fd, buffer, sizeof (buffer)) > 0)
+                                                          signalled = true;
+                                                      if (signalled)
+                                                          if (auto* application = juce::JUCEApplication::getInstance())
+                                                              application->systemRequestedQuit();
+                                                  });
         quitSignalPipe = fds[1];
         for (auto signalNumber : { SIGTERM, SIGINT, SIGHUP })
             std::signal (signalNumber, onQuitSignal);
@@ -86,7 +85,8 @@ void TarnOMBILibrarianApplication::initialise (const juce::String& commandLine)
     using namespace x38200_application;
 
     // Second launches from now on reach anotherInstanceStarted on the message thread.
-    if (! getInstanceChannel().startListening ([this] (const juce::String& handedOver) { anotherInstanceStarted (handedOver); }))
+    if (!getInstanceChannel().startListening ([this] (const juce::String& handedOver)
+                                              { anotherInstanceStarted (handedOver); }))
         std::cerr << "Cannot accept files from later launches: the runtime folder is not usable." << std::endl;
 
     quitSignalWatcher = std::make_unique<QuitSignalWatcher>();
@@ -136,7 +136,8 @@ int TarnOMBILibrarianApplication::main (int argc, char* argv[])
 
     // A running librarian takes over this launch's files; this process then ends. When
     // two launches race, the one that claims the socket runs and the other hands over.
-    const auto commandLine = x38200_application::makeHandOverCommandLine (arguments, juce::File::getCurrentWorkingDirectory());
+    const auto commandLine =
+        x38200_application::makeHandOverCommandLine (arguments, juce::File::getCurrentWorkingDirectory());
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         if (x38200_application::SingleInstanceChannel::sendToRunningInstance (commandLine))

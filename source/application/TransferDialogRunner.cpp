@@ -7,8 +7,8 @@ namespace x38200_application
 {
 void installTransferDialog()
 {
-    x38200_midi::MidiCommunicationManager::instance().setModalRunner ([] (midi::MidiCommunicationProcess& process) {
-        return midi::MidiCommunicationDialog::openModalWindow (process.getProcessName(), process, false, nullptr);
-    });
+    x38200_midi::MidiCommunicationManager::instance().setModalRunner (
+        [] (midi::MidiCommunicationProcess& process)
+        { return midi::MidiCommunicationDialog::openModalWindow (process.getProcessName(), process, false, nullptr); });
 }
 } // namespace x38200_application

@@ -18,7 +18,7 @@ juce::String CPXRClipboard::encode (const juce::String& format, const juce::Memo
 bool CPXRClipboard::decode (const juce::String& format, const juce::String& text, juce::MemoryBlock& data)
 {
     const auto prefix = prefixOf (format);
-    if (format.isEmpty() || ! text.startsWith (prefix))
+    if (format.isEmpty() || !text.startsWith (prefix))
         return false;
 
     const auto encoded = text.substring (prefix.length()).trim();
@@ -27,7 +27,7 @@ bool CPXRClipboard::decode (const juce::String& format, const juce::String& text
         return false;
 
     juce::MemoryOutputStream decoded;
-    if (! juce::Base64::convertFromBase64 (decoded, encoded) || decoded.getDataSize() > MaximumItemSize)
+    if (!juce::Base64::convertFromBase64 (decoded, encoded) || decoded.getDataSize() > MaximumItemSize)
         return false;
 
     data = decoded.getMemoryBlock();

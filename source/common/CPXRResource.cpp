@@ -4,7 +4,7 @@
 #include "common/DocumentStructure.h"
 
 #if TARNOMBI_HAS_RESOURCES
-    #include "TarnOMBIResources.h"
+#include "TarnOMBIResources.h"
 #endif
 
 namespace
@@ -20,9 +20,7 @@ juce::StringArray getCandidateFileNames (const juce::String& name, const juce::S
 }
 } // namespace
 
-CPXRResource::CPXRResource() : CPXRResource (stringTableName)
-{
-}
+CPXRResource::CPXRResource() : CPXRResource (stringTableName) {}
 
 CPXRResource::CPXRResource (const juce::String& nameOfTable) : tableName (nameOfTable)
 {
@@ -52,7 +50,8 @@ const char* CPXRResource::findEmbeddedFile (const juce::String& fileName, int& s
     return nullptr;
 }
 
-int CPXRResource::Load (const juce::String& name, const juce::String& type, void* destination, int maximumLength, int* sizeOut)
+int CPXRResource::Load (const juce::String& name, const juce::String& type, void* destination, int maximumLength,
+                        int* sizeOut)
 {
     for (const auto& fileName : getCandidateFileNames (name, type))
     {

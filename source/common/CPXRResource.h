@@ -23,7 +23,8 @@ public:
     // Copies at most maximumLength bytes of the resource name.type into buffer (which may be
     // null to ask for the size only) and returns the number of bytes copied. sizeOut, when
     // given, receives the resource's full size, or -1 when there is no such resource.
-    int Load (const juce::String& name, const juce::String& type, void* buffer, int maximumLength, int* sizeOut = nullptr);
+    int Load (const juce::String& name, const juce::String& type, void* buffer, int maximumLength,
+              int* sizeOut = nullptr);
 
     // The resource name.type parsed as UTF-8 XML; null when it is missing, empty or not XML.
     std::unique_ptr<juce::XmlElement> LoadXml (const juce::String& name, const juce::String& type);
@@ -33,7 +34,10 @@ public:
     juce::String GetLocalizedString (const juce::String& key) const;
 
     bool hasStringTable() const noexcept { return strings != nullptr; }
-    bool hasKey (const juce::String& key) const { return strings != nullptr && strings->getChildByName (key) != nullptr; }
+    bool hasKey (const juce::String& key) const
+    {
+        return strings != nullptr && strings->getChildByName (key) != nullptr;
+    }
 
     // Reads the string table again, for the language now current.
     void reload();

@@ -96,7 +96,7 @@ private:
     bool entity()
     {
         ++pos; // '&'
-        for (const auto* name : {"amp;", "lt;", "gt;", "quot;", "apos;"})
+        for (const auto* name : { "amp;", "lt;", "gt;", "quot;", "apos;" })
         {
             if (startsWith (pos, name))
             {

@@ -1,7 +1,7 @@
 #include "common/PreferencesData.h"
 
-#include "common/XmlText.h"
 #include "common/SafeFileReplacement.h"
+#include "common/XmlText.h"
 
 namespace x38200_preferences
 {
@@ -36,14 +36,14 @@ const juce::String PreferencesData::ValueAttributeName = "Value";
 
 namespace
 {
-    // $XDG_CONFIG_HOME, or ~/.config when it is unset or not an absolute path.
-    juce::File getUserConfigFolder()
-    {
-        const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-        if (juce::File::isAbsolutePath (xdg))
-            return juce::File (xdg);
-        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
-    }
+// $XDG_CONFIG_HOME, or ~/.config when it is unset or not an absolute path.
+juce::File getUserConfigFolder()
+{
+    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    if (juce::File::isAbsolutePath (xdg))
+        return juce::File (xdg);
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+}
 } // namespace
 
 PreferencesData::PreferencesData()
@@ -76,7 +76,8 @@ bool PreferencesData::save()
     if (file == juce::File() || root == nullptr)
         return false;
 
-    return file::replaceFileSafely (file, x38200_data::toUtf8Block (x38200_data::createXmlDocumentText (*root))) == file::SafeWriteOk;
+    return file::replaceFileSafely (file, x38200_data::toUtf8Block (x38200_data::createXmlDocumentText (*root))) ==
+           file::SafeWriteOk;
 }
 
 juce::XmlElement* PreferencesData::getElement (const juce::String& key)
@@ -131,26 +132,26 @@ bool PreferencesData::getBoolValue (const juce::String& key, const bool& default
 
 void PreferencesData::setInitValue (const juce::String& key, const juce::String& value)
 {
-    if (! hasElement (key))
+    if (!hasElement (key))
         setValue (key, value);
 }
 
 void PreferencesData::setInitValue (const juce::String& key, const int& value)
 {
-    if (! hasElement (key))
+    if (!hasElement (key))
         setValue (key, value);
 }
 
 void PreferencesData::setInitValue (const juce::String& key, const bool& value)
 {
-    if (! hasElement (key))
+    if (!hasElement (key))
         setValue (key, value);
 }
 
 juce::File PreferencesData::getPreferencesFolder() const
 {
     const auto folder = getUserConfigFolder().getChildFile (PreferencesFolderName);
-    if (! folder.isDirectory())
+    if (!folder.isDirectory())
         folder.createDirectory();
     return folder;
 }

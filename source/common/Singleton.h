@@ -8,8 +8,7 @@
 // One shared object of type T, made with new T on first use. The shared objects of
 // the librarian also derive from juce::DeletedAtShutdown, so they go away after the
 // message loop ends, the most recently made first.
-template <class T>
-class Singleton
+template <class T> class Singleton
 {
 public:
     static T& instance()
@@ -41,8 +40,7 @@ private:
 };
 
 // An ordered list of observers, called in registration order.
-template <class T>
-class ListenerHolder
+template <class T> class ListenerHolder
 {
 public:
     virtual ~ListenerHolder() = default;
@@ -63,8 +61,7 @@ public:
 protected:
     // Calls f on every observer; an observer that removes itself (or another) during the
     // walk is not called afterwards.
-    template <class Function>
-    void callListeners (Function&& f)
+    template <class Function> void callListeners (Function&& f)
     {
         const auto snapshot = listeners;
         for (auto* listener : snapshot)

@@ -21,7 +21,7 @@ juce::MemoryBlock toUtf8Block (const juce::String& text)
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
 {
     juce::MemoryBlock block;
-    if (! file.loadFileAsData (block))
+    if (!file.loadFileAsData (block))
         return nullptr;
     return parseXmlBlock (block);
 }

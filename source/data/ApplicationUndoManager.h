@@ -23,6 +23,9 @@ public:
     ApplicationUndoManager() : juce::UndoManager (30000, 30) {}
     ~ApplicationUndoManager() override = default;
 
-    void applyApplicationLimits() { setMaxNumberOfStoredUnits (MaximumNumberOfStoredUnits, MinimumNumberOfTransactions); }
+    void applyApplicationLimits()
+    {
+        setMaxNumberOfStoredUnits (MaximumNumberOfStoredUnits, MinimumNumberOfTransactions);
+    }
 };
 } // namespace application

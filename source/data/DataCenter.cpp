@@ -60,8 +60,8 @@ const ProgramData& CurrentProgramData::getProgramData() const
     if (source == PresetData)
     {
         const auto& presets = DataCenter::instance().presetLibrary;
-        if (presetIndex >= 0 && presetIndex < presets.getNumPresetData() && programNumber >= 0
-            && programNumber < x38200_data::PresetData::NumPrograms)
+        if (presetIndex >= 0 && presetIndex < presets.getNumPresetData() && programNumber >= 0 &&
+            programNumber < x38200_data::PresetData::NumPrograms)
             return presets.getPresetData (presetIndex).getProgramData (programNumber);
     }
     return InvalidProgramData;
@@ -128,8 +128,7 @@ CurrentProgramData::Transmitter& CurrentProgramData::transmitter()
 }
 
 //==============================================================================
-ProgramPresetConnector::ProgramPresetConnector (const ProgramData& programToExamine)
-    : program (programToExamine)
+ProgramPresetConnector::ProgramPresetConnector (const ProgramData& programToExamine) : program (programToExamine)
 {
     // The two reference digests never change; list rows build many connectors.
     static const auto digests = []

@@ -6,27 +6,29 @@ namespace x38200_data
 {
 namespace
 {
-    // A document as a section payload: its UTF-8 text and one zero byte.
-    juce::MemoryBlock documentPayload (const juce::XmlElement& element)
-    {
-        auto block = toUtf8Block (createXmlDocumentText (element));
-        const char terminator = 0;
-        block.append (&terminator, 1);
-        return block;
-    }
+// A document as a section payload: its UTF-8 text and one zero byte.
+juce::MemoryBlock documentPayload (const juce::XmlElement& element)
+{
+    auto block = toUtf8Block (createXmlDocumentText (element));
+    const char terminator = 0;
+    block.append (&terminator, 1);
+    return block;
+}
 
-    data::SerializedData toSerialized (const juce::MemoryBlock& block)
-    {
-        return data::SerializedData (static_cast<const unsigned char*> (block.getData()), (int) block.getSize());
-    }
+data::SerializedData toSerialized (const juce::MemoryBlock& block)
+{
+    return data::SerializedData (static_cast<const unsigned char*> (block.getData()), (int) block.getSize());
+}
 } // namespace
 
 data::SerializedData ProgramDataSerializer::createSerializedData() const
 {
     data::SerializedData result;
     data::SerializedSectionDataWriter writer (result);
-    writer.addData (ProgramData::DataHeaderID, juce::MemoryBlock (program->rawData.bytes, (size_t) ProgramData::RawDataSize));
-    writer.addData (ProgramData::InformationHeaderID, documentPayload (*ProgramInformationXmlReaderWriter().createXml (*program)));
+    writer.addData (ProgramData::DataHeaderID,
+                    juce::MemoryBlock (program->rawData.bytes, (size_t) ProgramData::RawDataSize));
+    writer.addData (ProgramData::InformationHeaderID,
+                    documentPayload (*ProgramInformationXmlReaderWriter().createXml (*program)));
     writer.finalize (ProgramData::HeaderID);
     return result;
 }
@@ -34,7 +36,7 @@ data::SerializedData ProgramDataSerializer::createSerializedData() const
 int ProgramDataDeserializer::readFromSerializedData (const data::SerializedData& serialized)
 {
     data::SerializedSectionDataReader reader (serialized);
-    if (! reader.readData())
+    if (!reader.readData())
         return 2;
     if (reader.getIdentifier() != ProgramData::HeaderID)
         return 1;
@@ -49,7 +51,7 @@ int ProgramDataDeserializer::readFromSerializedData (const data::SerializedData&
         else if (section.id == ProgramData::InformationHeaderID)
         {
             const auto xml = parseXmlBlock (section.data);
-            if (xml == nullptr || ! ProgramInformationXmlReaderWriter().readFromXml (*program, *xml))
+            if (xml == nullptr || !ProgramInformationXmlReaderWriter().readFromXml (*program, *xml))
                 return 3;
         }
     }
@@ -60,7 +62,8 @@ data::SerializedData FavoriteDataSerializer::createSerializedData() const
 {
     data::SerializedData result;
     data::SerializedSectionDataWriter writer (result);
-    writer.addData (FavoriteData::DataHeaderID, documentPayload (*FavoriteDataXmlReaderWriter().createXml (*favorites)));
+    writer.addData (FavoriteData::DataHeaderID,
+                    documentPayload (*FavoriteDataXmlReaderWriter().createXml (*favorites)));
     writer.finalize (FavoriteData::HeaderID);
     return result;
 }
@@ -68,7 +71,7 @@ data::SerializedData FavoriteDataSerializer::createSerializedData() const
 int FavoriteDataDeserializer::readFromSerializedData (const data::SerializedData& serialized)
 {
     data::SerializedSectionDataReader reader (serialized);
-    if (! reader.readData())
+    if (!reader.readData())
         return 3;
     if (reader.getIdentifier() != FavoriteData::HeaderID)
         return 1;
@@ -79,7 +82,7 @@ int FavoriteDataDeserializer::readFromSerializedData (const data::SerializedData
         if (section.id == FavoriteData::DataHeaderID)
         {
             const auto xml = parseXmlBlock (section.data);
-            if (xml == nullptr || ! FavoriteDataXmlReaderWriter().readFromXml (*favorites, *xml))
+            if (xml == nullptr || !FavoriteDataXmlReaderWriter().readFromXml (*favorites, *xml))
                 return 2;
         }
     }
@@ -100,7 +103,7 @@ data::SerializedData LibraryDataSerializer::createSerializedData() const
 int LibraryDataDeserializer::readFromSerializedData (const data::SerializedData& serialized)
 {
     data::SerializedSectionDataReader reader (serialized);
-    if (! reader.readData())
+    if (!reader.readData())
         return 2;
     if (reader.getIdentifier() != LibraryData::HeaderID)
         return 1;
@@ -112,12 +115,12 @@ int LibraryDataDeserializer::readFromSerializedData (const data::SerializedData&
         if (section.id == LibraryData::ProgramHeaderID)
         {
             // Sections beyond the 300th land in the spare program and change nothing.
-            if (! library->getProgramData (programNumber++).setFromSerializedData (toSerialized (section.data)))
+            if (!library->getProgramData (programNumber++).setFromSerializedData (toSerialized (section.data)))
                 return 3;
         }
         else if (section.id == LibraryData::FavoriteHeaderID)
         {
-            if (! library->favoriteData.setFromSerializedData (toSerialized (section.data)))
+            if (!library->favoriteData.setFromSerializedData (toSerialized (section.data)))
                 return 4;
         }
     }

@@ -24,17 +24,17 @@ const juce::String PresetInformationXmlReaderWriter::CopyrightTag = "Copyright";
 
 namespace
 {
-    void addTextChild (juce::XmlElement& parent, const juce::String& tag, const juce::String& text)
-    {
-        parent.createNewChildElement (tag)->addTextElement (text);
-    }
+void addTextChild (juce::XmlElement& parent, const juce::String& tag, const juce::String& text)
+{
+    parent.createNewChildElement (tag)->addTextElement (text);
+}
 
-    // The first child of that name decides; absent children leave the field as it was.
-    void readTextChild (const juce::XmlElement& parent, const juce::String& tag, juce::String& field)
-    {
-        if (auto* child = parent.getChildByName (tag))
-            field = child->getAllSubText();
-    }
+// The first child of that name decides; absent children leave the field as it was.
+void readTextChild (const juce::XmlElement& parent, const juce::String& tag, juce::String& field)
+{
+    if (auto* child = parent.getChildByName (tag))
+        field = child->getAllSubText();
+}
 } // namespace
 
 //==============================================================================
@@ -83,7 +83,8 @@ bool FavoriteDataXmlReaderWriter::readFromXml (FavoriteData& favorites, const ju
          bankElement = bankElement->getNextElementWithTagName (BankTag), ++bank)
     {
         int slot = 0;
-        for (auto* dataElement = bankElement->getChildByName (DataTag); dataElement != nullptr && slot < FavoriteData::NumSlots;
+        for (auto* dataElement = bankElement->getChildByName (DataTag);
+             dataElement != nullptr && slot < FavoriteData::NumSlots;
              dataElement = dataElement->getNextElementWithTagName (DataTag), ++slot)
             favorites.setFavoriteData (bank, slot, dataElement->getAllSubText().getIntValue());
     }
@@ -91,7 +92,8 @@ bool FavoriteDataXmlReaderWriter::readFromXml (FavoriteData& favorites, const ju
 }
 
 //==============================================================================
-std::unique_ptr<juce::XmlElement> PresetInformationXmlReaderWriter::createXml (const PresetInformation& information) const
+std::unique_ptr<juce::XmlElement>
+PresetInformationXmlReaderWriter::createXml (const PresetInformation& information) const
 {
     auto root = std::make_unique<juce::XmlElement> (RootTag);
     addTextChild (*root, DataIDTag, information.dataID);
@@ -104,7 +106,8 @@ std::unique_ptr<juce::XmlElement> PresetInformationXmlReaderWriter::createXml (c
     return root;
 }
 
-bool PresetInformationXmlReaderWriter::readFromXml (PresetInformation& information, const juce::XmlElement& element) const
+bool PresetInformationXmlReaderWriter::readFromXml (PresetInformation& information,
+                                                    const juce::XmlElement& element) const
 {
     if (element.getTagName() != RootTag)
         return false;

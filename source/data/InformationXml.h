@@ -35,7 +35,8 @@ public:
 class PresetInformationXmlReaderWriter
 {
 public:
-    static const juce::String RootTag, DataIDTag, NameTag, AuthorTag, VersionTag, UpdateDateTag, PrefixTag, CopyrightTag;
+    static const juce::String RootTag, DataIDTag, NameTag, AuthorTag, VersionTag, UpdateDateTag, PrefixTag,
+        CopyrightTag;
 
     virtual ~PresetInformationXmlReaderWriter() = default;
     std::unique_ptr<juce::XmlElement> createXml (const PresetInformation& information) const;

@@ -59,13 +59,12 @@ void ProgramInformation::initialize()
 
 bool ProgramInformation::operator== (const ProgramInformation& other) const
 {
-    return programmer == other.programmer && comment == other.comment && playListID == other.playListID
-           && searchWord == other.searchWord && youTubeLink == other.youTubeLink;
+    return programmer == other.programmer && comment == other.comment && playListID == other.playListID &&
+           searchWord == other.searchWord && youTubeLink == other.youTubeLink;
 }
 
 //==============================================================================
-ProgramData::ProgramData()
-    : rawData (InitProgramData)
+ProgramData::ProgramData() : rawData (InitProgramData)
 {
     updateMD5();
 }
@@ -131,8 +130,8 @@ bool ProgramData::setFromSerializedData (const data::SerializedData& serialized)
 
 bool ProgramData::operator== (const ProgramData& other) const
 {
-    return std::memcmp (rawData.bytes, other.rawData.bytes, (size_t) RawDataSize) == 0
-           && information == other.information;
+    return std::memcmp (rawData.bytes, other.rawData.bytes, (size_t) RawDataSize) == 0 &&
+           information == other.information;
 }
 
 //==============================================================================
@@ -172,10 +171,7 @@ bool FavoriteData::setFromSerializedData (const data::SerializedData& serialized
 }
 
 //==============================================================================
-LibraryData::LibraryData()
-    : programs ((size_t) NumPrograms)
-{
-}
+LibraryData::LibraryData() : programs ((size_t) NumPrograms) {}
 
 LibraryData::LibraryData (const LibraryData& other)
     : data::Data(), data::SerializableData(), programs (other.programs), favoriteData (other.favoriteData)
@@ -237,15 +233,12 @@ void PresetInformation::initialize()
 
 bool PresetInformation::operator== (const PresetInformation& other) const
 {
-    return dataID == other.dataID && name == other.name && author == other.author && copyright == other.copyright
-           && updateDate == other.updateDate && prefix == other.prefix && version == other.version;
+    return dataID == other.dataID && name == other.name && author == other.author && copyright == other.copyright &&
+           updateDate == other.updateDate && prefix == other.prefix && version == other.version;
 }
 
 //==============================================================================
-PresetData::PresetData()
-    : programs ((size_t) NumPrograms)
-{
-}
+PresetData::PresetData() : programs ((size_t) NumPrograms) {}
 
 PresetData::PresetData (const PresetData& other)
     : data::Data(), programs (other.programs), information (other.information)

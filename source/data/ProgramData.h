@@ -83,7 +83,7 @@ public:
 
     // The raw bytes and texts are equal (the digest follows the bytes).
     bool operator== (const ProgramData& other) const;
-    bool operator!= (const ProgramData& other) const { return ! (*this == other); }
+    bool operator!= (const ProgramData& other) const { return !(*this == other); }
 
     ::ProgramData rawData;
     ProgramInformation information;
@@ -116,7 +116,7 @@ public:
     bool setFromSerializedData (const data::SerializedData&) override;
 
     bool operator== (const FavoriteData& other) const { return table == other.table; }
-    bool operator!= (const FavoriteData& other) const { return ! (*this == other); }
+    bool operator!= (const FavoriteData& other) const { return !(*this == other); }
 
 private:
     static bool isValidSlot (int bank, int slot) noexcept

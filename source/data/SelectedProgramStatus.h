@@ -33,7 +33,8 @@ public:
     }
     bool isSelected (int programNumber) const
     {
-        return std::find (selectedProgramNumbers.begin(), selectedProgramNumbers.end(), programNumber) != selectedProgramNumbers.end();
+        return std::find (selectedProgramNumbers.begin(), selectedProgramNumbers.end(), programNumber) !=
+               selectedProgramNumbers.end();
     }
     bool isMultipleSelected() const { return getNumSelectedItems() >= 2; }
     const std::vector<int>& getSelectedProgramNumbers() const { return selectedProgramNumbers; }

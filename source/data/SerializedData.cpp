@@ -33,7 +33,8 @@ int SerializedDataHeaderReader::read()
     const auto got = stream.read (id, sizeof (id));
     if (got <= 0)
         return 1;
-    if (got < (int) sizeof (id) || stream.getNumBytesRemaining() < SerializedDataHeader::Size - (juce::int64) sizeof (id))
+    if (got < (int) sizeof (id) ||
+        stream.getNumBytesRemaining() < SerializedDataHeader::Size - (juce::int64) sizeof (id))
         return 2;
 
     identifier.assign (id, strnlen (id, sizeof (id)));
@@ -48,20 +49,20 @@ int SerializedDataHeaderReader::read()
     // A header is at least as long as its own fields; anything else cannot be followed.
     if (headerSize < SerializedDataHeader::Size || dataSize < 0 || count < 0)
         return 2;
-    if (! stream.setPosition (start + headerSize) || stream.getPosition() != start + headerSize)
+    if (!stream.setPosition (start + headerSize) || stream.getPosition() != start + headerSize)
         return 2;
     return 0;
 }
 
-SerializedSectionDataWriter::SerializedSectionDataWriter (SerializedData& target)
-    : stream (target.getBlock(), true)
+SerializedSectionDataWriter::SerializedSectionDataWriter (SerializedData& target) : stream (target.getBlock(), true)
 {
     containerStart = stream.getPosition();
     for (int i = 0; i < SerializedDataHeader::Size; ++i)
         stream.writeByte ((char) 0xFF);
 }
 
-void SerializedSectionDataWriter::addData (const std::string& id, const juce::MemoryBlock& payload, int value1, int value2, int value3)
+void SerializedSectionDataWriter::addData (const std::string& id, const juce::MemoryBlock& payload, int value1,
+                                           int value2, int value3)
 {
     SerializedDataHeaderWriter header (stream);
     header.identifier = id;
@@ -114,7 +115,7 @@ bool SerializedSectionDataReader::readData()
         return false;
 
     for (int i = 0; i < header.count; ++i)
-        if (! readOneSection())
+        if (!readOneSection())
             return false;
 
     const auto end = containerStart + SerializedDataHeader::Size + (juce::int64) header.dataSize;

@@ -82,7 +82,8 @@ public:
     explicit SerializedSectionDataWriter (SerializedData& target);
     virtual ~SerializedSectionDataWriter() = default;
 
-    void addData (const std::string& id, const juce::MemoryBlock& payload, int value1 = 0, int value2 = 0, int value3 = 0);
+    void addData (const std::string& id, const juce::MemoryBlock& payload, int value1 = 0, int value2 = 0,
+                  int value3 = 0);
     void finalize (const std::string& id, int value1 = 0, int value2 = 0, int value3 = 0);
 
 private:

@@ -1,13 +1,16 @@
 #include "data/UndoActions.h"
 
-#include "data/DataEditStatus.h"
 #include "data/DataCenter.h"
+#include "data/DataEditStatus.h"
 
 namespace x38200_action
 {
 namespace
 {
-    x38200_data::LibraryData& library() { return x38200_data::DataCenter::instance().libraryData; }
+x38200_data::LibraryData& library()
+{
+    return x38200_data::DataCenter::instance().libraryData;
+}
 } // namespace
 
 void EditAction::recordEarlierFlag()

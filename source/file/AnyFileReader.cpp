@@ -10,24 +10,28 @@ juce::String AnyFileContent::getKindName (Kind kind)
 {
     switch (kind)
     {
-        case Library: return "library";
-        case Program: return "program";
-        case Preset: return "preset";
-        case TimbrixEditorLibrary: return "older editor library";
+        case Library:
+            return "library";
+        case Program:
+            return "program";
+        case Preset:
+            return "preset";
+        case TimbrixEditorLibrary:
+            return "older editor library";
     }
     return {};
 }
 
 namespace
 {
-    bool startsLikeTimbrixEditorFile (juce::InputStream& stream)
-    {
-        char identifier[9] = {};
-        const bool matches = stream.read (identifier, 9) == 9
-                             && juce::String (identifier, 9) == TimbrixEditorLibraryDataImporter::LibraryDataHeader;
-        stream.setPosition (0);
-        return matches;
-    }
+bool startsLikeTimbrixEditorFile (juce::InputStream& stream)
+{
+    char identifier[9] = {};
+    const bool matches = stream.read (identifier, 9) == 9 &&
+                         juce::String (identifier, 9) == TimbrixEditorLibraryDataImporter::LibraryDataHeader;
+    stream.setPosition (0);
+    return matches;
+}
 } // namespace
 
 // The file is opened and unzipped once; the typed readers take the archive.
@@ -36,7 +40,7 @@ int readAnyFile (const juce::File& file, AnyFileContent& content)
     content = AnyFileContent();
     const bool timbrixExtension = file.hasFileExtension (TimbrixEditorFileExtension);
     juce::FileInputStream stream (file);
-    if (file.isDirectory() || ! stream.openedOk())
+    if (file.isDirectory() || !stream.openedOk())
         return timbrixExtension ? ReadErrorOpenFile : ReadErrorFailedToUncompressZipFile;
 
     if (timbrixExtension || startsLikeTimbrixEditorFile (stream))

@@ -14,56 +14,66 @@ const juce::String PresetFolderName = "Preset Data";
 
 namespace
 {
-    const juce::StringArray& readErrorKeys()
-    {
-        static const juce::StringArray keys { TARNOMBI_READ_ERRORS (TARNOMBI_RESULT_KEY_ENTRY) };
-        return keys;
-    }
+const juce::StringArray& readErrorKeys()
+{
+    static const juce::StringArray keys { TARNOMBI_READ_ERRORS (TARNOMBI_RESULT_KEY_ENTRY) };
+    return keys;
+}
 
-    const juce::StringArray& writeErrorKeys()
-    {
-        static const juce::StringArray keys { TARNOMBI_WRITE_ERRORS (TARNOMBI_RESULT_KEY_ENTRY) };
-        return keys;
-    }
+const juce::StringArray& writeErrorKeys()
+{
+    static const juce::StringArray keys { TARNOMBI_WRITE_ERRORS (TARNOMBI_RESULT_KEY_ENTRY) };
+    return keys;
+}
 
-    // A code outside the table is a programming error; it still gets a text.
-    const juce::String internalErrorKey = "CommonInternalError";
+// A code outside the table is a programming error; it still gets a text.
+const juce::String internalErrorKey = "CommonInternalError";
 
-    juce::String keyFor (const juce::StringArray& keys, int code)
-    {
-        return code >= 0 && code < keys.size() ? keys[code] : internalErrorKey;
-    }
+juce::String keyFor (const juce::StringArray& keys, int code)
+{
+    return code >= 0 && code < keys.size() ? keys[code] : internalErrorKey;
+}
 
-    // The programs of an archive go to programs 0 to 299; programs beyond the
-    // archive's count stay as they are, items beyond the 300th are ignored.
-    template <class Target>
-    void copyPrograms (const ZipLibraryFileReader& reader, Target& target, int numPrograms)
+// The programs of an archive go to programs 0 to 299; programs beyond the
+// archive's count stay as they are, items beyond the 300th are ignored.
+template <class Target> void copyPrograms (const ZipLibraryFileReader& reader, Target& target, int numPrograms)
+{
+    for (int i = 0; i < reader.getNumProgramData() && i < numPrograms; ++i)
     {
-        for (int i = 0; i < reader.getNumProgramData() && i < numPrograms; ++i)
-        {
-            auto& program = target.getProgramData (i);
-            program = reader.getProgramData (i);
-            program.updateMD5();
-        }
+        auto& program = target.getProgramData (i);
+        program = reader.getProgramData (i);
+        program.updateMD5();
     }
+}
 } // namespace
 
-juce::String getReadErrorKey (const int& code) { return keyFor (readErrorKeys(), code); }
-juce::String getWriteErrorKey (const int& code) { return keyFor (writeErrorKeys(), code); }
-juce::String getReadErrorString (const int& code) { return getLocalizedString (getReadErrorKey (code)); }
-juce::String getWriteErrorString (const int& code) { return getLocalizedString (getWriteErrorKey (code)); }
+juce::String getReadErrorKey (const int& code)
+{
+    return keyFor (readErrorKeys(), code);
+}
+juce::String getWriteErrorKey (const int& code)
+{
+    return keyFor (writeErrorKeys(), code);
+}
+juce::String getReadErrorString (const int& code)
+{
+    return getLocalizedString (getReadErrorKey (code));
+}
+juce::String getWriteErrorString (const int& code)
+{
+    return getLocalizedString (getWriteErrorKey (code));
+}
 
 //==============================================================================
 namespace
 {
-    template <class TypedReader>
-    int readArchiveFile (const juce::File& file, TypedReader& typedReader)
-    {
-        ZipLibraryFileReader reader (file);
-        if (const auto result = reader.readFromFile(); result != ReadErrorNoError)
-            return result;
-        return typedReader.readFromArchive (reader);
-    }
+template <class TypedReader> int readArchiveFile (const juce::File& file, TypedReader& typedReader)
+{
+    ZipLibraryFileReader reader (file);
+    if (const auto result = reader.readFromFile(); result != ReadErrorNoError)
+        return result;
+    return typedReader.readFromArchive (reader);
+}
 } // namespace
 
 int LibraryFileReader::readFromFile (const juce::File& file)

@@ -9,50 +9,48 @@
 
 namespace x38200_file
 {
-extern const juce::String LibraryFileExtension;         // ".tolib"
-extern const juce::String ProgramFileExtension;         // ".toprog"
-extern const juce::String PresetFileExtension;          // ".topreset"
-extern const juce::String InternalPresetFileExtension;  // ".itopreset"
-extern const juce::String TimbrixEditorFileExtension;   // ".X38200_all"
-extern const juce::String PresetFolderName;             // "Preset Data"
+extern const juce::String LibraryFileExtension;        // ".tolib"
+extern const juce::String ProgramFileExtension;        // ".toprog"
+extern const juce::String PresetFileExtension;         // ".topreset"
+extern const juce::String InternalPresetFileExtension; // ".itopreset"
+extern const juce::String TimbrixEditorFileExtension;  // ".X38200_all"
+extern const juce::String PresetFolderName;            // "Preset Data"
 
 // Read result codes, in code order; each name is its string-table key.
-#define TARNOMBI_READ_ERRORS(X) \
-    X (ReadErrorNoError) \
-    X (ReadErrorOpenFile) \
-    X (ReadErrorInvalidType) \
-    X (ReadErrorReadData) \
-    X (ReadErrorInvalidProgramNumber) \
-    X (ReadErrorDifferentTargetDevice) \
-    X (ReadErrorFailedToUncompressZipFile) \
-    X (ReadErrorFailedToParseXmlDocument) \
-    X (ReadErrorInvalidXmlDocument) \
-    X (ReadErrorFavoriteDataMissing) \
-    X (ReadErrorProgramDataMissing) \
-    X (ReadErrorPresetInformationMissing) \
-    X (ReadErrorFailedToReadFavoriteData) \
-    X (ReadErrorFailedToReadProgramBinary) \
-    X (ReadErrorFailedToReadProgramInformation) \
-    X (ReadErrorFailedToReadPresetInformation) \
+#define TARNOMBI_READ_ERRORS(X)                                                                                        \
+    X (ReadErrorNoError)                                                                                               \
+    X (ReadErrorOpenFile)                                                                                              \
+    X (ReadErrorInvalidType)                                                                                           \
+    X (ReadErrorReadData)                                                                                              \
+    X (ReadErrorInvalidProgramNumber)                                                                                  \
+    X (ReadErrorDifferentTargetDevice)                                                                                 \
+    X (ReadErrorFailedToUncompressZipFile)                                                                             \
+    X (ReadErrorFailedToParseXmlDocument)                                                                              \
+    X (ReadErrorInvalidXmlDocument)                                                                                    \
+    X (ReadErrorFavoriteDataMissing)                                                                                   \
+    X (ReadErrorProgramDataMissing)                                                                                    \
+    X (ReadErrorPresetInformationMissing)                                                                              \
+    X (ReadErrorFailedToReadFavoriteData)                                                                              \
+    X (ReadErrorFailedToReadProgramBinary)                                                                             \
+    X (ReadErrorFailedToReadProgramInformation)                                                                        \
+    X (ReadErrorFailedToReadPresetInformation)                                                                         \
     X (ReadErrorFailedToImportPresetData)
 
 enum ReadError
 {
-    TARNOMBI_READ_ERRORS (TARNOMBI_RESULT_ENUM_ENTRY)
-    NumReadErrors
+    TARNOMBI_READ_ERRORS (TARNOMBI_RESULT_ENUM_ENTRY) NumReadErrors
 };
 
 // Write result codes, in code order; each name is its string-table key.
-#define TARNOMBI_WRITE_ERRORS(X) \
-    X (WriteErrorNoError) \
-    X (WriteErrorDeleteFile) \
-    X (WriteErrorOpenFile) \
+#define TARNOMBI_WRITE_ERRORS(X)                                                                                       \
+    X (WriteErrorNoError)                                                                                              \
+    X (WriteErrorDeleteFile)                                                                                           \
+    X (WriteErrorOpenFile)                                                                                             \
     X (WriteErrorWriteData)
 
 enum WriteError
 {
-    TARNOMBI_WRITE_ERRORS (TARNOMBI_RESULT_ENUM_ENTRY)
-    NumWriteErrors
+    TARNOMBI_WRITE_ERRORS (TARNOMBI_RESULT_ENUM_ENTRY) NumWriteErrors
 };
 
 // The string-table keys of the codes, and their texts in the chosen language.

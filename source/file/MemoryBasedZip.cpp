@@ -7,51 +7,61 @@ namespace file
 {
 namespace
 {
-    constexpr juce::uint32 LocalHeaderSignature = 0x04034B50;
-    constexpr juce::uint32 CentralHeaderSignature = 0x02014B50;
-    constexpr juce::uint32 EndRecordSignature = 0x06054B50;
-    constexpr int LocalHeaderSize = 30;
-    constexpr int CentralHeaderSize = 46;
-    constexpr int EndRecordSize = 22;
-    // The end record is looked for no further back than this from the end of the file.
-    constexpr int EndRecordSearchRange = 1024;
-    constexpr size_t ChunkSize = 2048;
-    // A central directory larger than this does not belong to an archive of ours.
-    constexpr juce::int64 MaximumDirectorySize = 16 * 1024 * 1024;
-    // A source of unknown length is copied into memory up to this size.
-    constexpr size_t MaximumUnknownStreamSize = 256 * 1024 * 1024;
+constexpr juce::uint32 LocalHeaderSignature = 0x04034B50;
+constexpr juce::uint32 CentralHeaderSignature = 0x02014B50;
+constexpr juce::uint32 EndRecordSignature = 0x06054B50;
+constexpr int LocalHeaderSize = 30;
+constexpr int CentralHeaderSize = 46;
+constexpr int EndRecordSize = 22;
+// The end record is looked for no further back than this from the end of the file.
+constexpr int EndRecordSearchRange = 1024;
+constexpr size_t ChunkSize = 2048;
+// A central directory larger than this does not belong to an archive of ours.
+constexpr juce::int64 MaximumDirectorySize = 16 * 1024 * 1024;
+// A source of unknown length is copied into memory up to this size.
+constexpr size_t MaximumUnknownStreamSize = 256 * 1024 * 1024;
 
-    const std::array<juce::uint32, 256>& crcTable()
+const std::array<juce::uint32, 256>& crcTable()
+{
+    static const auto table = []
     {
-        static const auto table = [] {
-            std::array<juce::uint32, 256> t {};
-            for (juce::uint32 n = 0; n < 256; ++n)
-            {
-                auto c = n;
-                for (int k = 0; k < 8; ++k)
-                    c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-                t[n] = c;
-            }
-            return t;
-        }();
-        return table;
-    }
+        std::array<juce::uint32, 256> t {};
+        for (juce::uint32 n = 0; n < 256; ++n)
+        {
+            auto c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    return table;
+}
 
-    juce::uint16 readShort (const juce::uint8* p) noexcept { return (juce::uint16) (p[0] | (p[1] << 8)); }
+juce::uint16 readShort (const juce::uint8* p) noexcept
+{
+    return (juce::uint16) (p[0] | (p[1] << 8));
+}
 
-    juce::uint32 readInt (const juce::uint8* p) noexcept
-    {
-        return (juce::uint32) p[0] | ((juce::uint32) p[1] << 8) | ((juce::uint32) p[2] << 16) | ((juce::uint32) p[3] << 24);
-    }
+juce::uint32 readInt (const juce::uint8* p) noexcept
+{
+    return (juce::uint32) p[0] | ((juce::uint32) p[1] << 8) | ((juce::uint32) p[2] << 16) | ((juce::uint32) p[3] << 24);
+}
 
-    bool writeShort (juce::OutputStream& out, juce::uint16 value) { return out.writeShort ((short) value); }
-    bool writeInt (juce::OutputStream& out, juce::uint32 value) { return out.writeInt ((int) value); }
+bool writeShort (juce::OutputStream& out, juce::uint16 value)
+{
+    return out.writeShort ((short) value);
+}
+bool writeInt (juce::OutputStream& out, juce::uint32 value)
+{
+    return out.writeInt ((int) value);
+}
 
-    juce::Time dosToTime (juce::uint16 time, juce::uint16 date)
-    {
-        return juce::Time (1980 + (date >> 9), ((date >> 5) & 15) - 1, date & 31, time >> 11, (time >> 5) & 63,
-                           (time & 31) * 2, 0, true);
-    }
+juce::Time dosToTime (juce::uint16 time, juce::uint16 date)
+{
+    return juce::Time (1980 + (date >> 9), ((date >> 5) & 15) - 1, date & 31, time >> 11, (time >> 5) & 63,
+                       (time & 31) * 2, 0, true);
+}
 } // namespace
 
 juce::uint32 updateCrc32 (juce::uint32 crc, const void* data, size_t numBytes) noexcept
@@ -70,7 +80,7 @@ void MemoryBasedZipBuilder::addMemoryBlock (const juce::String& name, const juce
 {
     Entry entry;
     entry.name = name;
-    if (! data.isEmpty()) // JUCE copies even an empty block with memcpy from a null pointer
+    if (!data.isEmpty()) // JUCE copies even an empty block with memcpy from a null pointer
         entry.data = data;
     entry.compressionLevel = compressionLevel;
     entry.storedName = storedName.isEmpty() ? name : storedName;
@@ -98,7 +108,7 @@ bool MemoryBasedZipBuilder::writeEntry (juce::OutputStream& target, juce::int64 
             const auto n = std::min (ChunkSize, size - done);
             crc = updateCrc32 (crc, bytes + done, n);
             const bool written = deflate ? compressor->write (bytes + done, n) : buffer.write (bytes + done, n);
-            if (! written)
+            if (!written)
                 return false;
         }
         if (compressor != nullptr)
@@ -116,12 +126,12 @@ bool MemoryBasedZipBuilder::writeEntry (juce::OutputStream& target, juce::int64 
     if (nameLength > 0xFFFF)
         return false;
 
-    return writeInt (target, LocalHeaderSignature) && writeShort (target, 10) && writeShort (target, 0)
-           && writeShort (target, deflate ? 8 : 0) && writeShort (target, FixedDosTime)
-           && writeShort (target, FixedDosDate) && writeInt (target, entry.crc)
-           && writeInt (target, entry.compressedSize) && writeInt (target, (juce::uint32) size)
-           && writeShort (target, (juce::uint16) nameLength) && writeShort (target, 0)
-           && target.write (name, nameLength) && target.write (buffer.getData(), buffer.getDataSize());
+    return writeInt (target, LocalHeaderSignature) && writeShort (target, 10) && writeShort (target, 0) &&
+           writeShort (target, deflate ? 8 : 0) && writeShort (target, FixedDosTime) &&
+           writeShort (target, FixedDosDate) && writeInt (target, entry.crc) &&
+           writeInt (target, entry.compressedSize) && writeInt (target, (juce::uint32) size) &&
+           writeShort (target, (juce::uint16) nameLength) && writeShort (target, 0) &&
+           target.write (name, nameLength) && target.write (buffer.getData(), buffer.getDataSize());
 }
 
 bool MemoryBasedZipBuilder::writeToStream (juce::OutputStream& target)
@@ -131,23 +141,23 @@ bool MemoryBasedZipBuilder::writeToStream (juce::OutputStream& target)
 
     const auto archiveStart = target.getPosition();
     for (auto& entry : entries)
-        if (! writeEntry (target, archiveStart, entry))
+        if (!writeEntry (target, archiveStart, entry))
             return false;
 
     const auto directoryStart = target.getPosition() - archiveStart;
     for (const auto& entry : entries)
     {
         const auto nameLength = entry.storedName.getNumBytesAsUTF8();
-        const bool ok = writeInt (target, CentralHeaderSignature) && writeShort (target, 20) && writeShort (target, 10)
-                        && writeShort (target, 0) && writeShort (target, entry.compressionLevel > 0 ? 8 : 0)
-                        && writeShort (target, FixedDosTime) && writeShort (target, FixedDosDate)
-                        && writeInt (target, entry.crc) && writeInt (target, entry.compressedSize)
-                        && writeInt (target, (juce::uint32) entry.data.getSize())
-                        && writeShort (target, (juce::uint16) nameLength) && writeShort (target, 0)
-                        && writeShort (target, 0) && writeShort (target, 0) && writeShort (target, 0)
-                        && writeInt (target, 0) && writeInt (target, (juce::uint32) entry.headerStart)
-                        && target.write (entry.storedName.toRawUTF8(), nameLength);
-        if (! ok)
+        const bool ok =
+            writeInt (target, CentralHeaderSignature) && writeShort (target, 20) && writeShort (target, 10) &&
+            writeShort (target, 0) && writeShort (target, entry.compressionLevel > 0 ? 8 : 0) &&
+            writeShort (target, FixedDosTime) && writeShort (target, FixedDosDate) && writeInt (target, entry.crc) &&
+            writeInt (target, entry.compressedSize) && writeInt (target, (juce::uint32) entry.data.getSize()) &&
+            writeShort (target, (juce::uint16) nameLength) && writeShort (target, 0) && writeShort (target, 0) &&
+            writeShort (target, 0) && writeShort (target, 0) && writeInt (target, 0) &&
+            writeInt (target, (juce::uint32) entry.headerStart) &&
+            target.write (entry.storedName.toRawUTF8(), nameLength);
+        if (!ok)
             return false;
     }
     const auto directorySize = target.getPosition() - archiveStart - directoryStart;
@@ -155,14 +165,14 @@ bool MemoryBasedZipBuilder::writeToStream (juce::OutputStream& target)
         return false;
 
     const auto count = (juce::uint16) entries.size();
-    return writeInt (target, EndRecordSignature) && writeShort (target, 0) && writeShort (target, 0)
-           && writeShort (target, count) && writeShort (target, count) && writeInt (target, (juce::uint32) directorySize)
-           && writeInt (target, (juce::uint32) directoryStart) && writeShort (target, 0);
+    return writeInt (target, EndRecordSignature) && writeShort (target, 0) && writeShort (target, 0) &&
+           writeShort (target, count) && writeShort (target, count) &&
+           writeInt (target, (juce::uint32) directorySize) && writeInt (target, (juce::uint32) directoryStart) &&
+           writeShort (target, 0);
 }
 
 //==============================================================================
-MemoryBasedZipUncompressor::MemoryBasedZipUncompressor (const juce::File& file)
-    : sourceFile (file)
+MemoryBasedZipUncompressor::MemoryBasedZipUncompressor (const juce::File& file) : sourceFile (file)
 {
     if (file.existsAsFile())
         readCentralDirectory();
@@ -212,7 +222,7 @@ bool MemoryBasedZipUncompressor::readFromSource (juce::int64 position, void* des
         return false;
     if (numBytes == 0)
         return true;
-    if (! source->setPosition (position))
+    if (!source->setPosition (position))
         return false;
     return source->read (dest, (int) numBytes) == (int) numBytes;
 }
@@ -233,7 +243,7 @@ void MemoryBasedZipUncompressor::readCentralDirectory()
     const auto tailLength = (size_t) std::min<juce::int64> (sourceLength, EndRecordSearchRange + EndRecordSize);
     const auto tailStart = sourceLength - (juce::int64) tailLength;
     juce::HeapBlock<juce::uint8> tail (tailLength);
-    if (! readFromSource (tailStart, tail.get(), tailLength))
+    if (!readFromSource (tailStart, tail.get(), tailLength))
         return;
 
     const juce::uint8* record = nullptr;
@@ -264,7 +274,7 @@ void MemoryBasedZipUncompressor::readCentralDirectory()
     }
 
     juce::HeapBlock<juce::uint8> directory ((size_t) directoryLength);
-    if (! readFromSource (directoryOffset, directory.get(), (size_t) directoryLength))
+    if (!readFromSource (directoryOffset, directory.get(), (size_t) directoryLength))
     {
         directoryDamaged = true;
         return;
@@ -309,7 +319,8 @@ const MemoryBasedZipUncompressor::ZipEntry* MemoryBasedZipUncompressor::getEntry
     return index >= 0 && index < (int) entries.size() ? &entries[(size_t) index] : nullptr;
 }
 
-const MemoryBasedZipUncompressor::ZipEntry* MemoryBasedZipUncompressor::getEntry (const juce::String& name) const noexcept
+const MemoryBasedZipUncompressor::ZipEntry*
+MemoryBasedZipUncompressor::getEntry (const juce::String& name) const noexcept
 {
     return getEntry (getIndexOfFileName (name));
 }
@@ -335,24 +346,24 @@ std::unique_ptr<juce::InputStream> MemoryBasedZipUncompressor::createStreamForEn
         return nullptr;
 
     juce::uint8 header[LocalHeaderSize];
-    if (! readFromSource (entry->headerOffset, header, sizeof (header)) || readInt (header) != LocalHeaderSignature)
+    if (!readFromSource (entry->headerOffset, header, sizeof (header)) || readInt (header) != LocalHeaderSignature)
         return nullptr;
 
-    const auto dataStart = (juce::int64) entry->headerOffset + LocalHeaderSize + readShort (header + 26) + readShort (header + 28);
+    const auto dataStart =
+        (juce::int64) entry->headerOffset + LocalHeaderSize + readShort (header + 26) + readShort (header + 28);
     // The data must lie inside the source; a size that says otherwise is a lie.
     if (dataStart + (juce::int64) entry->compressedSize > sourceLength)
         return nullptr;
 
     juce::MemoryBlock compressed (entry->compressedSize);
-    if (! readFromSource (dataStart, compressed.getData(), compressed.getSize()))
+    if (!readFromSource (dataStart, compressed.getData(), compressed.getSize()))
         return nullptr;
 
     auto raw = std::make_unique<juce::MemoryInputStream> (std::move (compressed));
-    if (! entry->isCompressed)
+    if (!entry->isCompressed)
         return raw;
-    return std::make_unique<juce::GZIPDecompressorInputStream> (raw.release(), true,
-                                                                 juce::GZIPDecompressorInputStream::deflateFormat,
-                                                                 (juce::int64) entry->uncompressedSize);
+    return std::make_unique<juce::GZIPDecompressorInputStream> (
+        raw.release(), true, juce::GZIPDecompressorInputStream::deflateFormat, (juce::int64) entry->uncompressedSize);
 }
 
 juce::Result MemoryBasedZipUncompressor::uncompress()
@@ -381,7 +392,7 @@ juce::Result MemoryBasedZipUncompressor::uncompressEntry (int index)
     const auto declaredSize = (juce::int64) entry->uncompressedSize;
     if (totalUncompressedSize + declaredSize > MaximumTotalUncompressedSize)
         return juce::Result::fail ("The zip file inflates to more than the supported size");
-    if (! entry->isCompressed && entry->compressedSize != entry->uncompressedSize)
+    if (!entry->isCompressed && entry->compressedSize != entry->uncompressedSize)
         return juce::Result::fail ("The sizes of a stored entry differ: " + entry->filename);
     // Deflate cannot shrink data by more than about 1:1032; a larger claim is a lie.
     if (entry->isCompressed && declaredSize > (juce::int64) entry->compressedSize * 1032 + 1024)

@@ -19,30 +19,29 @@ const juce::String PresetFileManager::FileNameTag = "File";
 
 namespace
 {
-    // A name that stays inside the folder it is looked up in.
-    bool isPlainFileName (const juce::String& name)
-    {
-        return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf ("/\\") && ! name.containsChar (0);
-    }
+// A name that stays inside the folder it is looked up in.
+bool isPlainFileName (const juce::String& name)
+{
+    return name.isNotEmpty() && name != "." && name != ".." && !name.containsAnyOf ("/\\") && !name.containsChar (0);
+}
 
-    juce::String childText (const juce::XmlElement& item, const juce::String& tag)
-    {
-        if (auto* child = item.getChildByName (tag))
-            return child->getAllSubText();
-        return {};
-    }
+juce::String childText (const juce::XmlElement& item, const juce::String& tag)
+{
+    if (auto* child = item.getChildByName (tag))
+        return child->getAllSubText();
+    return {};
+}
 
-    // Copies a file through a temporary file beside the target.
-    bool copyFileSafely (const juce::File& source, const juce::File& target)
-    {
-        juce::FileInputStream in (source);
-        if (! in.openedOk())
-            return false;
-        return file::replaceFileSafely (target, [&in] (juce::OutputStream& out) {
-                   return out.writeFromInputStream (in, -1) == in.getTotalLength();
-               })
-               == file::SafeWriteOk;
-    }
+// Copies a file through a temporary file beside the target.
+bool copyFileSafely (const juce::File& source, const juce::File& target)
+{
+    juce::FileInputStream in (source);
+    if (!in.openedOk())
+        return false;
+    return file::replaceFileSafely (target, [&in] (juce::OutputStream& out)
+                                    { return out.writeFromInputStream (in, -1) == in.getTotalLength(); }) ==
+           file::SafeWriteOk;
+}
 } // namespace
 
 PresetFileManager::PresetFileManager()
@@ -66,8 +65,9 @@ void PresetFileManager::loadPresetFileInfomation()
 
 juce::File PresetFileManager::getPresetFolder() const
 {
-    const auto folder = x38200_preferences::PreferencesData::instance().getPreferencesFolder().getChildFile (PresetFolderName);
-    if (! folder.isDirectory())
+    const auto folder =
+        x38200_preferences::PreferencesData::instance().getPreferencesFolder().getChildFile (PresetFolderName);
+    if (!folder.isDirectory())
         folder.createDirectory();
     return folder;
 }
@@ -92,7 +92,7 @@ juce::String PresetFileManager::getPresetFileName (int index) const
 juce::File PresetFileManager::getPresetFile (int index) const
 {
     const auto name = getPresetFileName (index);
-    if (! isPlainFileName (name))
+    if (!isPlainFileName (name))
         return {};
     return getPresetFolder().getChildFile (name);
 }
@@ -115,7 +115,7 @@ bool PresetFileManager::importPresetFile (const juce::File& file)
     if (hasPreset (dataID))
         return replaceFile (file, dataID);
 
-    if (! addFile (file, dataID))
+    if (!addFile (file, dataID))
         return false;
     savePresetFileInformation();
     return true;
@@ -125,13 +125,13 @@ bool PresetFileManager::replaceFile (const juce::File& file, const juce::String&
 {
     for (auto* item : information->getChildIterator())
     {
-        if (! childText (*item, DataIDTag).equalsIgnoreCase (dataID))
+        if (!childText (*item, DataIDTag).equalsIgnoreCase (dataID))
             continue;
 
         // The copy keeps the name the index already uses; a damaged index entry gets a
         // fresh safe name instead of a path outside the folder.
         auto name = childText (*item, FileNameTag);
-        if (! isPlainFileName (name))
+        if (!isPlainFileName (name))
         {
             name = makeFileNameForDataID (dataID);
             if (auto* fileElement = item->getChildByName (FileNameTag))
@@ -148,11 +148,12 @@ juce::String PresetFileManager::makeFileNameForDataID (const juce::String& dataI
 {
     // Characters that file systems refuse or that would leave the folder become "_".
     juce::String stem;
-    for (auto p = dataID.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = dataID.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
-        stem += (c < 0x20 || c == 0x7F || juce::String ("/\\:*?\"<>|").containsChar (c)) ? juce::String ("_")
-                                                                                           : juce::String::charToString (c);
+        stem += (c < 0x20 || c == 0x7F || juce::String ("/\\:*?\"<>|").containsChar (c))
+                    ? juce::String ("_")
+                    : juce::String::charToString (c);
     }
     stem = stem.trim();
     while (stem.startsWithChar ('.'))
@@ -164,7 +165,8 @@ juce::String PresetFileManager::makeFileNameForDataID (const juce::String& dataI
         stem = "Preset";
 
     const auto folder = getPresetFolder();
-    auto isTaken = [&] (const juce::String& name) {
+    auto isTaken = [&] (const juce::String& name)
+    {
         if (folder.getChildFile (name).exists())
             return true;
         for (auto* item : information->getChildIterator())
@@ -182,7 +184,7 @@ juce::String PresetFileManager::makeFileNameForDataID (const juce::String& dataI
 bool PresetFileManager::addFile (const juce::File& file, const juce::String& dataID)
 {
     const auto name = makeFileNameForDataID (dataID);
-    if (! copyFileSafely (file, getPresetFolder().getChildFile (name)))
+    if (!copyFileSafely (file, getPresetFolder().getChildFile (name)))
         return false;
 
     auto* item = information->createNewChildElement (ItemTag);
@@ -220,6 +222,7 @@ bool PresetFileManager::importPresetFileData (const juce::MemoryBlock& data)
 bool PresetFileManager::savePresetFileInformation()
 {
     const auto text = x38200_data::createXmlDocumentText (*information);
-    return file::replaceFileSafely (getPresetFileInformationFile(), x38200_data::toUtf8Block (text)) == file::SafeWriteOk;
+    return file::replaceFileSafely (getPresetFileInformationFile(), x38200_data::toUtf8Block (text)) ==
+           file::SafeWriteOk;
 }
 } // namespace x38200_file

@@ -11,27 +11,30 @@ const juce::String TimbrixEditorLibraryDataImporter::GlobalDataHeader = "38200Gl
 
 namespace
 {
-    juce::int16 readShort (const juce::uint8* p) noexcept { return (juce::int16) (p[0] | (p[1] << 8)); }
+juce::int16 readShort (const juce::uint8* p) noexcept
+{
+    return (juce::int16) (p[0] | (p[1] << 8));
+}
 
-    juce::int32 readInt (const juce::uint8* p) noexcept
-    {
-        return (juce::int32) ((juce::uint32) p[0] | ((juce::uint32) p[1] << 8) | ((juce::uint32) p[2] << 16)
-                              | ((juce::uint32) p[3] << 24));
-    }
+juce::int32 readInt (const juce::uint8* p) noexcept
+{
+    return (juce::int32) ((juce::uint32) p[0] | ((juce::uint32) p[1] << 8) | ((juce::uint32) p[2] << 16) |
+                          ((juce::uint32) p[3] << 24));
+}
 
-    // 8-bit text, one character per byte, up to the first zero byte or the field's end.
-    juce::String readText (const juce::uint8* field, int length)
-    {
-        juce::String text;
-        for (int i = 0; i < length && field[i] != 0; ++i)
-            text += juce::String::charToString ((juce::juce_wchar) field[i]);
-        return text;
-    }
+// 8-bit text, one character per byte, up to the first zero byte or the field's end.
+juce::String readText (const juce::uint8* field, int length)
+{
+    juce::String text;
+    for (int i = 0; i < length && field[i] != 0; ++i)
+        text += juce::String::charToString ((juce::juce_wchar) field[i]);
+    return text;
+}
 
-    bool readExactly (juce::InputStream& stream, void* dest, int numBytes)
-    {
-        return stream.read (dest, numBytes) == numBytes;
-    }
+bool readExactly (juce::InputStream& stream, void* dest, int numBytes)
+{
+    return stream.read (dest, numBytes) == numBytes;
+}
 } // namespace
 
 int TimbrixEditorFileHeaderReaderWriter::read (juce::InputStream& stream)
@@ -59,18 +62,18 @@ int TimbrixEditorFileHeaderReaderWriter::read (juce::InputStream& stream)
 bool TimbrixEditorLibraryDataImporter::readBlockHeader (juce::InputStream& stream, juce::int64 position,
                                                         juce::int64 limit, TimbrixEditorFileHeaderReaderWriter& header)
 {
-    if (! stream.setPosition (position) || header.read (stream) != 0)
+    if (!stream.setPosition (position) || header.read (stream) != 0)
         return false;
     // A block whose data would reach past the file (or its enclosing block) is refused
     // rather than read beyond the end.
-    return header.dataSize >= 0
-           && position + TimbrixEditorFileHeaderReaderWriter::HeaderSize + (juce::int64) header.dataSize <= limit;
+    return header.dataSize >= 0 &&
+           position + TimbrixEditorFileHeaderReaderWriter::HeaderSize + (juce::int64) header.dataSize <= limit;
 }
 
 int TimbrixEditorLibraryDataImporter::readFromFile (const juce::File& file)
 {
     juce::FileInputStream stream (file);
-    if (file.isDirectory() || ! stream.openedOk())
+    if (file.isDirectory() || !stream.openedOk())
         return ReadErrorOpenFile;
     return readFromStream (stream);
 }
@@ -85,7 +88,7 @@ int TimbrixEditorLibraryDataImporter::readFromStream (juce::InputStream& stream)
     for (int block = 0; block < 3; ++block)
     {
         TimbrixEditorFileHeaderReaderWriter header;
-        if (! readBlockHeader (stream, position, fileLength, header))
+        if (!readBlockHeader (stream, position, fileLength, header))
             return ReadErrorInvalidType;
         stream.setPosition (position);
 
@@ -107,7 +110,8 @@ int TimbrixEditorLibraryDataImporter::readFromStream (juce::InputStream& stream)
 int TimbrixEditorLibraryDataImporter::importFileHeader (juce::InputStream& stream)
 {
     TimbrixEditorFileHeaderReaderWriter header;
-    if (! stream.setPosition (0) || header.read (stream) != 0 || header.identifier != LibraryDataHeader || header.count != 3)
+    if (!stream.setPosition (0) || header.read (stream) != 0 || header.identifier != LibraryDataHeader ||
+        header.count != 3)
         return ReadErrorInvalidType;
     stream.setPosition (TimbrixEditorFileHeaderReaderWriter::HeaderSize);
     return ReadErrorNoError;
@@ -118,7 +122,7 @@ int TimbrixEditorLibraryDataImporter::importProgramSet (juce::InputStream& strea
     const auto start = stream.getPosition();
     const auto limit = blockLimit > 0 ? blockLimit : stream.getTotalLength();
     TimbrixEditorFileHeaderReaderWriter header;
-    if (! readBlockHeader (stream, start, limit, header))
+    if (!readBlockHeader (stream, start, limit, header))
         return ReadErrorInvalidType;
     if (header.count != x38200_data::LibraryData::NumPrograms)
         return ReadErrorInvalidProgramNumber;
@@ -140,13 +144,13 @@ int TimbrixEditorLibraryDataImporter::importOneProgram (juce::InputStream& strea
     const auto start = stream.getPosition();
     const auto limit = blockLimit > 0 ? blockLimit : stream.getTotalLength();
     TimbrixEditorFileHeaderReaderWriter header;
-    if (! readBlockHeader (stream, start, limit, header) || header.identifier != ProgramDataHeader
-        || header.dataSize < ProgramBlockFieldsSize)
+    if (!readBlockHeader (stream, start, limit, header) || header.identifier != ProgramDataHeader ||
+        header.dataSize < ProgramBlockFieldsSize)
         return ReadErrorInvalidType;
 
     juce::uint8 fields[ProgramBlockFieldsSize];
     stream.setPosition (start + TimbrixEditorFileHeaderReaderWriter::HeaderSize);
-    if (! readExactly (stream, fields, ProgramBlockFieldsSize))
+    if (!readExactly (stream, fields, ProgramBlockFieldsSize))
         return ReadErrorInvalidType;
 
     auto& program = library->getProgramData (programNumber);
@@ -164,13 +168,13 @@ int TimbrixEditorLibraryDataImporter::importFavoriteData (juce::InputStream& str
     const auto start = stream.getPosition();
     const auto limit = blockLimit > 0 ? blockLimit : stream.getTotalLength();
     TimbrixEditorFileHeaderReaderWriter header;
-    if (! readBlockHeader (stream, start, limit, header) || header.identifier != GlobalDataHeader
-        || header.dataSize < GlobalBlockFieldsSize)
+    if (!readBlockHeader (stream, start, limit, header) || header.identifier != GlobalDataHeader ||
+        header.dataSize < GlobalBlockFieldsSize)
         return ReadErrorInvalidType;
 
     ::GlobalData global;
     stream.setPosition (start + TimbrixEditorFileHeaderReaderWriter::HeaderSize);
-    if (! readExactly (stream, global.bytes, GlobalBlockFieldsSize))
+    if (!readExactly (stream, global.bytes, GlobalBlockFieldsSize))
         return ReadErrorInvalidType;
 
     for (int bank = 0; bank < x38200_data::FavoriteData::NumBanks; ++bank)

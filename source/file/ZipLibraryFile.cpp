@@ -30,10 +30,10 @@ const juce::String ProgramBinaryTag = "ProgramBinary";
 
 namespace
 {
-    void addTextChild (juce::XmlElement& parent, const juce::String& tag, const juce::String& text)
-    {
-        parent.createNewChildElement (tag)->addTextElement (text);
-    }
+void addTextChild (juce::XmlElement& parent, const juce::String& tag, const juce::String& text)
+{
+    parent.createNewChildElement (tag)->addTextElement (text);
+}
 
 } // namespace
 
@@ -101,28 +101,26 @@ int ZipLibraryFileWriter::writeToFile (const juce::File& file)
 {
     // The archive is complete in memory before the file is touched.
     juce::MemoryOutputStream archive;
-    if (! writeToStream (archive))
+    if (!writeToStream (archive))
         return WriteErrorWriteData;
 
     switch (file::replaceFileSafely (file, archive.getMemoryBlock()))
     {
-        case file::SafeWriteOk: return WriteErrorNoError;
-        case file::SafeWriteCannotReplace: return WriteErrorDeleteFile;
-        case file::SafeWriteCannotOpen: return WriteErrorOpenFile;
-        default: return WriteErrorWriteData;
+        case file::SafeWriteOk:
+            return WriteErrorNoError;
+        case file::SafeWriteCannotReplace:
+            return WriteErrorDeleteFile;
+        case file::SafeWriteCannotOpen:
+            return WriteErrorOpenFile;
+        default:
+            return WriteErrorWriteData;
     }
 }
 
 //==============================================================================
-ZipLibraryFileReader::ZipLibraryFileReader (const juce::File& file)
-    : uncompressor (file)
-{
-}
+ZipLibraryFileReader::ZipLibraryFileReader (const juce::File& file) : uncompressor (file) {}
 
-ZipLibraryFileReader::ZipLibraryFileReader (juce::InputStream& stream)
-    : uncompressor (stream)
-{
-}
+ZipLibraryFileReader::ZipLibraryFileReader (juce::InputStream& stream) : uncompressor (stream) {}
 
 std::unique_ptr<juce::XmlElement> ZipLibraryFileReader::parseEntry (const juce::String& name) const
 {
@@ -145,7 +143,7 @@ int ZipLibraryFileReader::readFromFile()
     const auto* product = index->getChildByName (ProductTag);
     if (index->getTagName() != FileInformationTag || product == nullptr)
         return ReadErrorInvalidXmlDocument;
-    if (! product->getAllSubText().contains (ProductName))
+    if (!product->getAllSubText().contains (ProductName))
         return ReadErrorDifferentTargetDevice;
     const auto* contents = index->getChildByName (ContentsTag);
     if (contents == nullptr)
@@ -174,26 +172,26 @@ int ZipLibraryFileReader::readFromFile()
 
     for (auto& item : favoriteItems)
     {
-        if (! uncompressor.hasUncompressedFileEntry (item.name))
+        if (!uncompressor.hasUncompressedFileEntry (item.name))
             return ReadErrorFavoriteDataMissing;
         const auto element = parseEntry (item.name);
-        if (element == nullptr || ! x38200_data::FavoriteDataXmlReaderWriter().readFromXml (item.data, *element))
+        if (element == nullptr || !x38200_data::FavoriteDataXmlReaderWriter().readFromXml (item.data, *element))
             return ReadErrorFailedToReadFavoriteData;
     }
 
     for (auto& item : presetInformationItems)
     {
-        if (! uncompressor.hasUncompressedFileEntry (item.name))
+        if (!uncompressor.hasUncompressedFileEntry (item.name))
             return ReadErrorPresetInformationMissing;
         const auto element = parseEntry (item.name);
-        if (element == nullptr || ! x38200_data::PresetInformationXmlReaderWriter().readFromXml (item.data, *element))
+        if (element == nullptr || !x38200_data::PresetInformationXmlReaderWriter().readFromXml (item.data, *element))
             return ReadErrorFailedToReadPresetInformation;
     }
 
     for (auto& item : programItems)
     {
-        if (! uncompressor.hasUncompressedFileEntry (item.informationName)
-            || ! uncompressor.hasUncompressedFileEntry (item.binaryName))
+        if (!uncompressor.hasUncompressedFileEntry (item.informationName) ||
+            !uncompressor.hasUncompressedFileEntry (item.binaryName))
             return ReadErrorProgramDataMissing;
 
         const auto& binary = uncompressor.getUncompressedFileEntry (item.binaryName);
@@ -204,7 +202,7 @@ int ZipLibraryFileReader::readFromFile()
         item.data.copyFromNativeData (raw);
 
         const auto element = parseEntry (item.informationName);
-        if (element == nullptr || ! x38200_data::ProgramInformationXmlReaderWriter().readFromXml (item.data, *element))
+        if (element == nullptr || !x38200_data::ProgramInformationXmlReaderWriter().readFromXml (item.data, *element))
             return ReadErrorFailedToReadProgramInformation;
     }
     return ReadErrorNoError;

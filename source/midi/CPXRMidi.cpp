@@ -12,21 +12,18 @@ CPXRMidiMessage::CPXRMidiMessage (unsigned char s, unsigned char data1, unsigned
     assignBytes (bytes, 3);
 }
 
-CPXRMidiMessage::CPXRMidiMessage (unsigned char s, unsigned char data1, juce::int64 time)
-    : timeStamp (time)
+CPXRMidiMessage::CPXRMidiMessage (unsigned char s, unsigned char data1, juce::int64 time) : timeStamp (time)
 {
     const unsigned char bytes[2] = { s, data1 };
     assignBytes (bytes, 2);
 }
 
-CPXRMidiMessage::CPXRMidiMessage (unsigned char s, juce::int64 time)
-    : timeStamp (time)
+CPXRMidiMessage::CPXRMidiMessage (unsigned char s, juce::int64 time) : timeStamp (time)
 {
     assignBytes (&s, 1);
 }
 
-CPXRMidiMessage::CPXRMidiMessage (const unsigned char* bytes, juce::uint32 count, juce::int64 time)
-    : timeStamp (time)
+CPXRMidiMessage::CPXRMidiMessage (const unsigned char* bytes, juce::uint32 count, juce::int64 time) : timeStamp (time)
 {
     assignBytes (bytes, count);
 }
@@ -48,8 +45,7 @@ CPXRMidiMessage::CPXRMidiMessage (int metaType, const unsigned char* bytes, juce
     assignBytes (all.data(), (juce::uint32) all.size());
 }
 
-CPXRMidiMessage::CPXRMidiMessage (const CPXRMidiMessage& other)
-    : timeStamp (other.timeStamp)
+CPXRMidiMessage::CPXRMidiMessage (const CPXRMidiMessage& other) : timeStamp (other.timeStamp)
 {
     assignBytes (other.data, other.length);
 }
@@ -111,15 +107,42 @@ void CPXRMidiMessage::setChannel (unsigned char channel)
         data[0] = (unsigned char) ((s & 0xF0) | (channel & 0x0F));
 }
 
-bool CPXRMidiMessage::isNote() const { return status() >= 0x80 && status() <= 0x9F; }
-bool CPXRMidiMessage::isNoteOn() const { return (status() & 0xF0) == 0x90; }
-bool CPXRMidiMessage::isNoteOff() const { return (status() & 0xF0) == 0x80; }
-bool CPXRMidiMessage::isControlChange() const { return (status() & 0xF0) == 0xB0; }
-bool CPXRMidiMessage::isPitchBend() const { return (status() & 0xF0) == 0xE0; }
-bool CPXRMidiMessage::isProgramChange() const { return (status() & 0xF0) == 0xC0; }
-bool CPXRMidiMessage::isSysEx() const { return status() == 0xF0; }
-bool CPXRMidiMessage::isClock() const { return status() == 0xF8; }
-unsigned char CPXRMidiMessage::getStatusByte() const { return status(); }
+bool CPXRMidiMessage::isNote() const
+{
+    return status() >= 0x80 && status() <= 0x9F;
+}
+bool CPXRMidiMessage::isNoteOn() const
+{
+    return (status() & 0xF0) == 0x90;
+}
+bool CPXRMidiMessage::isNoteOff() const
+{
+    return (status() & 0xF0) == 0x80;
+}
+bool CPXRMidiMessage::isControlChange() const
+{
+    return (status() & 0xF0) == 0xB0;
+}
+bool CPXRMidiMessage::isPitchBend() const
+{
+    return (status() & 0xF0) == 0xE0;
+}
+bool CPXRMidiMessage::isProgramChange() const
+{
+    return (status() & 0xF0) == 0xC0;
+}
+bool CPXRMidiMessage::isSysEx() const
+{
+    return status() == 0xF0;
+}
+bool CPXRMidiMessage::isClock() const
+{
+    return status() == 0xF8;
+}
+unsigned char CPXRMidiMessage::getStatusByte() const
+{
+    return status();
+}
 
 unsigned char CPXRMidiMessage::getParam1() const
 {
@@ -178,61 +201,61 @@ int getShortMessageLength (unsigned char status)
 
 namespace
 {
-    // Collects System Exclusive bytes from the start of a packet. Returns how many bytes of
-    // the packet it used; the caller analyses the rest as a new packet.
-    int collectSysEx (CSysExBuffer& buffer, const unsigned char* bytes, int count, MidiPacketSink& sink)
+// Collects System Exclusive bytes from the start of a packet. Returns how many bytes of
+// the packet it used; the caller analyses the rest as a new packet.
+int collectSysEx (CSysExBuffer& buffer, const unsigned char* bytes, int count, MidiPacketSink& sink)
+{
+    for (int i = 0; i < count; ++i)
     {
-        for (int i = 0; i < count; ++i)
+        const unsigned char b = bytes[i];
+        // 0xF0 starts a message only on an empty buffer: a new 0xF0 in the middle of a
+        // message abandons it like any other status byte, so that two messages never merge.
+        if (b < 0x80 || (b == 0xF0 && buffer.bytes.empty() && !buffer.overflowed))
         {
-            const unsigned char b = bytes[i];
-            // 0xF0 starts a message only on an empty buffer: a new 0xF0 in the middle of a
-            // message abandons it like any other status byte, so that two messages never merge.
-            if (b < 0x80 || (b == 0xF0 && buffer.bytes.empty() && ! buffer.overflowed))
+            sink.setReceiving (true);
+            buffer.inSysEx = true;
+            if (buffer.overflowed)
+                continue;
+            if (buffer.bytes.size() + 1 >= CSysExBuffer::MaximumMessageSize)
             {
-                sink.setReceiving (true);
-                buffer.inSysEx = true;
-                if (buffer.overflowed)
-                    continue;
-                if (buffer.bytes.size() + 1 >= CSysExBuffer::MaximumMessageSize)
-                {
-                    buffer.bytes.clear();
-                    buffer.bytes.shrink_to_fit();
-                    buffer.overflowed = true;
-                    continue;
-                }
-                buffer.bytes.push_back (b);
+                buffer.bytes.clear();
+                buffer.bytes.shrink_to_fit();
+                buffer.overflowed = true;
+                continue;
             }
-            else if (b == 0xF8)
+            buffer.bytes.push_back (b);
+        }
+        else if (b == 0xF8)
+        {
+            sink.shortMessageReceived (&b, 1);
+        }
+        else if (b == 0xF7)
+        {
+            buffer.inSysEx = false;
+            if (buffer.overflowed)
             {
-                sink.shortMessageReceived (&b, 1);
-            }
-            else if (b == 0xF7)
-            {
-                buffer.inSysEx = false;
-                if (buffer.overflowed)
-                {
-                    buffer.overflowed = false;
-                    sink.setReceiving (false);
-                    return i + 1;
-                }
-                buffer.bytes.push_back (b);
-                sink.longMessageReceived (buffer.bytes, i + 1, bytes);
+                buffer.overflowed = false;
                 sink.setReceiving (false);
                 return i + 1;
             }
-            else
-            {
-                sink.setReceiving (false);
-                buffer.bytes.clear();
-                buffer.inSysEx = false;
-                buffer.overflowed = false;
-                return i;
-            }
+            buffer.bytes.push_back (b);
+            sink.longMessageReceived (buffer.bytes, i + 1, bytes);
+            sink.setReceiving (false);
+            return i + 1;
         }
-        if (buffer.inSysEx)
-            sink.longMessageReceiving (count, bytes);
-        return count;
+        else
+        {
+            sink.setReceiving (false);
+            buffer.bytes.clear();
+            buffer.inSysEx = false;
+            buffer.overflowed = false;
+            return i;
+        }
     }
+    if (buffer.inSysEx)
+        sink.longMessageReceiving (count, bytes);
+    return count;
+}
 } // namespace
 
 void analyzeMidiPacket (CSysExBuffer& buffer, const unsigned char* bytes, int count, MidiPacketSink& sink)
@@ -249,7 +272,7 @@ void analyzeMidiPacket (CSysExBuffer& buffer, const unsigned char* bytes, int co
     }
     while (count > 0 && bytes != nullptr)
     {
-        if (! buffer.inSysEx && bytes[0] == 0xF0)
+        if (!buffer.inSysEx && bytes[0] == 0xF0)
         {
             sink.setReceiving (false);
             buffer.bytes.clear();
@@ -280,15 +303,9 @@ void analyzeMidiPacket (CSysExBuffer& buffer, const unsigned char* bytes, int co
 } // namespace midi
 
 //==============================================================================
-CPXRMidi::CPXRMidi()
-    : CPXRMidi (nullptr)
-{
-}
+CPXRMidi::CPXRMidi() : CPXRMidi (nullptr) {}
 
-CPXRMidi::CPXRMidi (std::shared_ptr<midi::MidiBackend> backendToUse)
-    : backend (std::move (backendToUse))
-{
-}
+CPXRMidi::CPXRMidi (std::shared_ptr<midi::MidiBackend> backendToUse) : backend (std::move (backendToUse)) {}
 
 CPXRMidi::~CPXRMidi()
 {
@@ -326,7 +343,7 @@ bool CPXRMidi::Create (const char* name)
 
 bool CPXRMidi::Destroy()
 {
-    if (! clientCreated)
+    if (!clientCreated)
         return true;
     MidiInClose();
     MidiOutClose();
@@ -484,8 +501,14 @@ void CPXRMidi::MidiOutClose()
     openedOutIndex = -1;
 }
 
-bool CPXRMidi::MidiInIsOpen() const { return inputPort != nullptr; }
-bool CPXRMidi::MidiOutIsOpen() const { return outputPort != nullptr; }
+bool CPXRMidi::MidiInIsOpen() const
+{
+    return inputPort != nullptr;
+}
+bool CPXRMidi::MidiOutIsOpen() const
+{
+    return outputPort != nullptr;
+}
 
 bool CPXRMidi::IsSysExReceiving() const
 {
@@ -522,10 +545,12 @@ bool CPXRMidi::Out (int length, unsigned char* bytes)
     // Each send waits for its own completion: one that ends after an earlier wait timed out
     // must not release the next send early.
     auto done = std::make_shared<juce::WaitableEvent> (true);
-    if (! outputPort->sendSysEx (std::move (copy), [this, length, done] {
-            sysExSendComplete (length);
-            done->signal();
-        }))
+    if (!outputPort->sendSysEx (std::move (copy),
+                                [this, length, done]
+                                {
+                                    sysExSendComplete (length);
+                                    done->signal();
+                                }))
     {
         const juce::ScopedLock sl (stateLock);
         transmittingSysEx = false;
@@ -608,7 +633,8 @@ void CPXRMidi::shortMessageReceived (const unsigned char* bytes, int count)
         listener->OnPXRMidiInShortMessage (this, message);
 }
 
-void CPXRMidi::longMessageReceived (const std::vector<unsigned char>& collected, int consumed, const unsigned char* packet)
+void CPXRMidi::longMessageReceived (const std::vector<unsigned char>& collected, int consumed,
+                                    const unsigned char* packet)
 {
     const juce::ScopedLock sl (listenerLock);
     CPXRMidiMessage message (collected.data(), (juce::uint32) collected.size());

@@ -103,7 +103,8 @@ public:
     virtual ~MidiPacketSink() = default;
     virtual void shortMessageReceived (const unsigned char* bytes, int count) = 0;
     // consumed: the bytes of this packet that belong to the message, up to and including 0xF7.
-    virtual void longMessageReceived (const std::vector<unsigned char>& message, int consumed, const unsigned char* packet) = 0;
+    virtual void longMessageReceived (const std::vector<unsigned char>& message, int consumed,
+                                      const unsigned char* packet) = 0;
     virtual void longMessageReceiving (int count, const unsigned char* packet) = 0;
     virtual void setReceiving (bool receiving) = 0;
 };
@@ -192,7 +193,8 @@ private:
     std::atomic<int> deviceFamilyId { -1 };
     std::atomic<int> deviceMemberId { -1 };
     void shortMessageReceived (const unsigned char* bytes, int count) override;
-    void longMessageReceived (const std::vector<unsigned char>& message, int consumed, const unsigned char* packet) override;
+    void longMessageReceived (const std::vector<unsigned char>& message, int consumed,
+                              const unsigned char* packet) override;
     void longMessageReceiving (int count, const unsigned char* packet) override;
     void setReceiving (bool receiving) override;
     void sysExSendComplete (int length);

@@ -1,24 +1,22 @@
 #include "midi/InstrumentEmulator.h"
 
-
 #include <cstring>
 
 namespace x38200_midi
 {
 namespace
 {
-    // The family number as the header bytes carry it (two 7-bit bytes, high first).
-    int headerFamily (int familyId)
-    {
-        return (((familyId >> 8) & 0x7F) << 8) | (familyId & 0x7F);
-    }
+// The family number as the header bytes carry it (two 7-bit bytes, high first).
+int headerFamily (int familyId)
+{
+    return (((familyId >> 8) & 0x7F) << 8) | (familyId & 0x7F);
+}
 
-    constexpr int FavoriteOffset = 128;
+constexpr int FavoriteOffset = 128;
 } // namespace
 
 InstrumentEmulator::InstrumentEmulator (const Options& optionsToUse)
-    : options (optionsToUse),
-      generator (optionsToUse.channel & 0x0F, optionsToUse.familyId, -1),
+    : options (optionsToUse), generator (optionsToUse.channel & 0x0F, optionsToUse.familyId, -1),
       analyzer (headerFamily (optionsToUse.familyId)),
       programs ((size_t) x38200_data::LibraryData::NumPrograms, x38200_data::InitProgramData),
       currentProgram (x38200_data::InitProgramData)
@@ -95,27 +93,47 @@ juce::MemoryBlock InstrumentEmulator::getGlobalData() const
 
 juce::MemoryBlock InstrumentEmulator::identityReply() const
 {
-    const unsigned char reply[15] = {
-        0xF0, 0x7E, (unsigned char) (options.channel & 0x0F), 0x06, 0x02, (unsigned char) MidiDeviceVendorID,
-        (unsigned char) (options.familyId & 0x7F), (unsigned char) ((options.familyId >> 8) & 0x7F),
-        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7
-    };
+    const unsigned char reply[15] = { 0xF0,
+                                      0x7E,
+                                      (unsigned char) (options.channel & 0x0F),
+                                      0x06,
+                                      0x02,
+                                      (unsigned char) MidiDeviceVendorID,
+                                      (unsigned char) (options.familyId & 0x7F),
+                                      (unsigned char) ((options.familyId >> 8) & 0x7F),
+                                      0x00,
+                                      0x00,
+                                      0x01,
+                                      0x00,
+                                      0x00,
+                                      0x00,
+                                      0xF7 };
     return juce::MemoryBlock (reply, sizeof (reply));
 }
 
 juce::MemoryBlock InstrumentEmulator::searchReply (unsigned char echoId) const
 {
-    const unsigned char reply[15] = {
-        0xF0, (unsigned char) MidiDeviceVendorID, 0x50, 0x01, (unsigned char) (options.channel & 0x0F), echoId,
-        (unsigned char) (options.familyId & 0x7F), (unsigned char) ((options.familyId >> 8) & 0x7F),
-        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7
-    };
+    const unsigned char reply[15] = { 0xF0,
+                                      (unsigned char) MidiDeviceVendorID,
+                                      0x50,
+                                      0x01,
+                                      (unsigned char) (options.channel & 0x0F),
+                                      echoId,
+                                      (unsigned char) (options.familyId & 0x7F),
+                                      (unsigned char) ((options.familyId >> 8) & 0x7F),
+                                      0x00,
+                                      0x00,
+                                      0x01,
+                                      0x00,
+                                      0x00,
+                                      0x00,
+                                      0xF7 };
     return juce::MemoryBlock (reply, sizeof (reply));
 }
 
 juce::MemoryBlock InstrumentEmulator::dump (juce::MemoryBlock message) const
 {
-    if (! options.truncateDumps || message.getSize() <= (size_t) TruncatedBytes + 8)
+    if (!options.truncateDumps || message.getSize() <= (size_t) TruncatedBytes + 8)
         return message;
     // Too short a dump: the payload loses its last bytes, the message still ends with 0xF7.
     const auto size = message.getSize() - (size_t) TruncatedBytes;
@@ -136,8 +154,8 @@ std::vector<juce::MemoryBlock> InstrumentEmulator::handleMessage (const unsigned
         return {};
 
     // Universal identity request, to everyone or to this channel.
-    if (length == 6 && bytes[1] == 0x7E && bytes[3] == 0x06 && bytes[4] == 0x01
-        && (bytes[2] == 0x7F || (bytes[2] & 0x0F) == (options.channel & 0x0F)))
+    if (length == 6 && bytes[1] == 0x7E && bytes[3] == 0x06 && bytes[4] == 0x01 &&
+        (bytes[2] == 0x7F || (bytes[2] & 0x0F) == (options.channel & 0x0F)))
         return { identityReply() };
 
     // Search device request of the librarian's port scan.
@@ -169,7 +187,8 @@ std::vector<juce::MemoryBlock> InstrumentEmulator::handleInstrumentMessage (cons
         case GlobalDataDumpRequest:
             if (options.refuseRequests)
                 return { nak };
-            return { dump (generator.createGlobalDataDump (juce::MemoryBlock (globalData.bytes, sizeof (globalData.bytes)))) };
+            return { dump (
+                generator.createGlobalDataDump (juce::MemoryBlock (globalData.bytes, sizeof (globalData.bytes)))) };
         case ProgramDataDump:
             if (options.writeProtect || info.value < 0 || info.value >= (int) programs.size())
                 return { nak };

@@ -18,13 +18,13 @@ class InstrumentEmulator
 public:
     struct Options
     {
-        int channel = 0; // global MIDI channel 0 to 15
+        int channel = 0;                 // global MIDI channel 0 to 15
         int familyId = TarnOMBIFamilyID; // the family it answers as
-        bool writeProtect = false; // refuse dumps with 0x24
-        bool refuseRequests = false; // answer requests with 0x24
-        bool silent = false; // answer nothing
-        bool truncateDumps = false; // send dumps that are too short
-        int ignoreMessage = 0; // the Nth message received (counted from 1) goes unanswered, once; 0 for none
+        bool writeProtect = false;       // refuse dumps with 0x24
+        bool refuseRequests = false;     // answer requests with 0x24
+        bool silent = false;             // answer nothing
+        bool truncateDumps = false;      // send dumps that are too short
+        int ignoreMessage = 0;           // the Nth message received (counted from 1) goes unanswered, once; 0 for none
     };
 
     // Bytes cut from every dump sent with truncateDumps.

@@ -8,14 +8,14 @@ namespace midi
 {
 namespace
 {
-    bool isPeriod (unsigned long frames)
-    {
-        return frames >= 16 && frames <= 8192 && (frames & (frames - 1)) == 0;
-    }
+bool isPeriod (unsigned long frames)
+{
+    return frames >= 16 && frames <= 8192 && (frames & (frames - 1)) == 0;
+}
 
-    // How long the short period stays after the last message: longer than the gaps of a paced
-    // transfer, short enough that an idle librarian soon costs nothing.
-    constexpr std::chrono::milliseconds defaultHoldTime { 2000 };
+// How long the short period stays after the last message: longer than the gaps of a paced
+// transfer, short enough that an idle librarian soon costs nothing.
+constexpr std::chrono::milliseconds defaultHoldTime { 2000 };
 } // namespace
 
 JackPeriodSwitch::Periods JackPeriodSwitch::parse (const std::string& text)
@@ -30,7 +30,7 @@ JackPeriodSwitch::Periods JackPeriodSwitch::parse (const std::string& text)
         return {};
     const auto busy = std::strtoul (text.substr (0, colon).c_str(), nullptr, 10);
     const auto idle = std::strtoul (text.substr (colon + 1).c_str(), nullptr, 10);
-    if (! isPeriod (busy) || ! isPeriod (idle) || busy >= idle)
+    if (!isPeriod (busy) || !isPeriod (idle) || busy >= idle)
         return {};
     return { (unsigned) busy, (unsigned) idle };
 }
@@ -73,7 +73,7 @@ void JackPeriodSwitch::noteTraffic()
 {
     std::lock_guard<std::mutex> guard (mutex);
     lastTraffic = std::chrono::steady_clock::now();
-    if (! busy)
+    if (!busy)
     {
         busy = true;
         changed.notify_all();
@@ -89,7 +89,7 @@ bool JackPeriodSwitch::isBusy() const
 void JackPeriodSwitch::run()
 {
     std::unique_lock<std::mutex> lock (mutex);
-    while (! stopping)
+    while (!stopping)
     {
         const auto now = std::chrono::steady_clock::now();
         if (busy && now >= lastTraffic + holdTime)

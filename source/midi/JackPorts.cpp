@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -26,41 +26,41 @@ namespace midi
 {
 namespace
 {
-    // Set while the JACK thread runs our process callback, so that a port closed from inside a
-    // packet callback does not wait for the cycle it is part of.
-    thread_local bool insideProcessCallback = false;
+// Set while the JACK thread runs our process callback, so that a port closed from inside a
+// packet callback does not wait for the cycle it is part of.
+thread_local bool insideProcessCallback = false;
 
-    // A message in an output ring: this header, then the bytes.
-    struct MessageHeader
+// A message in an output ring: this header, then the bytes.
+struct MessageHeader
+{
+    std::uint32_t size;
+    std::uint32_t notify; // the sender waits for this message to be out
+};
+
+// Room for the largest System Exclusive block the instrument uses, many times over.
+constexpr size_t outputRingSize = 256 * 1024;
+
+// Copies count bytes that start at offset from the readable part of a ring, without taking them.
+void peekAt (jack_ringbuffer_t* ring, size_t offset, std::uint8_t* target, size_t count)
+{
+    jack_ringbuffer_data_t parts[2];
+    jack_ringbuffer_get_read_vector (ring, parts);
+    for (auto& part : parts)
     {
-        std::uint32_t size;
-        std::uint32_t notify; // the sender waits for this message to be out
-    };
-
-    // Room for the largest System Exclusive block the instrument uses, many times over.
-    constexpr size_t outputRingSize = 256 * 1024;
-
-    // Copies count bytes that start at offset from the readable part of a ring, without taking them.
-    void peekAt (jack_ringbuffer_t* ring, size_t offset, std::uint8_t* target, size_t count)
-    {
-        jack_ringbuffer_data_t parts[2];
-        jack_ringbuffer_get_read_vector (ring, parts);
-        for (auto& part : parts)
+        if (count == 0)
+            return;
+        if (offset >= part.len)
         {
-            if (count == 0)
-                return;
-            if (offset >= part.len)
-            {
-                offset -= part.len;
-                continue;
-            }
-            const size_t n = std::min (count, part.len - offset);
-            std::memcpy (target, part.buf + offset, n);
-            target += n;
-            count -= n;
-            offset = 0;
+            offset -= part.len;
+            continue;
         }
+        const size_t n = std::min (count, part.len - offset);
+        std::memcpy (target, part.buf + offset, n);
+        target += n;
+        count -= n;
+        offset = 0;
     }
+}
 } // namespace
 
 //==============================================================================
@@ -71,9 +71,9 @@ struct JackPorts::Client
         jack_port_t* port = nullptr;
         bool isInput = false;
         std::unique_ptr<MidiInputRing> input; // inputs: events on their way to the packet callback
-        jack_ringbuffer_t* ring = nullptr; // outputs: messages waiting for the JACK thread
-        size_t sentOfCurrent = 0; // outputs, JACK thread only: bytes of the first message already out
-        sem_t messageOut {}; // outputs: posted when a message marked notify is out
+        jack_ringbuffer_t* ring = nullptr;    // outputs: messages waiting for the JACK thread
+        size_t sentOfCurrent = 0;             // outputs, JACK thread only: bytes of the first message already out
+        sem_t messageOut {};                  // outputs: posted when a message marked notify is out
 
         ~Port()
         {
@@ -101,11 +101,11 @@ struct JackPorts::Client
     // Opens and activates the client if it is not (or no longer) running. Call with mutex held.
     bool ensureOpen (const juce::String& name)
     {
-        if (handle != nullptr && ! dead.load())
+        if (handle != nullptr && !dead.load())
             return true;
         if (handle != nullptr)
         {
-            if (! ports.empty())
+            if (!ports.empty())
                 return false; // the ports of the lost client still exist
             periodSwitch.reset();
             jack_client_close (handle);
@@ -144,7 +144,8 @@ struct JackPorts::Client
         for (int attempt = 1; attempt <= 100; ++attempt)
         {
             const auto name = attempt == 1 ? portName : portName + "-" + juce::String (attempt);
-            if (auto* port = jack_port_register (handle, name.toRawUTF8(), JACK_DEFAULT_MIDI_TYPE, (unsigned long) flags, 0))
+            if (auto* port =
+                    jack_port_register (handle, name.toRawUTF8(), JACK_DEFAULT_MIDI_TYPE, (unsigned long) flags, 0))
                 return port;
         }
         return nullptr;
@@ -185,7 +186,7 @@ struct JackPorts::Client
         std::lock_guard<std::mutex> guard (mutex);
         ports.erase (std::remove (ports.begin(), ports.end(), port), ports.end());
         const bool safe = publish();
-        if (! dead.load())
+        if (!dead.load())
             jack_port_unregister (handle, port->port);
         return safe;
     }
@@ -265,7 +266,7 @@ struct JackPorts::Client
                     sem_post (&port.messageOut);
                 continue;
             }
-            if (! wroteAny && room > 0)
+            if (!wroteAny && room > 0)
             {
                 if (auto* target = jack_midi_event_reserve (buffer, 0, room))
                 {
@@ -277,10 +278,7 @@ struct JackPorts::Client
         }
     }
 
-    static void shutdown (jack_status_t, const char*, void* userData)
-    {
-        static_cast<Client*> (userData)->dead = true;
-    }
+    static void shutdown (jack_status_t, const char*, void* userData) { static_cast<Client*> (userData)->dead = true; }
 
     std::mutex mutex; // port list changes; never taken by the JACK thread
     jack_client_t* handle = nullptr;
@@ -293,134 +291,134 @@ struct JackPorts::Client
 
 namespace
 {
-    using Client = JackPorts::Client;
-    using Port = JackPorts::Client::Port;
+using Client = JackPorts::Client;
+using Port = JackPorts::Client::Port;
 
-    // Closing disconnects the port and unregisters it once the JACK thread no longer uses it.
-    void closePort (const std::shared_ptr<Client>& client, std::unique_ptr<Port>& port)
+// Closing disconnects the port and unregisters it once the JACK thread no longer uses it.
+void closePort (const std::shared_ptr<Client>& client, std::unique_ptr<Port>& port)
+{
+    if (!client->remove (port.get()))
+        port.release(); // the JACK thread may still hold it
+}
+
+class JackInputConnection : public MidiInputConnection
+{
+public:
+    JackInputConnection (std::shared_ptr<Client> c, std::unique_ptr<Port> p)
+        : client (std::move (c)), port (std::move (p))
     {
-        if (! client->remove (port.get()))
-            port.release(); // the JACK thread may still hold it
     }
 
-    class JackInputConnection : public MidiInputConnection
+    ~JackInputConnection() override
     {
-    public:
-        JackInputConnection (std::shared_ptr<Client> c, std::unique_ptr<Port> p)
-            : client (std::move (c)), port (std::move (p))
-        {
-        }
+        auto* input = port->input.get();
+        closePort (client, port);
+        // The JACK thread no longer fills the ring (or the port is kept for it); the reader
+        // delivers what is left and ends.
+        input->stop();
+    }
 
-        ~JackInputConnection() override
-        {
-            auto* input = port->input.get();
-            closePort (client, port);
-            // The JACK thread no longer fills the ring (or the port is kept for it); the reader
-            // delivers what is left and ends.
-            input->stop();
-        }
+private:
+    std::shared_ptr<Client> client;
+    std::unique_ptr<Port> port;
+};
 
-    private:
-        std::shared_ptr<Client> client;
-        std::unique_ptr<Port> port;
-    };
-
-    // System Exclusive blocks go out from a thread of its own, which learns from the JACK
-    // thread when a block is out and then tells the sender.
-    class JackOutputConnection : public MidiOutputConnection
+// System Exclusive blocks go out from a thread of its own, which learns from the JACK
+// thread when a block is out and then tells the sender.
+class JackOutputConnection : public MidiOutputConnection
+{
+public:
+    JackOutputConnection (std::shared_ptr<Client> c, std::unique_ptr<Port> p)
+        : client (std::move (c)), port (std::move (p)),
+          sysExQueue ([this] (const std::vector<std::uint8_t>& bytes) { send (bytes); })
     {
-    public:
-        JackOutputConnection (std::shared_ptr<Client> c, std::unique_ptr<Port> p)
-            : client (std::move (c)), port (std::move (p)),
-              sysExQueue ([this] (const std::vector<std::uint8_t>& bytes) { send (bytes); })
+    }
+
+    ~JackOutputConnection() override
+    {
+        sysExQueue.stop();
+        // What was queued last still goes out before the port closes.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds (500);
+        while (jack_ringbuffer_read_space (port->ring) > 0 && !client->dead.load() &&
+               std::chrono::steady_clock::now() < giveUp && !insideProcessCallback)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        closePort (client, port);
+    }
+
+    bool sendSysEx (std::vector<std::uint8_t> bytes, std::function<void()> onComplete) override
+    {
+        if (bytes.empty() || bytes.size() + sizeof (MessageHeader) >= outputRingSize)
+            return false;
+        return sysExQueue.push (std::move (bytes), std::move (onComplete));
+    }
+
+    bool sendShort (const std::uint8_t* bytes, int count) override
+    {
+        if (count <= 0 || bytes == nullptr)
+            return false;
+        client->noteTraffic();
+        std::lock_guard<std::mutex> guard (writeMutex);
+        return write (bytes, (size_t) count, false);
+    }
+
+private:
+    // Call with writeMutex held.
+    bool write (const std::uint8_t* bytes, size_t count, bool notify)
+    {
+        if (jack_ringbuffer_write_space (port->ring) < sizeof (MessageHeader) + count)
+            return false;
+        const MessageHeader header { (std::uint32_t) count, notify ? 1u : 0u };
+        jack_ringbuffer_write (port->ring, reinterpret_cast<const char*> (&header), sizeof (header));
+        jack_ringbuffer_write (port->ring, reinterpret_cast<const char*> (bytes), count);
+        return true;
+    }
+
+    bool clientGone() const { return client->dead.load(); }
+
+    void send (const std::vector<std::uint8_t>& bytes)
+    {
+        client->noteTraffic();
+        // A block whose wait was given up earlier (the client went away) may have been
+        // reported since: that report is not this block's.
+        while (sem_trywait (&port->messageOut) == 0)
         {
         }
-
-        ~JackOutputConnection() override
+        // Waits for room in the ring, then for the JACK thread to report the block out.
+        for (;;)
         {
-            sysExQueue.stop();
-            // What was queued last still goes out before the port closes.
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds (500);
-            while (jack_ringbuffer_read_space (port->ring) > 0 && ! client->dead.load()
-                   && std::chrono::steady_clock::now() < giveUp && ! insideProcessCallback)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            closePort (client, port);
-        }
-
-        bool sendSysEx (std::vector<std::uint8_t> bytes, std::function<void()> onComplete) override
-        {
-            if (bytes.empty() || bytes.size() + sizeof (MessageHeader) >= outputRingSize)
-                return false;
-            return sysExQueue.push (std::move (bytes), std::move (onComplete));
-        }
-
-        bool sendShort (const std::uint8_t* bytes, int count) override
-        {
-            if (count <= 0 || bytes == nullptr)
-                return false;
-            client->noteTraffic();
-            std::lock_guard<std::mutex> guard (writeMutex);
-            return write (bytes, (size_t) count, false);
-        }
-
-    private:
-        // Call with writeMutex held.
-        bool write (const std::uint8_t* bytes, size_t count, bool notify)
-        {
-            if (jack_ringbuffer_write_space (port->ring) < sizeof (MessageHeader) + count)
-                return false;
-            const MessageHeader header { (std::uint32_t) count, notify ? 1u : 0u };
-            jack_ringbuffer_write (port->ring, reinterpret_cast<const char*> (&header), sizeof (header));
-            jack_ringbuffer_write (port->ring, reinterpret_cast<const char*> (bytes), count);
-            return true;
-        }
-
-        bool clientGone() const { return client->dead.load(); }
-
-        void send (const std::vector<std::uint8_t>& bytes)
-        {
-            client->noteTraffic();
-            // A block whose wait was given up earlier (the client went away) may have been
-            // reported since: that report is not this block's.
-            while (sem_trywait (&port->messageOut) == 0)
             {
+                std::lock_guard<std::mutex> guard (writeMutex);
+                if (write (bytes.data(), bytes.size(), true))
+                    break;
             }
-            // Waits for room in the ring, then for the JACK thread to report the block out.
-            for (;;)
-            {
-                {
-                    std::lock_guard<std::mutex> guard (writeMutex);
-                    if (write (bytes.data(), bytes.size(), true))
-                        break;
-                }
-                if (clientGone())
-                    return;
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            }
-            for (;;)
-            {
-                timespec deadline {};
-                clock_gettime (CLOCK_REALTIME, &deadline);
-                deadline.tv_nsec += 100 * 1000 * 1000;
-                if (deadline.tv_nsec >= 1000 * 1000 * 1000)
-                {
-                    deadline.tv_sec += 1;
-                    deadline.tv_nsec -= 1000 * 1000 * 1000;
-                }
-                if (sem_timedwait (&port->messageOut, &deadline) == 0)
-                    return;
-                if (errno != ETIMEDOUT && errno != EINTR)
-                    return;
-                if (clientGone())
-                    return;
-            }
+            if (clientGone())
+                return;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
+        for (;;)
+        {
+            timespec deadline {};
+            clock_gettime (CLOCK_REALTIME, &deadline);
+            deadline.tv_nsec += 100 * 1000 * 1000;
+            if (deadline.tv_nsec >= 1000 * 1000 * 1000)
+            {
+                deadline.tv_sec += 1;
+                deadline.tv_nsec -= 1000 * 1000 * 1000;
+            }
+            if (sem_timedwait (&port->messageOut, &deadline) == 0)
+                return;
+            if (errno != ETIMEDOUT && errno != EINTR)
+                return;
+            if (clientGone())
+                return;
+        }
+    }
 
-        std::shared_ptr<Client> client;
-        std::unique_ptr<Port> port;
-        std::mutex writeMutex; // one writer at a time into the ring
-        SysExSendQueue sysExQueue; // last: its thread uses the members above
-    };
+    std::shared_ptr<Client> client;
+    std::unique_ptr<Port> port;
+    std::mutex writeMutex;     // one writer at a time into the ring
+    SysExSendQueue sysExQueue; // last: its thread uses the members above
+};
 } // namespace
 
 //==============================================================================
@@ -437,7 +435,7 @@ std::unique_ptr<MidiInputConnection> JackPorts::openInput (const std::string& so
     jack_client_t* handle = nullptr;
     {
         std::lock_guard<std::mutex> guard (client->mutex);
-        if (! client->ensureOpen (clientName))
+        if (!client->ensureOpen (clientName))
             return {};
         handle = client->handle;
         port->port = client->registerPort (portName, true);
@@ -466,7 +464,7 @@ std::unique_ptr<MidiOutputConnection> JackPorts::openOutput (const std::string& 
     jack_client_t* handle = nullptr;
     {
         std::lock_guard<std::mutex> guard (client->mutex);
-        if (! client->ensureOpen (clientName))
+        if (!client->ensureOpen (clientName))
             return {};
         handle = client->handle;
         port->port = client->registerPort (portName, false);

@@ -23,8 +23,7 @@ public:
                                                     MidiPacketCallback callback);
 
     // A new output port connected to the JACK port of that full name.
-    std::unique_ptr<MidiOutputConnection> openOutput (const std::string& destinationPort,
-                                                      const juce::String& portName);
+    std::unique_ptr<MidiOutputConnection> openOutput (const std::string& destinationPort, const juce::String& portName);
 
     struct Client;
 

@@ -116,7 +116,7 @@ bool LoopbackBackend::deliver (int sourceIndex, const std::vector<std::uint8_t>&
     }
     for (auto& callback : callbacks)
         callback (packet.data(), (int) packet.size());
-    return ! callbacks.empty();
+    return !callbacks.empty();
 }
 
 bool LoopbackBackend::isSourceOpen (int index) const
@@ -192,7 +192,8 @@ std::vector<MidiEndpointName> LoopbackBackend::getDestinations()
     return names;
 }
 
-std::unique_ptr<MidiInputConnection> LoopbackBackend::openSource (int index, const juce::String&, MidiPacketCallback callback)
+std::unique_ptr<MidiInputConnection> LoopbackBackend::openSource (int index, const juce::String&,
+                                                                  MidiPacketCallback callback)
 {
     std::lock_guard<std::recursive_mutex> guard (mutex);
     if (index < 0 || index >= (int) sources.size() || sources[(size_t) index].fails)

@@ -67,7 +67,7 @@ private:
     std::vector<Endpoint> sources;
     std::vector<Endpoint> destinations;
     std::multimap<int, std::pair<int, MidiPacketCallback>> openInputs; // source index -> (id, callback)
-    std::multimap<int, int> openOutputs; // destination index -> id
+    std::multimap<int, int> openOutputs;                               // destination index -> id
     std::map<int, std::vector<std::vector<std::uint8_t>>> sentBlocks;
     // Destinations made by createVirtualDestination deliver to this callback.
     std::map<int, MidiPacketCallback> virtualDestinations;

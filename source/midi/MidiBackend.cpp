@@ -1,6 +1,5 @@
 #include "midi/MidiBackend.h"
 
-
 namespace midi
 {
 int MidiBackend::addSetupChangeCallback (std::function<void()> callback)
@@ -22,7 +21,7 @@ void MidiBackend::removeSetupChangeCallback (int id)
 bool MidiBackend::hasSetupChangeCallbacks() const
 {
     std::lock_guard<std::mutex> guard (callbackMutex);
-    return ! setupChangeCallbacks.empty();
+    return !setupChangeCallbacks.empty();
 }
 
 void MidiBackend::notifySetupChanged()
@@ -34,17 +33,17 @@ void MidiBackend::notifySetupChanged()
 
 namespace
 {
-    std::mutex& backendMutex()
-    {
-        static std::mutex mutex;
-        return mutex;
-    }
+std::mutex& backendMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
-    std::shared_ptr<MidiBackend>& currentBackend()
-    {
-        static std::shared_ptr<MidiBackend> backend;
-        return backend;
-    }
+std::shared_ptr<MidiBackend>& currentBackend()
+{
+    static std::shared_ptr<MidiBackend> backend;
+    return backend;
+}
 } // namespace
 
 std::shared_ptr<MidiBackend> getMidiBackend()

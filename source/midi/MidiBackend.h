@@ -61,19 +61,16 @@ public:
     // Connect one source (by its position in getSources()) to a new input port of ours.
     // Returns null on failure.
     virtual std::unique_ptr<MidiInputConnection> openSource (int index, const juce::String& portName,
-                                                             MidiPacketCallback callback)
-        = 0;
+                                                             MidiPacketCallback callback) = 0;
     virtual std::unique_ptr<MidiOutputConnection> openDestination (int index, const juce::String& portName) = 0;
 
     // Ports of our own that other programs connect to, as an instrument offers them
     // (used by the emulator). The client name is the device name others see.
     virtual std::unique_ptr<MidiInputConnection> createVirtualDestination (const juce::String& clientName,
                                                                            const juce::String& portName,
-                                                                           MidiPacketCallback callback)
-        = 0;
+                                                                           MidiPacketCallback callback) = 0;
     virtual std::unique_ptr<MidiOutputConnection> createVirtualSource (const juce::String& clientName,
-                                                                       const juce::String& portName)
-        = 0;
+                                                                       const juce::String& portName) = 0;
 
     // Setup changes (ports appearing or going away). The callback runs on a background thread.
     int addSetupChangeCallback (std::function<void()> callback);

@@ -7,10 +7,7 @@
 
 namespace x38200_midi
 {
-AsyncCurrentProgramTransmitter::AsyncCurrentProgramTransmitter()
-    : juce::Thread ("AsyncCurrentProgramTransmitter")
-{
-}
+AsyncCurrentProgramTransmitter::AsyncCurrentProgramTransmitter() : juce::Thread ("AsyncCurrentProgramTransmitter") {}
 
 AsyncCurrentProgramTransmitter::~AsyncCurrentProgramTransmitter()
 {
@@ -28,9 +25,9 @@ void AsyncCurrentProgramTransmitter::requestToTransmitCurrentProgram (const x382
         requestedProgram = program;
         pending = true;
         // A thread that has already decided to leave its loop would not see this request.
-        mustStart = leaving || cancelled || ! isThreadRunning();
+        mustStart = leaving || cancelled || !isThreadRunning();
     }
-    if (! mustStart)
+    if (!mustStart)
         return;
     // A leaving thread is only returning; wait for it so that it can be started again.
     waitForThreadToExit (-1);
@@ -59,7 +56,7 @@ void AsyncCurrentProgramTransmitter::run()
     {
         {
             const juce::ScopedLock sl (lock);
-            if (threadShouldExit() || ! pending)
+            if (threadShouldExit() || !pending)
             {
                 leaving = true;
                 return;
@@ -71,8 +68,8 @@ void AsyncCurrentProgramTransmitter::run()
         auto& manager = midi::MidiDeviceManager::instance();
         // Before the first scan has ended connect() would start a scan, and a scan belongs on
         // the message thread: this transmission fails as it would anyway, without the scan.
-        const bool scanPending = manager.isAutoDeviceScan() && ! manager.isScanFinished();
-        if (scanPending || ! manager.connect())
+        const bool scanPending = manager.isAutoDeviceScan() && !manager.isScanFinished();
+        if (scanPending || !manager.connect())
         {
             triggerAsyncUpdate();
             continue;
@@ -82,7 +79,7 @@ void AsyncCurrentProgramTransmitter::run()
             process.setConnection (&manager.getMidi());
             // Cancellation of this thread reaches the process.
             process.setThread (this);
-            if (! process.isSucceeded (process.execute()))
+            if (!process.isSucceeded (process.execute()))
                 triggerAsyncUpdate();
         }
         manager.disconnect();
@@ -96,8 +93,7 @@ MidiCommunicationManager::~MidiCommunicationManager()
     transmitter.stopThread (-1);
 }
 
-template <class Create>
-int MidiCommunicationManager::runModal (Create&& create)
+template <class Create> int MidiCommunicationManager::runModal (Create&& create)
 {
     processing = true;
     MidiCommunicationProcessFactory factory;
@@ -118,24 +114,30 @@ int MidiCommunicationManager::executeWriteLibraryData (const x38200_data::Librar
     return runModal ([&] (MidiCommunicationProcessFactory& f) { return f.createWriteLibraryProcess (library); });
 }
 
-int MidiCommunicationManager::executeReceiveSelectedProgramData (const std::vector<int>& programNumbers, x38200_data::LibraryData& library)
+int MidiCommunicationManager::executeReceiveSelectedProgramData (const std::vector<int>& programNumbers,
+                                                                 x38200_data::LibraryData& library)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f) { return f.createReceiveSelectedProgramProcess (programNumbers, library); });
+    return runModal ([&] (MidiCommunicationProcessFactory& f)
+                     { return f.createReceiveSelectedProgramProcess (programNumbers, library); });
 }
 
-int MidiCommunicationManager::executeWriteSelectedProgramData (const std::vector<int>& programNumbers, const x38200_data::LibraryData& library)
+int MidiCommunicationManager::executeWriteSelectedProgramData (const std::vector<int>& programNumbers,
+                                                               const x38200_data::LibraryData& library)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f) { return f.createWriteSelectedProgramProcess (programNumbers, library); });
+    return runModal ([&] (MidiCommunicationProcessFactory& f)
+                     { return f.createWriteSelectedProgramProcess (programNumbers, library); });
 }
 
 int MidiCommunicationManager::executeReceiveCurrentProgram (x38200_data::ProgramData& program)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f) { return f.createReceiveCurrentProgramProcess (program); });
+    return runModal ([&] (MidiCommunicationProcessFactory& f)
+                     { return f.createReceiveCurrentProgramProcess (program); });
 }
 
 int MidiCommunicationManager::executeTransmitCurrentProgram (const x38200_data::ProgramData& program)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f) { return f.createTransmitCurrentProgramProcess (program); });
+    return runModal ([&] (MidiCommunicationProcessFactory& f)
+                     { return f.createTransmitCurrentProgramProcess (program); });
 }
 
 void MidiCommunicationManager::requestTransmitCurrentProgram (const x38200_data::ProgramData& program)

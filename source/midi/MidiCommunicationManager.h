@@ -51,7 +51,8 @@ public:
     int executeReceiveLibraryData (x38200_data::LibraryData& library);
     int executeWriteLibraryData (const x38200_data::LibraryData& library);
     int executeReceiveSelectedProgramData (const std::vector<int>& programNumbers, x38200_data::LibraryData& library);
-    int executeWriteSelectedProgramData (const std::vector<int>& programNumbers, const x38200_data::LibraryData& library);
+    int executeWriteSelectedProgramData (const std::vector<int>& programNumbers,
+                                         const x38200_data::LibraryData& library);
     int executeReceiveCurrentProgram (x38200_data::ProgramData& program);
     int executeTransmitCurrentProgram (const x38200_data::ProgramData& program);
 
@@ -69,8 +70,7 @@ public:
     AsyncCurrentProgramTransmitter& getTransmitter() noexcept { return transmitter; }
 
 private:
-    template <class Create>
-    int runModal (Create&& create);
+    template <class Create> int runModal (Create&& create);
 
     AsyncCurrentProgramTransmitter transmitter;
     ModalRunner modalRunner;

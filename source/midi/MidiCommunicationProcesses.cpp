@@ -117,7 +117,8 @@ int ReceiveLibraryProcess::executeSteps (CPXRMidi& midi, int channel)
     return MidiCommunicationNoError;
 }
 
-WriteSelectedProgramProcess::WriteSelectedProgramProcess (const std::vector<int>& numbers, const x38200_data::LibraryData& l)
+WriteSelectedProgramProcess::WriteSelectedProgramProcess (const std::vector<int>& numbers,
+                                                          const x38200_data::LibraryData& l)
     : TransferProcess ("ConnectionWriteSelectedProgramTitle", "CommunicationProcessWriteSelectedProgram", true),
       programNumbers (numbers), library (l)
 {
@@ -127,17 +128,19 @@ int WriteSelectedProgramProcess::executeSteps (CPXRMidi& midi, int channel)
 {
     ProgramDataTransmitter transmitter (midi, channel);
     const auto count = programNumbers.size();
-    for (size_t i = 0; i < count && ! threadShouldExit(); ++i)
+    for (size_t i = 0; i < count && !threadShouldExit(); ++i)
     {
         const int number = programNumbers[i];
-        if (const int code = transmitter.execute (number, library.getProgramData (number)); code != MidiCommunicationNoError)
+        if (const int code = transmitter.execute (number, library.getProgramData (number));
+            code != MidiCommunicationNoError)
             return code;
         setProgress ((float) i / (float) count);
     }
     return threadShouldExit() ? cancel() : MidiCommunicationNoError;
 }
 
-ReceiveSelectedProgramProcess::ReceiveSelectedProgramProcess (const std::vector<int>& numbers, x38200_data::LibraryData& l)
+ReceiveSelectedProgramProcess::ReceiveSelectedProgramProcess (const std::vector<int>& numbers,
+                                                              x38200_data::LibraryData& l)
     : TransferProcess ("ConnectionReceiveSelectedProgramTitle", "CommunicationProcessReceiveSelectedProgram", true),
       programNumbers (numbers), library (l)
 {
@@ -147,7 +150,7 @@ int ReceiveSelectedProgramProcess::executeSteps (CPXRMidi& midi, int channel)
 {
     ProgramDataReceiver receiver (midi, channel);
     const auto count = programNumbers.size();
-    for (size_t i = 0; i < count && ! threadShouldExit(); ++i)
+    for (size_t i = 0; i < count && !threadShouldExit(); ++i)
     {
         const int number = programNumbers[i];
         receiver.program = {};
@@ -160,7 +163,8 @@ int ReceiveSelectedProgramProcess::executeSteps (CPXRMidi& midi, int channel)
 }
 
 TransmitCurrentProgramProcess::TransmitCurrentProgramProcess (const x38200_data::ProgramData& p)
-    : TransferProcess ("ConnectionTransmitCurrentProgramTitle", "CommunicationProcessTransmitCurrentProgram", false), program (p)
+    : TransferProcess ("ConnectionTransmitCurrentProgramTitle", "CommunicationProcessTransmitCurrentProgram", false),
+      program (p)
 {
 }
 
@@ -170,7 +174,8 @@ int TransmitCurrentProgramProcess::executeSteps (CPXRMidi& midi, int channel)
 }
 
 ReceiveCurrentProgramProcess::ReceiveCurrentProgramProcess (x38200_data::ProgramData& p)
-    : TransferProcess ("ConnectionReceiveCurrentProgramTitle", "CommunicationProcessReceiveCurrentProgram", false), program (p)
+    : TransferProcess ("ConnectionReceiveCurrentProgramTitle", "CommunicationProcessReceiveCurrentProgram", false),
+      program (p)
 {
 }
 
@@ -280,16 +285,54 @@ int ReceiveFavoriteProcess::executeSteps (CPXRMidi& midi, int channel)
 //==============================================================================
 using Process = midi::MidiCommunicationProcess;
 
-Process* MidiCommunicationProcessFactory::createWriteLibraryProcess (const x38200_data::LibraryData& l) { return new WriteLibraryProcess (l); }
-Process* MidiCommunicationProcessFactory::createReceiveLibraryProcess (x38200_data::LibraryData& l) { return new ReceiveLibraryProcess (l); }
-Process* MidiCommunicationProcessFactory::createWriteSelectedProgramProcess (const std::vector<int>& n, const x38200_data::LibraryData& l) { return new WriteSelectedProgramProcess (n, l); }
-Process* MidiCommunicationProcessFactory::createReceiveSelectedProgramProcess (const std::vector<int>& n, x38200_data::LibraryData& l) { return new ReceiveSelectedProgramProcess (n, l); }
-Process* MidiCommunicationProcessFactory::createTransmitCurrentProgramProcess (const x38200_data::ProgramData& p) { return new TransmitCurrentProgramProcess (p); }
-Process* MidiCommunicationProcessFactory::createReceiveCurrentProgramProcess (x38200_data::ProgramData& p) { return new ReceiveCurrentProgramProcess (p); }
-Process* MidiCommunicationProcessFactory::createWriteAllProgramProcess (const x38200_data::LibraryData& l) { return new WriteAllProgramProcess (l); }
-Process* MidiCommunicationProcessFactory::createReceiveAllProgramProcess (x38200_data::LibraryData& l) { return new ReceiveAllProgramProcess (l); }
-Process* MidiCommunicationProcessFactory::createTransmitProgramProcess (const int& n, const x38200_data::ProgramData& p) { return new TransmitProgramProcess (n, p); }
-Process* MidiCommunicationProcessFactory::createReceiveProgramProcess (const int& n, x38200_data::ProgramData& p) { return new ReceiveProgramProcess (n, p); }
-Process* MidiCommunicationProcessFactory::createWriteFavoriteProcess (const x38200_data::FavoriteData& f) { return new WriteFavoriteProcess (f); }
-Process* MidiCommunicationProcessFactory::createReceiveFavoriteProcess (x38200_data::FavoriteData& f) { return new ReceiveFavoriteProcess (f); }
+Process* MidiCommunicationProcessFactory::createWriteLibraryProcess (const x38200_data::LibraryData& l)
+{
+    return new WriteLibraryProcess (l);
+}
+Process* MidiCommunicationProcessFactory::createReceiveLibraryProcess (x38200_data::LibraryData& l)
+{
+    return new ReceiveLibraryProcess (l);
+}
+Process* MidiCommunicationProcessFactory::createWriteSelectedProgramProcess (const std::vector<int>& n,
+                                                                             const x38200_data::LibraryData& l)
+{
+    return new WriteSelectedProgramProcess (n, l);
+}
+Process* MidiCommunicationProcessFactory::createReceiveSelectedProgramProcess (const std::vector<int>& n,
+                                                                               x38200_data::LibraryData& l)
+{
+    return new ReceiveSelectedProgramProcess (n, l);
+}
+Process* MidiCommunicationProcessFactory::createTransmitCurrentProgramProcess (const x38200_data::ProgramData& p)
+{
+    return new TransmitCurrentProgramProcess (p);
+}
+Process* MidiCommunicationProcessFactory::createReceiveCurrentProgramProcess (x38200_data::ProgramData& p)
+{
+    return new ReceiveCurrentProgramProcess (p);
+}
+Process* MidiCommunicationProcessFactory::createWriteAllProgramProcess (const x38200_data::LibraryData& l)
+{
+    return new WriteAllProgramProcess (l);
+}
+Process* MidiCommunicationProcessFactory::createReceiveAllProgramProcess (x38200_data::LibraryData& l)
+{
+    return new ReceiveAllProgramProcess (l);
+}
+Process* MidiCommunicationProcessFactory::createTransmitProgramProcess (const int& n, const x38200_data::ProgramData& p)
+{
+    return new TransmitProgramProcess (n, p);
+}
+Process* MidiCommunicationProcessFactory::createReceiveProgramProcess (const int& n, x38200_data::ProgramData& p)
+{
+    return new ReceiveProgramProcess (n, p);
+}
+Process* MidiCommunicationProcessFactory::createWriteFavoriteProcess (const x38200_data::FavoriteData& f)
+{
+    return new WriteFavoriteProcess (f);
+}
+Process* MidiCommunicationProcessFactory::createReceiveFavoriteProcess (x38200_data::FavoriteData& f)
+{
+    return new ReceiveFavoriteProcess (f);
+}
 } // namespace x38200_midi

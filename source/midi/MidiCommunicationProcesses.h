@@ -200,13 +200,16 @@ public:
 
     midi::MidiCommunicationProcess* createWriteLibraryProcess (const x38200_data::LibraryData&);
     midi::MidiCommunicationProcess* createReceiveLibraryProcess (x38200_data::LibraryData&);
-    midi::MidiCommunicationProcess* createWriteSelectedProgramProcess (const std::vector<int>&, const x38200_data::LibraryData&);
-    midi::MidiCommunicationProcess* createReceiveSelectedProgramProcess (const std::vector<int>&, x38200_data::LibraryData&);
+    midi::MidiCommunicationProcess* createWriteSelectedProgramProcess (const std::vector<int>&,
+                                                                       const x38200_data::LibraryData&);
+    midi::MidiCommunicationProcess* createReceiveSelectedProgramProcess (const std::vector<int>&,
+                                                                         x38200_data::LibraryData&);
     midi::MidiCommunicationProcess* createTransmitCurrentProgramProcess (const x38200_data::ProgramData&);
     midi::MidiCommunicationProcess* createReceiveCurrentProgramProcess (x38200_data::ProgramData&);
     midi::MidiCommunicationProcess* createWriteAllProgramProcess (const x38200_data::LibraryData&);
     midi::MidiCommunicationProcess* createReceiveAllProgramProcess (x38200_data::LibraryData&);
-    midi::MidiCommunicationProcess* createTransmitProgramProcess (const int& programNumber, const x38200_data::ProgramData&);
+    midi::MidiCommunicationProcess* createTransmitProgramProcess (const int& programNumber,
+                                                                  const x38200_data::ProgramData&);
     midi::MidiCommunicationProcess* createReceiveProgramProcess (const int& programNumber, x38200_data::ProgramData&);
     midi::MidiCommunicationProcess* createWriteFavoriteProcess (const x38200_data::FavoriteData&);
     midi::MidiCommunicationProcess* createReceiveFavoriteProcess (x38200_data::FavoriteData&);

@@ -8,43 +8,43 @@ namespace x38200_midi
 {
 namespace
 {
-    const juce::StringArray& statusKeys()
-    {
-        static const juce::StringArray keys { TARNOMBI_MIDI_COMMUNICATION_RESULTS (TARNOMBI_RESULT_KEY_ENTRY) };
-        return keys;
-    }
+const juce::StringArray& statusKeys()
+{
+    static const juce::StringArray keys { TARNOMBI_MIDI_COMMUNICATION_RESULTS (TARNOMBI_RESULT_KEY_ENTRY) };
+    return keys;
+}
 
-    const juce::StringArray& detailKeys()
+const juce::StringArray& detailKeys()
+{
+    static const juce::StringArray keys = []
     {
-        static const juce::StringArray keys = [] {
-            juce::StringArray details;
-            for (const auto& key : statusKeys())
-                details.add (key + "Detail");
-            return details;
-        }();
-        return keys;
-    }
+        juce::StringArray details;
+        for (const auto& key : statusKeys())
+            details.add (key + "Detail");
+        return details;
+    }();
+    return keys;
+}
 
-    constexpr int FavoriteOffset = 128;
+constexpr int FavoriteOffset = 128;
 } // namespace
 
 juce::String getMidiCommunicationErrorString (const int& code)
 {
-    if (! juce::isPositiveAndBelow (code, (int) NumMidiCommunicationResults))
+    if (!juce::isPositiveAndBelow (code, (int) NumMidiCommunicationResults))
         return {};
     return getLocalizedString (statusKeys()[code]);
 }
 
 juce::String getMidiCommunicationErrorDetailString (const int& code)
 {
-    if (! juce::isPositiveAndBelow (code, (int) NumMidiCommunicationResults))
+    if (!juce::isPositiveAndBelow (code, (int) NumMidiCommunicationResults))
         return {};
     return getLocalizedString (detailKeys()[code]);
 }
 
 //==============================================================================
-MidiCommunicationTask::MidiCommunicationTask (CPXRMidi& midiToUse)
-    : midi (midiToUse)
+MidiCommunicationTask::MidiCommunicationTask (CPXRMidi& midiToUse) : midi (midiToUse)
 {
     midi.AddListener (this);
 }
@@ -60,7 +60,8 @@ void MidiCommunicationTask::OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiM
     messageArrived.signal();
 }
 
-AnalyzedInformation MidiCommunicationTask::waitToReceiveSpecificMessage (const std::vector<MidiMessageType>& types, const int& timeoutMs)
+AnalyzedInformation MidiCommunicationTask::waitToReceiveSpecificMessage (const std::vector<MidiMessageType>& types,
+                                                                         const int& timeoutMs)
 {
     // A cancel sets the event, so the wait does not sleep out its time-out.
     struct ExitSignal : public juce::Thread::Listener
@@ -116,8 +117,9 @@ bool MidiCommunicationTask::send (const juce::MemoryBlock& message)
     return midi.Out (out);
 }
 
-AnalyzedInformation MidiCommunicationTask::sendAndWait (const juce::MemoryBlock& message, const std::vector<MidiMessageType>& types,
-                                                        int timeoutMs, int expectedProgramNumber)
+AnalyzedInformation MidiCommunicationTask::sendAndWait (const juce::MemoryBlock& message,
+                                                        const std::vector<MidiMessageType>& types, int timeoutMs,
+                                                        int expectedProgramNumber)
 {
     // After a repeat, the late first reply of an earlier step may still be queued or on its way:
     // what came before this send is dropped, and a program dump must carry the number asked for.
@@ -135,7 +137,8 @@ AnalyzedInformation MidiCommunicationTask::sendAndWait (const juce::MemoryBlock&
             const auto now = juce::Time::getMillisecondCounter();
             const auto remaining = now < deadline ? (int) (deadline - now) : 0;
             auto reply = waitToReceiveSpecificMessage (types, remaining);
-            if (reply.type == ProgramDataDump && resent && expectedProgramNumber >= 0 && reply.value != expectedProgramNumber)
+            if (reply.type == ProgramDataDump && resent && expectedProgramNumber >= 0 &&
+                reply.value != expectedProgramNumber)
                 continue;
             if (reply.type != Invalid || isCancelled())
                 return reply;
@@ -164,16 +167,20 @@ int DeviceInquiry::execute()
 }
 
 int ChannelTask::exchange (const juce::MemoryBlock& message, MidiMessageType expected, int codeOnNak, int timeoutMs,
-                          AnalyzedInformation& reply, int expectedProgramNumber)
+                           AnalyzedInformation& reply, int expectedProgramNumber)
 {
     // Only silence is answered by a repeat: a refusal, a broken dump or a wrong device is not.
     reply = sendAndWait (message, { Broken, expected, DumpNak }, timeoutMs, expectedProgramNumber);
     switch (reply.type)
     {
-        case Invalid: return isCancelled() ? MidiCommunicationCanceled : MidiCommunicationErrorTimeout;
-        case Broken: return MidiCommunicationErrorMessageBroken;
-        case DumpNak: return codeOnNak;
-        default: return MidiCommunicationNoError;
+        case Invalid:
+            return isCancelled() ? MidiCommunicationCanceled : MidiCommunicationErrorTimeout;
+        case Broken:
+            return MidiCommunicationErrorMessageBroken;
+        case DumpNak:
+            return codeOnNak;
+        default:
+            return MidiCommunicationNoError;
     }
 }
 
@@ -256,7 +263,8 @@ void readFavoritesFromGlobalData (const juce::MemoryBlock& globalData, x38200_da
         for (int slot = 0; slot < x38200_data::FavoriteData::NumSlots; ++slot)
         {
             const int offset = FavoriteOffset + 16 * bank + 2 * slot;
-            favorites.setFavoriteData (bank, slot, (std::int16_t) (std::uint16_t) (bytes[offset] | (bytes[offset + 1] << 8)));
+            favorites.setFavoriteData (bank, slot,
+                                       (std::int16_t) (std::uint16_t) (bytes[offset] | (bytes[offset + 1] << 8)));
         }
     }
 }

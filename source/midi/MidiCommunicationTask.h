@@ -12,21 +12,20 @@ namespace x38200_midi
 {
 // Result codes of a communication with the instrument, in code order; each name is its string-table key
 // (and the name with "Detail" the key of its detail text).
-#define TARNOMBI_MIDI_COMMUNICATION_RESULTS(X) \
-    X (MidiCommunicationNoError) \
-    X (MidiCommunicationCanceled) \
-    X (MidiCommunicationErrorFailedToOpenDialog) \
-    X (MidiCommunicationErrorTimeout) \
-    X (MidiCommunicationErrorTargetDevice) \
-    X (MidiCommunicationErrorReceiveNakOnReceive) \
-    X (MidiCommunicationErrorReceiveNakOnWrite) \
-    X (MidiCommunicationErrorReceiveWriteError) \
+#define TARNOMBI_MIDI_COMMUNICATION_RESULTS(X)                                                                         \
+    X (MidiCommunicationNoError)                                                                                       \
+    X (MidiCommunicationCanceled)                                                                                      \
+    X (MidiCommunicationErrorFailedToOpenDialog)                                                                       \
+    X (MidiCommunicationErrorTimeout)                                                                                  \
+    X (MidiCommunicationErrorTargetDevice)                                                                             \
+    X (MidiCommunicationErrorReceiveNakOnReceive)                                                                      \
+    X (MidiCommunicationErrorReceiveNakOnWrite)                                                                        \
+    X (MidiCommunicationErrorReceiveWriteError)                                                                        \
     X (MidiCommunicationErrorMessageBroken)
 
 enum MidiCommunicationResult
 {
-    TARNOMBI_MIDI_COMMUNICATION_RESULTS (TARNOMBI_RESULT_ENUM_ENTRY)
-    NumMidiCommunicationResults
+    TARNOMBI_MIDI_COMMUNICATION_RESULTS (TARNOMBI_RESULT_ENUM_ENTRY) NumMidiCommunicationResults
 };
 
 // The status and detail texts of a result code, in the chosen language.
@@ -93,7 +92,10 @@ private:
 class ChannelTask : public MidiCommunicationTask
 {
 public:
-    ChannelTask (CPXRMidi& midiToUse, const int& channelToUse) : MidiCommunicationTask (midiToUse), channel (channelToUse) {}
+    ChannelTask (CPXRMidi& midiToUse, const int& channelToUse)
+        : MidiCommunicationTask (midiToUse), channel (channelToUse)
+    {
+    }
 
 protected:
     // Sends the message and maps the reply: the awaited dump or acknowledgement gives 0. A

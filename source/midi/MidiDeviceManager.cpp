@@ -2,13 +2,9 @@
 
 namespace midi
 {
-MidiDeviceManager::MidiDeviceManager()
-    : MidiDeviceManager (getMidiBackend())
-{
-}
+MidiDeviceManager::MidiDeviceManager() : MidiDeviceManager (getMidiBackend()) {}
 
-MidiDeviceManager::MidiDeviceManager (std::shared_ptr<MidiBackend> backend)
-    : scanner (backend), midi (backend)
+MidiDeviceManager::MidiDeviceManager (std::shared_ptr<MidiBackend> backend) : scanner (backend), midi (backend)
 {
     midi.Create (ClientName);
     scanner.addListener (this);
@@ -30,7 +26,7 @@ bool MidiDeviceManager::connect()
     bool inputOpened = false;
     if (autoDeviceScan)
     {
-        if (! scanFinished)
+        if (!scanFinished)
         {
             scanDevices();
             return false;
@@ -40,9 +36,9 @@ bool MidiDeviceManager::connect()
         if (in == -1 || out == -1)
             return false;
         inputOpened = midi.MidiInOpen (in);
-        if (! inputOpened)
+        if (!inputOpened)
             return false;
-        if (! midi.MidiOutOpen (out))
+        if (!midi.MidiOutOpen (out))
         {
             midi.MidiInClose();
             return false;
@@ -51,9 +47,9 @@ bool MidiDeviceManager::connect()
     else
     {
         inputOpened = midi.MidiInOpen (getManualMidiInputPort());
-        if (! inputOpened)
+        if (!inputOpened)
             return false;
-        if (! midi.MidiOutOpen (getManualMidiOutputPort()))
+        if (!midi.MidiOutOpen (getManualMidiOutputPort()))
         {
             midi.MidiInClose();
             return false;
@@ -66,7 +62,7 @@ bool MidiDeviceManager::connect()
 void MidiDeviceManager::disconnect()
 {
     const juce::ScopedLock sl (connectionLock);
-    if (! connected)
+    if (!connected)
         return;
     midi.ClearListeners();
     midi.MidiInClose();

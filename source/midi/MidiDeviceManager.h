@@ -75,7 +75,7 @@ private:
     juce::String manualMidiInputPort;
     juce::String manualMidiOutputPort;
     mutable juce::CriticalSection settingsLock; // the manual port names
-    juce::CriticalSection connectionLock; // opening and closing the ports
+    juce::CriticalSection connectionLock;       // opening and closing the ports
     juce::CriticalSection lock;
 };
 

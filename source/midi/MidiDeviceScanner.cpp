@@ -35,7 +35,7 @@ MidiDeviceScanner::MidiPortManager::~MidiPortManager()
 
 bool MidiDeviceScanner::MidiPortManager::isOpened() const
 {
-    return ! inputs.empty() && ! outputs.empty();
+    return !inputs.empty() && !outputs.empty();
 }
 
 bool MidiDeviceScanner::MidiPortManager::openAllPorts (MidiDeviceScanner* callback)
@@ -67,9 +67,9 @@ bool MidiDeviceScanner::MidiPortManager::openAllPorts (MidiDeviceScanner* callba
     {
         auto state = std::make_unique<InputState> (callback, i);
         auto* statePointer = state.get();
-        auto input = backend->openSource (i, "MidiDeviceScannerIn", [statePointer] (const std::uint8_t* bytes, int count) {
-            analyzeMidiPacket (statePointer->buffer, bytes, count, *statePointer);
-        });
+        auto input = backend->openSource (i, "MidiDeviceScannerIn",
+                                          [statePointer] (const std::uint8_t* bytes, int count)
+                                          { analyzeMidiPacket (statePointer->buffer, bytes, count, *statePointer); });
         if (input == nullptr)
             continue;
         inputs.push_back (std::move (input));
@@ -89,12 +89,12 @@ bool MidiDeviceScanner::MidiPortManager::openAllPorts (MidiDeviceScanner* callba
 
 void MidiDeviceScanner::MidiPortManager::closeAllPorts()
 {
-    if (! isOpened())
+    if (!isOpened())
         return;
     juce::Thread::sleep (PortSettleMs);
-    while (! inputs.empty())
+    while (!inputs.empty())
         inputs.pop_back();
-    while (! outputs.empty())
+    while (!outputs.empty())
         outputs.pop_back();
     inputIndices.clear();
     outputIndices.clear();
@@ -134,10 +134,7 @@ juce::String MidiDeviceScanner::MidiPortManager::getMidiOutDeviceName (const int
 }
 
 //==============================================================================
-MidiDeviceScanner::MidiDeviceScanner()
-    : MidiDeviceScanner (getMidiBackend())
-{
-}
+MidiDeviceScanner::MidiDeviceScanner() : MidiDeviceScanner (getMidiBackend()) {}
 
 MidiDeviceScanner::MidiDeviceScanner (std::shared_ptr<MidiBackend> backend)
     : juce::Thread ("MidiDeviceScannerThread"), portManager (std::move (backend))
@@ -159,7 +156,7 @@ void MidiDeviceScanner::execute (const int& familyToFind, const int& memberToFin
     familyId = familyToFind;
     memberId = memberToFind;
 
-    if (! portManager.openAllPorts (this))
+    if (!portManager.openAllPorts (this))
     {
         triggerAsyncUpdate();
         return;
@@ -182,7 +179,8 @@ void MidiDeviceScanner::run()
     for (int k = 0; k < portManager.getNumOutputs(); ++k)
     {
         const std::uint8_t echoId = (std::uint8_t) (portManager.getMidiOutIndex (k) & 0x7F);
-        std::vector<std::uint8_t> request { 0xF0, (std::uint8_t) x38200_midi::MidiDeviceVendorID, 0x50, 0x00, echoId, 0xF7 };
+        std::vector<std::uint8_t> request { 0xF0, (std::uint8_t) x38200_midi::MidiDeviceVendorID, 0x50, 0x00, echoId,
+                                            0xF7 };
         if (auto* output = portManager.getMidiOut (k))
             output->sendShort (request.data(), (int) request.size());
     }
@@ -197,8 +195,8 @@ void MidiDeviceScanner::run()
 
 void MidiDeviceScanner::handleIncomingMidiMessage (int inputIndex, const unsigned char* bytes, int length)
 {
-    if (found || length != 15 || bytes[0] != 0xF0 || bytes[1] != x38200_midi::MidiDeviceVendorID
-        || bytes[2] != 0x50 || bytes[3] != 0x01)
+    if (found || length != 15 || bytes[0] != 0xF0 || bytes[1] != x38200_midi::MidiDeviceVendorID || bytes[2] != 0x50 ||
+        bytes[3] != 0x01)
         return;
 
     if (((bytes[6] | bytes[7] << 8) & 0x7F7F) != familyId)
@@ -207,7 +205,7 @@ void MidiDeviceScanner::handleIncomingMidiMessage (int inputIndex, const unsigne
         return;
 
     const juce::ScopedLock sl (resultLock);
-    if (found || ! listening)
+    if (found || !listening)
         return;
     foundInIndex = inputIndex;
     foundOutIndex = bytes[5] & 0x7F;

@@ -39,7 +39,7 @@ struct MidiInputRing::State
     {
         for (;;)
         {
-            EventHeader header{};
+            EventHeader header {};
             if (jack_ringbuffer_read_space (ring) < sizeof (header))
                 return;
             jack_ringbuffer_peek (ring, reinterpret_cast<char*> (&header), sizeof (header));
@@ -50,7 +50,7 @@ struct MidiInputRing::State
             jack_ringbuffer_read (ring, reinterpret_cast<char*> (bytes.data()), header.size);
             if (header.lostBefore != 0)
                 callback (nullptr, 0);
-            callback (bytes.data(), (int)bytes.size());
+            callback (bytes.data(), (int) bytes.size());
         }
     }
 
@@ -69,9 +69,9 @@ struct MidiInputRing::State
 
     MidiPacketCallback callback;
     jack_ringbuffer_t* ring;
-    sem_t wakeUp{};
-    std::atomic<bool> stopping{false};
-    std::atomic<std::uint64_t> lost{0};
+    sem_t wakeUp {};
+    std::atomic<bool> stopping { false };
+    std::atomic<std::uint64_t> lost { 0 };
     std::vector<std::uint8_t> bytes; // reader thread only
     std::thread reader;
 };
@@ -99,7 +99,7 @@ bool MidiInputRing::push (const std::uint8_t* bytes, size_t count) noexcept
         lossPending = true;
         return false;
     }
-    const EventHeader header{(std::uint32_t)count, lossPending ? 1u : 0u};
+    const EventHeader header { (std::uint32_t) count, lossPending ? 1u : 0u };
     lossPending = false;
     jack_ringbuffer_write (ring, reinterpret_cast<const char*> (&header), sizeof (header));
     jack_ringbuffer_write (ring, reinterpret_cast<const char*> (bytes), count);

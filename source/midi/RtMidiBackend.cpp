@@ -21,280 +21,273 @@ namespace midi
 {
 namespace
 {
-    RtMidi::Api toRtMidiApi (RtMidiBackend::Api api)
+RtMidi::Api toRtMidiApi (RtMidiBackend::Api api)
+{
+    return api == RtMidiBackend::Api::alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+}
+
+// RtMidi reports failures through this callback instead of throwing or printing; the
+// callers look at the port state instead.
+void ignoreRtMidiError (RtMidiError::Type, const std::string&, void*) {}
+
+void recordRtMidiError (RtMidiError::Type type, const std::string&, void* userData)
+{
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+        *static_cast<bool*> (userData) = true;
+}
+
+// Runs one opening step of a port and tells whether RtMidi reported an error.
+template <class Port, class Step> bool runOpeningStep (Port& port, Step&& step)
+{
+    bool failed = false;
+    port.setErrorCallback (&recordRtMidiError, &failed);
+    try
     {
-        return api == RtMidiBackend::Api::alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+        step();
+    }
+    catch (const std::exception&)
+    {
+        failed = true;
+    }
+    port.setErrorCallback (&ignoreRtMidiError, nullptr);
+    return !failed;
+}
+
+template <class Port> std::unique_ptr<Port> makePort (RtMidiBackend::Api api, const juce::String& clientName)
+{
+    if (api == RtMidiBackend::Api::none)
+        return {};
+    try
+    {
+        auto port = std::make_unique<Port> (toRtMidiApi (api), clientName.toStdString());
+        port->setErrorCallback (&ignoreRtMidiError, nullptr);
+        return port;
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
+template <class Port> std::vector<std::string> listRawNames (Port& port)
+{
+    std::vector<std::string> names;
+    try
+    {
+        const auto count = port.getPortCount();
+        for (unsigned int i = 0; i < count; ++i)
+            names.push_back (port.getPortName (i));
+    }
+    catch (const std::exception&)
+    {
+    }
+    return names;
+}
+
+template <class Port> int findRawIndex (Port& port, const std::string& rawName)
+{
+    const auto names = listRawNames (port);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == rawName)
+            return (int) i;
+    return -1;
+}
+
+//==========================================================================
+// RtMidi's JACK ports cannot be destroyed safely once opened: the output frees its ring
+// buffer before it closes its client, while the client's process thread may still read
+// it, and the input's callback can race with its removal. Closed JACK ports are therefore
+// kept (per client name) and reused, never destroyed; their callbacks go through a slot
+// that outlives them.
+struct InputSlot
+{
+    std::mutex mutex;
+    MidiPacketCallback callback;
+    std::unique_ptr<RtMidiIn> port;
+
+    static void receive (double, std::vector<unsigned char>* message, void* userData)
+    {
+        auto* slot = static_cast<InputSlot*> (userData);
+        std::lock_guard<std::mutex> guard (slot->mutex);
+        if (slot->callback && message != nullptr && !message->empty())
+            slot->callback (message->data(), (int) message->size());
+    }
+};
+
+struct PortPool
+{
+    std::mutex mutex;
+    std::map<std::string, std::vector<InputSlot*>> inputs;
+    std::map<std::string, std::vector<RtMidiOut*>> outputs;
+
+    static PortPool& get()
+    {
+        static auto* pool = new PortPool(); // never destroyed, see above
+        return *pool;
+    }
+};
+
+// A slot with an RtMidiIn of that client name: a kept one on JACK, else a new one.
+InputSlot* takeInputSlot (RtMidiBackend::Api api, const juce::String& clientName, bool reuse)
+{
+    if (api == RtMidiBackend::Api::jack && reuse)
+    {
+        auto& pool = PortPool::get();
+        std::lock_guard<std::mutex> guard (pool.mutex);
+        auto& kept = pool.inputs[clientName.toStdString()];
+        if (!kept.empty())
+        {
+            auto* slot = kept.back();
+            kept.pop_back();
+            return slot;
+        }
+    }
+    auto port = makePort<RtMidiIn> (api, clientName);
+    if (port == nullptr)
+        return nullptr;
+    auto* slot = new InputSlot();
+    slot->port = std::move (port);
+    slot->port->ignoreTypes (false, false, false);
+    slot->port->setCallback (&InputSlot::receive, slot);
+    return slot;
+}
+
+void releaseInputSlot (RtMidiBackend::Api api, const juce::String& clientName, InputSlot* slot, bool reuse)
+{
+    {
+        std::lock_guard<std::mutex> guard (slot->mutex);
+        slot->callback = nullptr;
+    }
+    try
+    {
+        slot->port->closePort();
+    }
+    catch (const std::exception&)
+    {
+    }
+    if (api == RtMidiBackend::Api::jack)
+    {
+        // A virtual port's client keeps its own name; it is kept but not handed out again.
+        auto& pool = PortPool::get();
+        std::lock_guard<std::mutex> guard (pool.mutex);
+        pool.inputs[reuse ? clientName.toStdString() : std::string()].push_back (slot);
+        return;
+    }
+    delete slot;
+}
+
+RtMidiOut* takeOutput (RtMidiBackend::Api api, const juce::String& clientName, bool reuse)
+{
+    if (api == RtMidiBackend::Api::jack && reuse)
+    {
+        auto& pool = PortPool::get();
+        std::lock_guard<std::mutex> guard (pool.mutex);
+        auto& kept = pool.outputs[clientName.toStdString()];
+        if (!kept.empty())
+        {
+            auto* output = kept.back();
+            kept.pop_back();
+            return output;
+        }
+    }
+    return makePort<RtMidiOut> (api, clientName).release();
+}
+
+void releaseOutput (RtMidiBackend::Api api, const juce::String& clientName, RtMidiOut* output, bool reuse)
+{
+    try
+    {
+        output->closePort();
+    }
+    catch (const std::exception&)
+    {
+    }
+    if (api == RtMidiBackend::Api::jack)
+    {
+        auto& pool = PortPool::get();
+        std::lock_guard<std::mutex> guard (pool.mutex);
+        pool.outputs[reuse ? clientName.toStdString() : std::string()].push_back (output);
+        return;
+    }
+    delete output;
+}
+
+class RtMidiInputConnection : public MidiInputConnection
+{
+public:
+    RtMidiInputConnection (RtMidiBackend::Api a, const juce::String& name, InputSlot* s, bool r)
+        : api (a), clientName (name), slot (s), reuse (r)
+    {
     }
 
-    // RtMidi reports failures through this callback instead of throwing or printing; the
-    // callers look at the port state instead.
-    void ignoreRtMidiError (RtMidiError::Type, const std::string&, void*) {}
+    ~RtMidiInputConnection() override { releaseInputSlot (api, clientName, slot, reuse); }
 
-    void recordRtMidiError (RtMidiError::Type type, const std::string&, void* userData)
+    void setCallback (MidiPacketCallback callback)
     {
-        if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
-            *static_cast<bool*> (userData) = true;
+        std::lock_guard<std::mutex> guard (slot->mutex);
+        slot->callback = std::move (callback);
     }
 
-    // Runs one opening step of a port and tells whether RtMidi reported an error.
-    template <class Port, class Step>
-    bool runOpeningStep (Port& port, Step&& step)
+    RtMidiIn& getInput() { return *slot->port; }
+
+private:
+    RtMidiBackend::Api api;
+    juce::String clientName;
+    InputSlot* slot;
+    bool reuse;
+};
+
+// Sends System Exclusive blocks on a thread of its own, so that a sender never waits for
+// the system and learns of the end through its completion callback.
+class RtMidiOutputConnection : public MidiOutputConnection
+{
+public:
+    RtMidiOutputConnection (RtMidiBackend::Api a, const juce::String& name, RtMidiOut* out, bool r)
+        : api (a), clientName (name), output (out), reuse (r),
+          sysExQueue ([this] (const std::vector<std::uint8_t>& bytes) { write (bytes.data(), (int) bytes.size()); })
     {
-        bool failed = false;
-        port.setErrorCallback (&recordRtMidiError, &failed);
+    }
+
+    ~RtMidiOutputConnection() override
+    {
+        sysExQueue.stop();
+        std::lock_guard<std::mutex> guard (outputMutex);
+        releaseOutput (api, clientName, output, reuse);
+    }
+
+    bool sendSysEx (std::vector<std::uint8_t> bytes, std::function<void()> onComplete) override
+    {
+        return sysExQueue.push (std::move (bytes), std::move (onComplete));
+    }
+
+    bool sendShort (const std::uint8_t* bytes, int count) override { return write (bytes, count); }
+
+    RtMidiOut& getOutput() { return *output; }
+
+private:
+    bool write (const std::uint8_t* bytes, int count)
+    {
+        if (count <= 0)
+            return false;
+        std::lock_guard<std::mutex> guard (outputMutex);
         try
         {
-            step();
+            output->sendMessage (bytes, (size_t) count);
+            return true;
         }
         catch (const std::exception&)
         {
-            failed = true;
-        }
-        port.setErrorCallback (&ignoreRtMidiError, nullptr);
-        return ! failed;
-    }
-
-    template <class Port>
-    std::unique_ptr<Port> makePort (RtMidiBackend::Api api, const juce::String& clientName)
-    {
-        if (api == RtMidiBackend::Api::none)
-            return {};
-        try
-        {
-            auto port = std::make_unique<Port> (toRtMidiApi (api), clientName.toStdString());
-            port->setErrorCallback (&ignoreRtMidiError, nullptr);
-            return port;
-        }
-        catch (const std::exception&)
-        {
-            return {};
+            return false;
         }
     }
 
-    template <class Port>
-    std::vector<std::string> listRawNames (Port& port)
-    {
-        std::vector<std::string> names;
-        try
-        {
-            const auto count = port.getPortCount();
-            for (unsigned int i = 0; i < count; ++i)
-                names.push_back (port.getPortName (i));
-        }
-        catch (const std::exception&)
-        {
-        }
-        return names;
-    }
-
-    template <class Port>
-    int findRawIndex (Port& port, const std::string& rawName)
-    {
-        const auto names = listRawNames (port);
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == rawName)
-                return (int) i;
-        return -1;
-    }
-
-    //==========================================================================
-    // RtMidi's JACK ports cannot be destroyed safely once opened: the output frees its ring
-    // buffer before it closes its client, while the client's process thread may still read
-    // it, and the input's callback can race with its removal. Closed JACK ports are therefore
-    // kept (per client name) and reused, never destroyed; their callbacks go through a slot
-    // that outlives them.
-    struct InputSlot
-    {
-        std::mutex mutex;
-        MidiPacketCallback callback;
-        std::unique_ptr<RtMidiIn> port;
-
-        static void receive (double, std::vector<unsigned char>* message, void* userData)
-        {
-            auto* slot = static_cast<InputSlot*> (userData);
-            std::lock_guard<std::mutex> guard (slot->mutex);
-            if (slot->callback && message != nullptr && ! message->empty())
-                slot->callback (message->data(), (int) message->size());
-        }
-    };
-
-    struct PortPool
-    {
-        std::mutex mutex;
-        std::map<std::string, std::vector<InputSlot*>> inputs;
-        std::map<std::string, std::vector<RtMidiOut*>> outputs;
-
-        static PortPool& get()
-        {
-            static auto* pool = new PortPool(); // never destroyed, see above
-            return *pool;
-        }
-    };
-
-    // A slot with an RtMidiIn of that client name: a kept one on JACK, else a new one.
-    InputSlot* takeInputSlot (RtMidiBackend::Api api, const juce::String& clientName, bool reuse)
-    {
-        if (api == RtMidiBackend::Api::jack && reuse)
-        {
-            auto& pool = PortPool::get();
-            std::lock_guard<std::mutex> guard (pool.mutex);
-            auto& kept = pool.inputs[clientName.toStdString()];
-            if (! kept.empty())
-            {
-                auto* slot = kept.back();
-                kept.pop_back();
-                return slot;
-            }
-        }
-        auto port = makePort<RtMidiIn> (api, clientName);
-        if (port == nullptr)
-            return nullptr;
-        auto* slot = new InputSlot();
-        slot->port = std::move (port);
-        slot->port->ignoreTypes (false, false, false);
-        slot->port->setCallback (&InputSlot::receive, slot);
-        return slot;
-    }
-
-    void releaseInputSlot (RtMidiBackend::Api api, const juce::String& clientName, InputSlot* slot, bool reuse)
-    {
-        {
-            std::lock_guard<std::mutex> guard (slot->mutex);
-            slot->callback = nullptr;
-        }
-        try
-        {
-            slot->port->closePort();
-        }
-        catch (const std::exception&)
-        {
-        }
-        if (api == RtMidiBackend::Api::jack)
-        {
-            // A virtual port's client keeps its own name; it is kept but not handed out again.
-            auto& pool = PortPool::get();
-            std::lock_guard<std::mutex> guard (pool.mutex);
-            pool.inputs[reuse ? clientName.toStdString() : std::string()].push_back (slot);
-            return;
-        }
-        delete slot;
-    }
-
-    RtMidiOut* takeOutput (RtMidiBackend::Api api, const juce::String& clientName, bool reuse)
-    {
-        if (api == RtMidiBackend::Api::jack && reuse)
-        {
-            auto& pool = PortPool::get();
-            std::lock_guard<std::mutex> guard (pool.mutex);
-            auto& kept = pool.outputs[clientName.toStdString()];
-            if (! kept.empty())
-            {
-                auto* output = kept.back();
-                kept.pop_back();
-                return output;
-            }
-        }
-        return makePort<RtMidiOut> (api, clientName).release();
-    }
-
-    void releaseOutput (RtMidiBackend::Api api, const juce::String& clientName, RtMidiOut* output, bool reuse)
-    {
-        try
-        {
-            output->closePort();
-        }
-        catch (const std::exception&)
-        {
-        }
-        if (api == RtMidiBackend::Api::jack)
-        {
-            auto& pool = PortPool::get();
-            std::lock_guard<std::mutex> guard (pool.mutex);
-            pool.outputs[reuse ? clientName.toStdString() : std::string()].push_back (output);
-            return;
-        }
-        delete output;
-    }
-
-    class RtMidiInputConnection : public MidiInputConnection
-    {
-    public:
-        RtMidiInputConnection (RtMidiBackend::Api a, const juce::String& name, InputSlot* s, bool r)
-            : api (a), clientName (name), slot (s), reuse (r)
-        {
-        }
-
-        ~RtMidiInputConnection() override { releaseInputSlot (api, clientName, slot, reuse); }
-
-        void setCallback (MidiPacketCallback callback)
-        {
-            std::lock_guard<std::mutex> guard (slot->mutex);
-            slot->callback = std::move (callback);
-        }
-
-        RtMidiIn& getInput() { return *slot->port; }
-
-    private:
-        RtMidiBackend::Api api;
-        juce::String clientName;
-        InputSlot* slot;
-        bool reuse;
-    };
-
-    // Sends System Exclusive blocks on a thread of its own, so that a sender never waits for
-    // the system and learns of the end through its completion callback.
-    class RtMidiOutputConnection : public MidiOutputConnection
-    {
-    public:
-        RtMidiOutputConnection (RtMidiBackend::Api a, const juce::String& name, RtMidiOut* out, bool r)
-            : api (a), clientName (name), output (out), reuse (r),
-              sysExQueue ([this] (const std::vector<std::uint8_t>& bytes) { write (bytes.data(), (int) bytes.size()); })
-        {
-        }
-
-        ~RtMidiOutputConnection() override
-        {
-            sysExQueue.stop();
-            std::lock_guard<std::mutex> guard (outputMutex);
-            releaseOutput (api, clientName, output, reuse);
-        }
-
-        bool sendSysEx (std::vector<std::uint8_t> bytes, std::function<void()> onComplete) override
-        {
-            return sysExQueue.push (std::move (bytes), std::move (onComplete));
-        }
-
-        bool sendShort (const std::uint8_t* bytes, int count) override
-        {
-            return write (bytes, count);
-        }
-
-        RtMidiOut& getOutput() { return *output; }
-
-    private:
-        bool write (const std::uint8_t* bytes, int count)
-        {
-            if (count <= 0)
-                return false;
-            std::lock_guard<std::mutex> guard (outputMutex);
-            try
-            {
-                output->sendMessage (bytes, (size_t) count);
-                return true;
-            }
-            catch (const std::exception&)
-            {
-                return false;
-            }
-        }
-
-        RtMidiBackend::Api api;
-        juce::String clientName;
-        RtMidiOut* output;
-        bool reuse;
-        std::mutex outputMutex;
-        SysExSendQueue sysExQueue; // last: its thread uses the members above
-    };
+    RtMidiBackend::Api api;
+    juce::String clientName;
+    RtMidiOut* output;
+    bool reuse;
+    std::mutex outputMutex;
+    SysExSendQueue sysExQueue; // last: its thread uses the members above
+};
 } // namespace
 
 //==============================================================================
@@ -353,8 +346,7 @@ struct RtMidiBackend::Impl : private juce::Thread
         return names;
     }
 
-    template <class Port>
-    Listing list (std::unique_ptr<Port>& enumerator)
+    template <class Port> Listing list (std::unique_ptr<Port>& enumerator)
     {
         Listing listing;
         std::lock_guard<std::mutex> guard (enumerationMutex);
@@ -398,10 +390,10 @@ struct RtMidiBackend::Impl : private juce::Thread
     {
         std::vector<juce::String> last;
         bool first = true;
-        while (! threadShouldExit())
+        while (!threadShouldExit())
         {
             wait (1000);
-            if (threadShouldExit() || ! owner.hasSetupChangeCallbacks())
+            if (threadShouldExit() || !owner.hasSetupChangeCallbacks())
             {
                 first = true;
                 continue;
@@ -411,7 +403,7 @@ struct RtMidiBackend::Impl : private juce::Thread
                 now.push_back ("in:" + n.getDisplayName());
             for (auto& n : listDestinations().names)
                 now.push_back ("out:" + n.getDisplayName());
-            if (! first && now != last)
+            if (!first && now != last)
                 owner.notifySetupChanged();
             last = std::move (now);
             first = false;
@@ -472,9 +464,12 @@ juce::String RtMidiBackend::getApiName() const
 {
     switch (impl->api)
     {
-        case Api::alsa: return "alsa";
-        case Api::jack: return "jack";
-        case Api::none: break;
+        case Api::alsa:
+            return "alsa";
+        case Api::jack:
+            return "jack";
+        case Api::none:
+            break;
     }
     return "none";
 }
@@ -522,7 +517,7 @@ std::unique_ptr<MidiInputConnection> RtMidiBackend::openSource (int index, const
     if (rawIndex < 0)
         return {};
     connection->setCallback (std::move (callback));
-    if (! runOpeningStep (in, [&] { in.openPort ((unsigned int) rawIndex, portName.toStdString()); }))
+    if (!runOpeningStep (in, [&] { in.openPort ((unsigned int) rawIndex, portName.toStdString()); }))
         return {};
     return connection;
 }
@@ -538,7 +533,8 @@ std::unique_ptr<MidiOutputConnection> RtMidiBackend::openDestination (int index,
     if (output == nullptr)
         return {};
     const int rawIndex = findRawIndex (*output, listing.raw[(size_t) index]);
-    if (rawIndex < 0 || ! runOpeningStep (*output, [&] { output->openPort ((unsigned int) rawIndex, portName.toStdString()); }))
+    if (rawIndex < 0 ||
+        !runOpeningStep (*output, [&] { output->openPort ((unsigned int) rawIndex, portName.toStdString()); }))
     {
         releaseOutput (impl->api, impl->ownClientName, output, true);
         return {};
@@ -556,7 +552,7 @@ std::unique_ptr<MidiInputConnection> RtMidiBackend::createVirtualDestination (co
     auto connection = std::make_unique<RtMidiInputConnection> (impl->api, clientName, slot, false);
     connection->setCallback (std::move (callback));
     auto& in = connection->getInput();
-    if (! runOpeningStep (in, [&] { in.openVirtualPort (portName.toStdString()); }))
+    if (!runOpeningStep (in, [&] { in.openVirtualPort (portName.toStdString()); }))
         return {};
     return connection;
 }
@@ -567,7 +563,7 @@ std::unique_ptr<MidiOutputConnection> RtMidiBackend::createVirtualSource (const 
     auto* output = takeOutput (impl->api, clientName, false);
     if (output == nullptr)
         return {};
-    if (! runOpeningStep (*output, [&] { output->openVirtualPort (portName.toStdString()); }))
+    if (!runOpeningStep (*output, [&] { output->openVirtualPort (portName.toStdString()); }))
     {
         releaseOutput (impl->api, clientName, output, false);
         return {};

@@ -38,7 +38,7 @@ int SysExFile::readLibraryData (const void* data, size_t size, x38200_data::Libr
         ++messageNumber;
         const int length = (int) (end - start + (complete ? 1 : 0));
         const auto info = analyzer.analyze (bytes + start, length);
-        if (info.type == Broken || (! complete && (info.type == ProgramDataDump || info.type == CurrentProgramDataDump)))
+        if (info.type == Broken || (!complete && (info.type == ProgramDataDump || info.type == CurrentProgramDataDump)))
         {
             error = "Message " + juce::String (messageNumber) + " is a broken program dump.";
             return 0;
@@ -79,7 +79,7 @@ bool SysExFile::writeLibraryFile (const juce::File& file, const x38200_data::Lib
 
 int SysExFile::readLibraryFile (const juce::File& file, x38200_data::LibraryData& library, juce::String& error)
 {
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
     {
         error = "File not found: " + file.getFullPathName();
         return 0;
@@ -90,7 +90,7 @@ int SysExFile::readLibraryFile (const juce::File& file, x38200_data::LibraryData
         return 0;
     }
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
+    if (!file.loadFileAsData (data))
     {
         error = "Cannot read " + file.getFullPathName();
         return 0;

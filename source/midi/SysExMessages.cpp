@@ -44,17 +44,15 @@ void unpackData (unsigned char* dst, const unsigned char* src, int n)
 //==============================================================================
 namespace
 {
-    juce::MemoryBlock makeBlock (std::initializer_list<unsigned char> bytes)
-    {
-        return juce::MemoryBlock (bytes.begin(), bytes.size());
-    }
+juce::MemoryBlock makeBlock (std::initializer_list<unsigned char> bytes)
+{
+    return juce::MemoryBlock (bytes.begin(), bytes.size());
+}
 } // namespace
 
 SysExGenerator::SysExGenerator (int channelToUse, int familyId, int memberId)
-    : channel (channelToUse),
-      vendorId ((unsigned char) MidiDeviceVendorID),
-      familyHigh ((unsigned char) ((familyId >> 8) & 0x7F)),
-      familyLow ((unsigned char) (familyId & 0x7F)),
+    : channel (channelToUse), vendorId ((unsigned char) MidiDeviceVendorID),
+      familyHigh ((unsigned char) ((familyId >> 8) & 0x7F)), familyLow ((unsigned char) (familyId & 0x7F)),
       member ((unsigned char) (memberId & 0x7F))
 {
     juce::ignoreUnused (member);
@@ -128,7 +126,8 @@ juce::MemoryBlock SysExGenerator::createCurrentProgramDataDump (const ::ProgramD
 
 juce::MemoryBlock SysExGenerator::createProgramDataDump (const int& programNumber, const ::ProgramData& raw) const
 {
-    const unsigned char number[2] = { (unsigned char) (programNumber & 0x7F), (unsigned char) ((programNumber >> 7) & 0x7F) };
+    const unsigned char number[2] = { (unsigned char) (programNumber & 0x7F),
+                                      (unsigned char) ((programNumber >> 7) & 0x7F) };
     return createDump (function::ProgramDataDump, number, 2, raw.bytes, ::ProgramData::Size);
 }
 
@@ -137,7 +136,8 @@ juce::MemoryBlock SysExGenerator::createCurrentProgramDataDump (const x38200_dat
     return createCurrentProgramDataDump (program.rawData);
 }
 
-juce::MemoryBlock SysExGenerator::createProgramDataDump (const int& programNumber, const x38200_data::ProgramData& program) const
+juce::MemoryBlock SysExGenerator::createProgramDataDump (const int& programNumber,
+                                                         const x38200_data::ProgramData& program) const
 {
     return createProgramDataDump (programNumber, program.rawData);
 }
@@ -149,10 +149,7 @@ juce::MemoryBlock SysExGenerator::createGlobalDataDump (const juce::MemoryBlock&
 }
 
 //==============================================================================
-MidiMessageAnalyzer::MidiMessageAnalyzer (int familyToAccept)
-    : familyId (familyToAccept)
-{
-}
+MidiMessageAnalyzer::MidiMessageAnalyzer (int familyToAccept) : familyId (familyToAccept) {}
 
 AnalyzedInformation MidiMessageAnalyzer::analyze (const CPXRMidiMessage& message) const
 {
@@ -199,20 +196,30 @@ AnalyzedInformation MidiMessageAnalyzer::analyzeOmbiSysExMessage (const unsigned
             // has its 0xF7 in byte 7 and no byte 8, so it reads as program 0.
             case function::ProgramDataDumpRequest:
                 return { ProgramDataDumpRequest, length >= 9 ? (bytes[7] | bytes[8] << 7) : 0, {} };
-            case function::Reply21: return { Reply21, 0, {} };
-            case function::Reply22: return { Reply22, 0, {} };
-            case function::DumpAck: return { DumpAck, 0, {} };
-            case function::DumpNak: return { DumpNak, 0, {} };
-            case function::Reply26: return { Reply26, 0, {} };
-            default: return AnalyzedInformation::InvalidValue;
+            case function::Reply21:
+                return { Reply21, 0, {} };
+            case function::Reply22:
+                return { Reply22, 0, {} };
+            case function::DumpAck:
+                return { DumpAck, 0, {} };
+            case function::DumpNak:
+                return { DumpNak, 0, {} };
+            case function::Reply26:
+                return { Reply26, 0, {} };
+            default:
+                return AnalyzedInformation::InvalidValue;
         }
     }
     switch (f)
     {
-        case function::CurrentProgramDataDump: return analyzeCurrentProgramDataDump (bytes, length);
-        case function::ProgramDataDump: return analyzeProgramDataDump (bytes, length);
-        case function::GlobalDataDump: return analyzeGlobalDataDump (bytes, length);
-        default: return AnalyzedInformation::InvalidValue;
+        case function::CurrentProgramDataDump:
+            return analyzeCurrentProgramDataDump (bytes, length);
+        case function::ProgramDataDump:
+            return analyzeProgramDataDump (bytes, length);
+        case function::GlobalDataDump:
+            return analyzeGlobalDataDump (bytes, length);
+        default:
+            return AnalyzedInformation::InvalidValue;
     }
 }
 

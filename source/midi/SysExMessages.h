@@ -23,23 +23,23 @@ constexpr int PackedGlobalPayloadSize = 256;
 // Function codes of the instrument's own messages (byte 6).
 namespace function
 {
-    constexpr unsigned char GlobalDataDumpRequest = 0x0E;
-    constexpr unsigned char CurrentProgramDataDumpRequest = 0x10;
-    constexpr unsigned char ProgramDataDumpRequest = 0x1C;
-    constexpr unsigned char Reply21 = 0x21;
-    constexpr unsigned char Reply22 = 0x22;
-    constexpr unsigned char DumpAck = 0x23;
-    constexpr unsigned char DumpNak = 0x24;
-    constexpr unsigned char Reply26 = 0x26;
-    constexpr unsigned char CurrentProgramDataDump = 0x40;
-    constexpr unsigned char ProgramDataDump = 0x4C;
-    constexpr unsigned char GlobalDataDump = 0x51;
+constexpr unsigned char GlobalDataDumpRequest = 0x0E;
+constexpr unsigned char CurrentProgramDataDumpRequest = 0x10;
+constexpr unsigned char ProgramDataDumpRequest = 0x1C;
+constexpr unsigned char Reply21 = 0x21;
+constexpr unsigned char Reply22 = 0x22;
+constexpr unsigned char DumpAck = 0x23;
+constexpr unsigned char DumpNak = 0x24;
+constexpr unsigned char Reply26 = 0x26;
+constexpr unsigned char CurrentProgramDataDump = 0x40;
+constexpr unsigned char ProgramDataDump = 0x4C;
+constexpr unsigned char GlobalDataDump = 0x51;
 } // namespace function
 
 // Minimum lengths of the dumps as whole messages.
 constexpr int CurrentProgramDataDumpSize = 8 + PackedProgramPayloadSize; // 374
-constexpr int ProgramDataDumpSize = 10 + PackedProgramPayloadSize; // 376
-constexpr int GlobalDataDumpSize = 8 + PackedGlobalPayloadSize; // 264
+constexpr int ProgramDataDumpSize = 10 + PackedProgramPayloadSize;       // 376
+constexpr int GlobalDataDumpSize = 8 + PackedGlobalPayloadSize;          // 264
 
 enum MidiMessageType : int
 {
@@ -64,10 +64,7 @@ class AnalyzedInformation
 {
 public:
     AnalyzedInformation() = default;
-    AnalyzedInformation (MidiMessageType t, int v, const juce::MemoryBlock& d)
-        : type (t), value (v), data (d)
-    {
-    }
+    AnalyzedInformation (MidiMessageType t, int v, const juce::MemoryBlock& d) : type (t), value (v), data (d) {}
     AnalyzedInformation (const AnalyzedInformation&) = default;
     AnalyzedInformation& operator= (const AnalyzedInformation&) = default;
     virtual ~AnalyzedInformation() = default;
@@ -106,7 +103,10 @@ public:
     juce::MemoryBlock createReply (unsigned char functionCode) const;
 
     int calculateDumpMessageSize (const int& n) const { return calculatePackedSize (n); }
-    void convertDataToMidiMessage (unsigned char* dst, const unsigned char* src, const int& n) const { packData (dst, src, n); }
+    void convertDataToMidiMessage (unsigned char* dst, const unsigned char* src, const int& n) const
+    {
+        packData (dst, src, n);
+    }
 
     int getChannel() const noexcept { return channel; }
 
@@ -139,7 +139,10 @@ public:
     AnalyzedInformation analyzeGlobalDataDump (const unsigned char* bytes, int length) const;
 
     int calculateDumpMessageSize (const int& n) const { return calculatePackedSize (n); }
-    void convertMidiMessageToData (unsigned char* dst, const unsigned char* src, const int& n) const { unpackData (dst, src, n); }
+    void convertMidiMessageToData (unsigned char* dst, const unsigned char* src, const int& n) const
+    {
+        unpackData (dst, src, n);
+    }
 
 private:
     int familyId;

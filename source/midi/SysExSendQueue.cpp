@@ -2,8 +2,7 @@
 
 namespace midi
 {
-SysExSendQueue::SysExSendQueue (SendFunction sendFunction)
-    : send (std::move (sendFunction)), thread ([this] { run(); })
+SysExSendQueue::SysExSendQueue (SendFunction sendFunction) : send (std::move (sendFunction)), thread ([this] { run(); })
 {
 }
 
@@ -42,7 +41,7 @@ void SysExSendQueue::run()
         Request request;
         {
             std::unique_lock<std::mutex> lock (mutex);
-            changed.wait (lock, [this] { return stopping || ! pending.empty(); });
+            changed.wait (lock, [this] { return stopping || !pending.empty(); });
             if (pending.empty())
                 return;
             request = std::move (pending.front());

@@ -21,8 +21,8 @@ std::string oAuth::urlencode (const std::string& text)
     for (const char c : text)
     {
         const auto byte = (unsigned char) c;
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-            || byte == '-' || byte == '.' || byte == '_' || byte == '~')
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            byte == '-' || byte == '.' || byte == '_' || byte == '~')
         {
             result += c;
         }
@@ -39,7 +39,7 @@ std::string oAuth::urlencode (const std::string& text)
 void oAuth::splitParameters (const std::string& text, oAuthKeyValuePairs& pairs)
 {
     size_t start = 0;
-    while (start <= text.size() && ! text.empty())
+    while (start <= text.size() && !text.empty())
     {
         auto end = text.find ('&', start);
         if (end == std::string::npos)
@@ -84,16 +84,24 @@ std::string oAuth::getParameterString (const oAuthKeyValuePairs& pairs)
     return result;
 }
 
-std::string oAuth::getBaseString (_eOAuthHttpRequestType type, const std::string& baseUrl, const oAuthKeyValuePairs& pairs)
+std::string oAuth::getBaseString (_eOAuthHttpRequestType type, const std::string& baseUrl,
+                                  const oAuthKeyValuePairs& pairs)
 {
     std::string method;
     switch (type)
     {
-        case eOAuthHttpGet: method = "GET&"; break;
-        case eOAuthHttpPost: method = "POST&"; break;
-        case eOAuthHttpDelete: method = "DELETE&"; break;
+        case eOAuthHttpGet:
+            method = "GET&";
+            break;
+        case eOAuthHttpPost:
+            method = "POST&";
+            break;
+        case eOAuthHttpDelete:
+            method = "DELETE&";
+            break;
         case eOAuthHttpInvalid:
-        default: return {};
+        default:
+            return {};
     }
     return method + urlencode (baseUrl) + "&" + urlencode (getParameterString (pairs));
 }
@@ -101,12 +109,13 @@ std::string oAuth::getBaseString (_eOAuthHttpRequestType type, const std::string
 std::string oAuth::getSigningKey() const
 {
     auto key = consumerSecret + "&";
-    if (! oAuthTokenSecret.empty())
+    if (!oAuthTokenSecret.empty())
         key += oAuthTokenSecret;
     return key;
 }
 
-std::string oAuth::getSignature (_eOAuthHttpRequestType type, const std::string& baseUrl, const oAuthKeyValuePairs& pairs) const
+std::string oAuth::getSignature (_eOAuthHttpRequestType type, const std::string& baseUrl,
+                                 const oAuthKeyValuePairs& pairs) const
 {
     const auto baseString = getBaseString (type, baseUrl, pairs);
     if (baseString.empty())
@@ -116,8 +125,7 @@ std::string oAuth::getSignature (_eOAuthHttpRequestType type, const std::string&
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
     if (HMAC (EVP_sha1(), key.data(), (int) key.size(), reinterpret_cast<const unsigned char*> (baseString.data()),
-              baseString.size(), digest, &digestLength)
-        == nullptr)
+              baseString.size(), digest, &digestLength) == nullptr)
         return {};
 
     // 20 bytes give 28 characters of Base64 (and the terminating zero).
@@ -126,17 +134,18 @@ std::string oAuth::getSignature (_eOAuthHttpRequestType type, const std::string&
     return urlencode (reinterpret_cast<const char*> (base64));
 }
 
-void oAuth::addOAuthParameters (oAuthKeyValuePairs& pairs, const std::string& signature, bool includeOAuthVerifierPin) const
+void oAuth::addOAuthParameters (oAuthKeyValuePairs& pairs, const std::string& signature,
+                                bool includeOAuthVerifierPin) const
 {
     pairs[OAUTHLIB_CONSUMERKEY_KEY] = consumerKey;
     pairs[OAUTHLIB_NONCE_KEY] = nonce;
-    if (! signature.empty())
+    if (!signature.empty())
         pairs[OAUTHLIB_SIGNATURE_KEY] = signature;
     pairs[OAUTHLIB_SIGNATUREMETHOD_KEY] = OAUTHLIB_SIGNATUREMETHOD_VALUE;
     pairs[OAUTHLIB_TIMESTAMP_KEY] = timeStamp;
-    if (! oAuthTokenKey.empty())
+    if (!oAuthTokenKey.empty())
         pairs[OAUTHLIB_TOKEN_KEY] = oAuthTokenKey;
-    if (includeOAuthVerifierPin && ! oAuthPin.empty())
+    if (includeOAuthVerifierPin && !oAuthPin.empty())
         pairs[OAUTHLIB_VERIFIER_KEY] = oAuthPin;
     pairs[OAUTHLIB_VERSION_KEY] = OAUTHLIB_VERSION_VALUE;
 }

@@ -50,8 +50,8 @@ public:
 
     // The same with a given nonce and timestamp.
     bool getOAuthHeader (_eOAuthHttpRequestType type, const std::string& rawUrl, const std::string& rawData,
-                         const std::string& useNonce, const std::string& useTimeStamp,
-                         std::string& oAuthHttpHeader, bool includeOAuthVerifierPin);
+                         const std::string& useNonce, const std::string& useTimeStamp, std::string& oAuthHttpHeader,
+                         bool includeOAuthVerifierPin);
 
     // Takes the token pair (and the screen name, when present) from a token answer of the
     // form "name=value&name=value". Only pairs that are present change anything; returns
@@ -73,7 +73,8 @@ public:
     // unknown method.
     std::string getSignature (_eOAuthHttpRequestType type, const std::string& baseUrl,
                               const oAuthKeyValuePairs& pairs) const;
-    void addOAuthParameters (oAuthKeyValuePairs& pairs, const std::string& signature, bool includeOAuthVerifierPin) const;
+    void addOAuthParameters (oAuthKeyValuePairs& pairs, const std::string& signature,
+                             bool includeOAuthVerifierPin) const;
 
     // A fresh nonce: the decimal timestamp followed by random lowercase hexadecimal digits
     // from the system's secure generator, so that no two requests share one.

@@ -16,14 +16,14 @@ const juce::Array<int>& PresetTweetRelationHolder::getTweetIndexesForPreset (con
     const auto found = relations.find (prefix);
     if (found == relations.end() || !juce::isPositiveAndBelow (programIndex, NumPresetPrograms))
         return null;
-    return found->second.lists[(size_t)programIndex];
+    return found->second.lists[(size_t) programIndex];
 }
 
 void PresetTweetRelationHolder::addTweetIndexForPreset (const juce::String& prefix, int programIndex, int position)
 {
     if (prefix.isEmpty() || !juce::isPositiveAndBelow (programIndex, NumPresetPrograms))
         return;
-    relations[prefix].lists[(size_t)programIndex].add (position);
+    relations[prefix].lists[(size_t) programIndex].add (position);
 }
 
 void PresetTweetRelationHolder::clearAll()
@@ -43,7 +43,7 @@ void PresetTweetRelationHolder::clearForPreset (const juce::String& prefix, int 
 {
     const auto found = relations.find (prefix);
     if (found != relations.end() && juce::isPositiveAndBelow (programIndex, NumPresetPrograms))
-        found->second.lists[(size_t)programIndex].clear();
+        found->second.lists[(size_t) programIndex].clear();
 }
 
 //==============================================================================
@@ -120,7 +120,7 @@ juce::String NewPresetTweetHolder::createDocumentText() const
         {
             auto* item = preset->createNewChildElement (ItemTag);
             item->setAttribute (NumberTag, i);
-            item->setAttribute (ValueTag, list[(size_t)i]);
+            item->setAttribute (ValueTag, list[(size_t) i]);
         }
     }
     return x38200_data::createXmlDocumentText (root);
@@ -157,7 +157,7 @@ void NewPresetTweetHolder::add (const juce::String& prefix, int programIndex)
         return;
     if (auto* list = findOrCreate (prefix))
     {
-        ++(*list)[(size_t)programIndex];
+        ++(*list)[(size_t) programIndex];
         triggerAsyncUpdate();
     }
 }
@@ -167,7 +167,7 @@ void NewPresetTweetHolder::set (const juce::String& prefix, int programIndex, in
     if (prefix.isEmpty() || !juce::isPositiveAndBelow (programIndex, NumPresetPrograms))
         return;
     if (auto* list = findOrCreate (prefix))
-        (*list)[(size_t)programIndex] = value;
+        (*list)[(size_t) programIndex] = value;
 }
 
 int NewPresetTweetHolder::getNumNewTweets (const juce::String& prefix, int programIndex) const
@@ -175,7 +175,7 @@ int NewPresetTweetHolder::getNumNewTweets (const juce::String& prefix, int progr
     const auto found = counts.find (prefix);
     if (found == counts.end() || !juce::isPositiveAndBelow (programIndex, NumPresetPrograms))
         return 0;
-    return found->second[(size_t)programIndex];
+    return found->second[(size_t) programIndex];
 }
 
 void NewPresetTweetHolder::clear (const juce::String& prefix, int programIndex)
@@ -183,7 +183,7 @@ void NewPresetTweetHolder::clear (const juce::String& prefix, int programIndex)
     const auto found = counts.find (prefix);
     if (found == counts.end() || !juce::isPositiveAndBelow (programIndex, NumPresetPrograms))
         return;
-    found->second[(size_t)programIndex] = 0;
+    found->second[(size_t) programIndex] = 0;
     triggerAsyncUpdate();
 }
 

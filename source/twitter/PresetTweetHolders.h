@@ -30,7 +30,7 @@ public:
     void clearAll();
     void clearForPresetLibrary (const juce::String& prefix);
     void clearForPreset (const juce::String& prefix, int programIndex);
-    int getNumPrefixes() const { return (int)relations.size(); }
+    int getNumPrefixes() const { return (int) relations.size(); }
 
     static const juce::Array<int> null;
 
@@ -70,7 +70,7 @@ public:
     void clear (const juce::String& prefix, int programIndex);
     void clear();
     juce::File getTargetFile() const;
-    int getNumPrefixes() const { return (int)counts.size(); }
+    int getNumPrefixes() const { return (int) counts.size(); }
 
     // The document that save() writes.
     juce::String createDocumentText() const;

@@ -131,7 +131,7 @@ void Tweet::analyzeUserElement (const juce::XmlElement& element, TwitterUser& us
 
 bool Tweet::readFromXmlElement (const juce::XmlElement* element)
 {
-    if (element == nullptr || ! element->hasTagName (TweetTag))
+    if (element == nullptr || !element->hasTagName (TweetTag))
         return false;
 
     initialize();
@@ -209,7 +209,7 @@ bool isJsonObject (const juce::var& value)
 juce::String getJsonMemberText (const juce::var& object, const juce::Identifier& name)
 {
     const auto* dynamicObject = object.getDynamicObject();
-    if (dynamicObject == nullptr || ! dynamicObject->hasProperty (name))
+    if (dynamicObject == nullptr || !dynamicObject->hasProperty (name))
         return {};
 
     const auto& member = dynamicObject->getProperty (name);
@@ -226,16 +226,16 @@ TweetJsonAnalyzer::TweetJsonAnalyzer (const juce::var& value) : json (value)
 
 bool TweetJsonAnalyzer::analyze()
 {
-    if (json.isVoid() || ! isJsonObject (json))
+    if (json.isVoid() || !isJsonObject (json))
         return false;
 
     const auto* object = json.getDynamicObject();
-    if (! object->hasProperty ("id_str"))
+    if (!object->hasProperty ("id_str"))
         return false;
 
     Tweet result (getJsonMemberText (json, "id_str"));
     // A status without a usable id cannot be told apart from "no tweet".
-    if (! result.isEnable())
+    if (!result.isEnable())
         return false;
 
     result.text = getJsonMemberText (json, "text");
@@ -243,7 +243,7 @@ bool TweetJsonAnalyzer::analyze()
     result.date = getJsonMemberText (json, "created_at");
 
     const auto user = object->getProperty ("user");
-    if (! isJsonObject (user))
+    if (!isJsonObject (user))
         return false;
     result.fromUser.userId = getJsonMemberText (user, "id_str");
     result.fromUser.name = getJsonMemberText (user, "name");
@@ -251,7 +251,7 @@ bool TweetJsonAnalyzer::analyze()
     result.fromUser.profileImageUrl = getJsonMemberText (user, "profile_image_url");
 
     const auto entities = object->getProperty ("entities");
-    if (! isJsonObject (entities))
+    if (!isJsonObject (entities))
         return false;
 
     const auto* urls = entities.getDynamicObject()->getProperty ("urls").getArray();
@@ -259,7 +259,7 @@ bool TweetJsonAnalyzer::analyze()
         return false;
     for (const auto& url : *urls)
     {
-        if (! isJsonObject (url))
+        if (!isJsonObject (url))
             return false;
         result.urls.add (getJsonMemberText (url, "expanded_url"));
         result.shortUrls.add (getJsonMemberText (url, "url"));
@@ -270,7 +270,7 @@ bool TweetJsonAnalyzer::analyze()
         return false;
     for (const auto& hashtag : *hashtags)
     {
-        if (! isJsonObject (hashtag))
+        if (!isJsonObject (hashtag))
             return false;
         result.hashtags.add (getJsonMemberText (hashtag, "text"));
     }
@@ -287,7 +287,7 @@ TwitterSearchResultAnalyzer::TwitterSearchResultAnalyzer (const juce::var& value
 
 bool TwitterSearchResultAnalyzer::analyze()
 {
-    if (json.isVoid() || ! isJsonObject (json))
+    if (json.isVoid() || !isJsonObject (json))
         return false;
 
     const auto* statuses = json.getDynamicObject()->getProperty ("statuses").getArray();
@@ -297,7 +297,7 @@ bool TwitterSearchResultAnalyzer::analyze()
     for (const auto& status : *statuses)
     {
         TweetJsonAnalyzer analyzer (status);
-        if (! analyzer.isSucceeded())
+        if (!analyzer.isSucceeded())
             return false;
         tweets.add (analyzer.getTweet());
     }

@@ -40,8 +40,8 @@ public:
     bool isEnable() const { return id.isNotEmpty(); }
 
     bool operator== (const Tweet& other) const { return id == other.id; }
-    bool operator!= (const Tweet& other) const { return ! operator== (other); }
-    bool operator< (const Tweet& other) const { return id.compare (other.id) < 0; }
+    bool operator!= (const Tweet& other) const { return !operator== (other); }
+    bool operator<(const Tweet& other) const { return id.compare (other.id) < 0; }
     bool operator> (const Tweet& other) const { return id.compare (other.id) > 0; }
 
     void initialize();

@@ -133,15 +133,15 @@ void TweetStocker::save()
 
 const twitter::Tweet& TweetStocker::getTweet (int position) const
 {
-    if (!juce::isPositiveAndBelow (position, (int)tweets.size()))
+    if (!juce::isPositiveAndBelow (position, (int) tweets.size()))
         return twitter::Tweet::null;
-    return tweets[(size_t)position];
+    return tweets[(size_t) position];
 }
 
 const twitter::Tweet& TweetStocker::getTweet (const juce::String& tweetId) const
 {
     const auto found = idIndex.find (tweetId);
-    return found != idIndex.end() ? tweets[(size_t)found->second] : twitter::Tweet::null;
+    return found != idIndex.end() ? tweets[(size_t) found->second] : twitter::Tweet::null;
 }
 
 bool TweetStocker::addWithIdCheck (const twitter::Tweet& tweet)
@@ -157,7 +157,7 @@ void TweetStocker::addWithoutIdCheck (const twitter::Tweet& tweet)
     if (!tweet.isEnable())
         return;
     tweets.push_back (tweet);
-    idIndex.emplace (tweet.id, (int)tweets.size() - 1);
+    idIndex.emplace (tweet.id, (int) tweets.size() - 1);
 }
 
 void TweetStocker::sortByTweetId()
@@ -173,13 +173,13 @@ void TweetStocker::remapTweetId()
     idIndex.clear();
     idIndex.reserve (tweets.size());
     for (size_t i = 0; i < tweets.size(); ++i)
-        idIndex.emplace (tweets[i].id, (int)i);
+        idIndex.emplace (tweets[i].id, (int) i);
 }
 
 void TweetStocker::cleanup()
 {
     sortByTweetId();
-    if ((int)tweets.size() < maximum)
+    if ((int) tweets.size() < maximum)
         return;
 
     tweets.erase (tweets.begin(), tweets.end() - maximum);
@@ -212,7 +212,7 @@ void TweetStocker::updatePresetTweetRelations() const
     {
         const TweetAnalyzer analyzer (tweets[i]);
         if (analyzer.isLibrarianTweet())
-            relations.addTweetIndexForPreset (analyzer.getPresetPrefix(), analyzer.getProgramIndex(), (int)i);
+            relations.addTweetIndexForPreset (analyzer.getPresetPrefix(), analyzer.getProgramIndex(), (int) i);
     }
 }
 } // namespace x38200_twitter

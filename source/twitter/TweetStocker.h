@@ -26,7 +26,7 @@ public:
 
     bool load();
     void save();
-    int getNumTweets() const { return (int)tweets.size(); }
+    int getNumTweets() const { return (int) tweets.size(); }
     const twitter::Tweet& getTweet (int position) const;
     const twitter::Tweet& getTweet (const juce::String& tweetId) const;
     // Both refuse a tweet without an id.

@@ -67,7 +67,8 @@ std::string twitCurl::getFormatSuffix() const
 }
 
 //==============================================================================
-bool twitCurl::search (const std::string& query, const std::string& count, twitCurlTypes::_eTwitCurlResultType resultType)
+bool twitCurl::search (const std::string& query, const std::string& count,
+                       twitCurlTypes::_eTwitCurlResultType resultType)
 {
     return search (query, count, {}, resultType);
 }
@@ -79,11 +80,11 @@ bool twitCurl::search (const std::string& query, const std::string& count, const
         resultType = twitCurlTypes::eTwitCurlResultTypeMixed;
 
     // The search always answers in JSON, whatever format the other endpoints use.
-    auto url = getApiUrl (TWITCURL_SEARCH_URL) + TWITCURL_EXTENSIONFORMATS[twitCurlTypes::eTwitCurlApiFormatJson]
-               + TWITCURL_URL_SEP_QUES + TWITCURL_SEARCHQUERYSTRING + oAuth::urlencode (query) + TWITCURL_URL_SEP_AMP
-               + TWITCURL_RESULTTYPE + TWITCURL_SEARCHRESULTTYPES[resultType] + TWITCURL_URL_SEP_AMP + TWITCURL_COUNT
-               + count;
-    if (! maxId.empty())
+    auto url = getApiUrl (TWITCURL_SEARCH_URL) + TWITCURL_EXTENSIONFORMATS[twitCurlTypes::eTwitCurlApiFormatJson] +
+               TWITCURL_URL_SEP_QUES + TWITCURL_SEARCHQUERYSTRING + oAuth::urlencode (query) + TWITCURL_URL_SEP_AMP +
+               TWITCURL_RESULTTYPE + TWITCURL_SEARCHRESULTTYPES[resultType] + TWITCURL_URL_SEP_AMP + TWITCURL_COUNT +
+               count;
+    if (!maxId.empty())
         url += std::string (TWITCURL_URL_SEP_AMP) + TWITCURL_MAXID + maxId;
     url += std::string (TWITCURL_URL_SEP_AMP) + TWITCURL_INCLUDEENTITIES;
 
@@ -129,19 +130,19 @@ bool twitCurl::getConfiguration()
 bool twitCurl::oAuthRequestToken (std::string& authorizeUrl)
 {
     authorizeUrl.clear();
-    if (! isCurlInit())
+    if (!isCurlInit())
         return false;
 
     const auto url = getApiUrl (OAUTHLIB_TWITTER_REQUEST_TOKEN_URL);
     std::string header;
-    if (! oAuthObject.getOAuthHeader (eOAuthHttpGet, url, {}, header))
+    if (!oAuthObject.getOAuthHeader (eOAuthHttpGet, url, {}, header))
         return false;
 
-    if (! performGet (url, header))
+    if (!performGet (url, header))
         return false;
 
     // The authorization page is only worth opening for a token the service really gave.
-    if (oAuthObject.extractOAuthTokenKeySecret (callbackData) && ! oAuthObject.getOAuthTokenKey().empty())
+    if (oAuthObject.extractOAuthTokenKeySecret (callbackData) && !oAuthObject.getOAuthTokenKey().empty())
         authorizeUrl = getApiUrl (OAUTHLIB_TWITTER_AUTHORIZE_URL) + oAuthObject.getOAuthTokenKey();
 
     return true;
@@ -149,15 +150,15 @@ bool twitCurl::oAuthRequestToken (std::string& authorizeUrl)
 
 bool twitCurl::oAuthAccessToken()
 {
-    if (! isCurlInit())
+    if (!isCurlInit())
         return false;
 
     const auto url = getApiUrl (OAUTHLIB_TWITTER_ACCESS_TOKEN_URL);
     std::string header;
-    if (! oAuthObject.getOAuthHeader (eOAuthHttpGet, url, {}, header, true))
+    if (!oAuthObject.getOAuthHeader (eOAuthHttpGet, url, {}, header, true))
         return false;
 
-    if (! performGet (url, header))
+    if (!performGet (url, header))
         return false;
 
     oAuthObject.extractOAuthTokenKeySecret (callbackData);
@@ -207,17 +208,17 @@ void twitCurl::prepareStandardParams()
     replyTooLarge = false;
     std::memset (errorBuffer, 0, sizeof (errorBuffer));
 
-    if (! curlProxyParamsSet)
+    if (!curlProxyParamsSet)
     {
         prepareCurlProxy();
         curlProxyParamsSet = true;
     }
-    if (! curlCallbackParamsSet)
+    if (!curlCallbackParamsSet)
     {
         prepareCurlCallback();
         curlCallbackParamsSet = true;
     }
-    if (! curlLoginParamsSet)
+    if (!curlLoginParamsSet)
     {
         prepareCurlUserPass();
         curlLoginParamsSet = true;
@@ -234,7 +235,7 @@ void twitCurl::prepareCurlProxy()
     const auto proxy = proxyServerIp.empty() ? std::string() : proxyServerIp + ":" + proxyServerPort;
     curl_easy_setopt (curlHandle, CURLOPT_PROXY, proxy.c_str());
 
-    if (! proxyUserName.empty() && ! proxyPassword.empty())
+    if (!proxyUserName.empty() && !proxyPassword.empty())
     {
         const auto userPass = proxyUserName + ":" + proxyPassword;
         curl_easy_setopt (curlHandle, CURLOPT_PROXYUSERPWD, userPass.c_str());
@@ -260,7 +261,7 @@ void twitCurl::prepareCurlUserPass()
 
 bool twitCurl::performGet (const std::string& getUrl)
 {
-    if (! isCurlInit())
+    if (!isCurlInit())
         return false;
 
     std::string header;
@@ -275,7 +276,7 @@ bool twitCurl::performGet (const std::string& getUrl, const std::string& oAuthHt
 
 bool twitCurl::performPost (const std::string& postUrl, const std::string& dataStr)
 {
-    if (! isCurlInit())
+    if (!isCurlInit())
         return false;
 
     std::string header;
@@ -285,7 +286,7 @@ bool twitCurl::performPost (const std::string& postUrl, const std::string& dataS
 
 bool twitCurl::performDelete (const std::string& deleteUrl)
 {
-    if (! isCurlInit())
+    if (!isCurlInit())
         return false;
 
     std::string header;
@@ -296,13 +297,13 @@ bool twitCurl::performDelete (const std::string& deleteUrl)
 bool twitCurl::performRequest (_eOAuthHttpRequestType type, const std::string& url, const std::string& data,
                                const std::string& oAuthHttpHeader)
 {
-    if (! isCurlInit())
+    if (!isCurlInit())
         return false;
 
     prepareStandardParams();
 
     curl_slist* headerList = nullptr;
-    if (! oAuthHttpHeader.empty())
+    if (!oAuthHttpHeader.empty())
         headerList = curl_slist_append (nullptr, oAuthHttpHeader.c_str());
     curl_easy_setopt (curlHandle, CURLOPT_HTTPHEADER, headerList);
 
@@ -324,7 +325,7 @@ bool twitCurl::performRequest (_eOAuthHttpRequestType type, const std::string& u
 
     curl_easy_setopt (curlHandle, CURLOPT_URL, url.c_str());
 
-    if ((type == eOAuthHttpPost && ! data.empty()) || type == eOAuthHttpDelete)
+    if ((type == eOAuthHttpPost && !data.empty()) || type == eOAuthHttpDelete)
         curl_easy_setopt (curlHandle, CURLOPT_COPYPOSTFIELDS, data.c_str());
 
     // An answer that declares a size over the limit is refused before it arrives.

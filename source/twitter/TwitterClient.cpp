@@ -50,7 +50,7 @@ juce::File writeTokenTemporaryFile (const juce::File& target, const juce::String
 
     ok = (::fsync (fd) == 0) && ok;
     ok = (::close (fd) == 0) && ok;
-    if (! ok)
+    if (!ok)
     {
         ::unlink (path.c_str());
         return {};
@@ -83,7 +83,8 @@ TwitterClient::~TwitterClient()
     cancelPendingUpdate();
 }
 
-void TwitterClient::initialize (const juce::File& preferencesFolder, const juce::String& key, const juce::String& secret)
+void TwitterClient::initialize (const juce::File& preferencesFolder, const juce::String& key,
+                                const juce::String& secret)
 {
     folder = preferencesFolder;
     tokenKeyFile = folder.getChildFile (TokenFileName);
@@ -101,11 +102,11 @@ void TwitterClient::initialize (const juce::File& preferencesFolder, const juce:
 bool TwitterClient::readTokenFile (const juce::File& file, juce::String& token)
 {
     token.clear();
-    if (file == juce::File() || ! file.existsAsFile())
+    if (file == juce::File() || !file.existsAsFile())
         return false;
 
     juce::FileInputStream stream (file);
-    if (! stream.openedOk())
+    if (!stream.openedOk())
         return false;
 
     juce::MemoryBlock data;
@@ -170,7 +171,7 @@ bool TwitterClient::setAndSaveAccessToken (const juce::String& key, const juce::
     ok = ok && keyTemp != juce::File() && secretTemp != juce::File();
     ok = ok && renameOver (keyTemp, tokenKeyFile) && renameOver (secretTemp, tokenSecretFile);
 
-    if (! ok)
+    if (!ok)
     {
         if (keyTemp != juce::File())
             keyTemp.deleteFile();
@@ -220,7 +221,7 @@ int TwitterAuthorizer::execute()
     errorCode = 0;
 
     auto& client = TwitterClient::instance();
-    if (! client.hasAccessToken())
+    if (!client.hasAccessToken())
     {
         resultText = "No access token to verify account.";
         return TwitterResultErrorNoAccessToken;
@@ -230,7 +231,7 @@ int TwitterAuthorizer::execute()
     request.getOAuth().setOAuthTokenKey (client.getAccessTokenKey().toStdString());
     request.getOAuth().setOAuthTokenSecret (client.getAccessTokenSecret().toStdString());
 
-    if (! request.accountVerifyCredGet())
+    if (!request.accountVerifyCredGet())
     {
         std::string error;
         request.getLastCurlError (error);

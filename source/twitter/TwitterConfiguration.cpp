@@ -25,7 +25,7 @@ juce::String TwitterServiceConfiguration::getApiHost()
 twitCurlTypes::_eTwitCurlProtocolType TwitterServiceConfiguration::getProtocolType()
 {
     return getVariable (ApiSchemeVariable, "https").equalsIgnoreCase ("http") ? twitCurlTypes::eTwitCurlProtocolHttp
-                                                                             : twitCurlTypes::eTwitCurlProtocolHttps;
+                                                                              : twitCurlTypes::eTwitCurlProtocolHttps;
 }
 
 juce::String TwitterServiceConfiguration::getConsumerKey()

@@ -70,7 +70,7 @@ bool TwitterProfileImageCacheManager::wasRequested (const juce::String& userId) 
 int TwitterProfileImageCacheManager::getNumWaiting() const
 {
     const juce::ScopedLock sl (lock);
-    return (int)waiting.size();
+    return (int) waiting.size();
 }
 
 void TwitterProfileImageCacheManager::startTask (const Tweet& tweet)

@@ -7,34 +7,33 @@
 namespace twitter
 {
 // Result codes of the Twitter tasks (0 is success), in code order; each name is its string-table key.
-#define TARNOMBI_TWITTER_RESULTS(X) \
-    X (TwitterResultNoError) \
-    X (TwitterResultErrorInternal) \
-    X (TwitterResultTimeout) \
-    X (TwitterResultNetworkError) \
-    X (TwitterResultErrorPinIsEmpty) \
-    X (TwitterResultErrorNoAccessToken) \
-    X (TwitterResultErrorAccountIsNotAuthorized) \
-    X (TwitterResultFailedToOpenTokenFile) \
-    X (TwitterResultFailedToWriteTokenFile) \
-    X (TwitterResultErrorGetRequestToken) \
-    X (TwitterResultErrorGetAccessToken) \
-    X (TwitterResultErrorFailedToVerifyAccount) \
-    X (TwitterResultErrorEmptyAccountInformation) \
-    X (TwitterResultErrorTweetIsEmpty) \
-    X (TwitterResultErrorFailedToPostTweet) \
-    X (TwitterResultErrorSearchWordIsEmpty) \
-    X (TwitterResultErrorFailedToSearch) \
-    X (TwitterResultErrorFailedToAnalyzeSearchResult) \
-    X (TwitterResultErrorFailedToRetweet) \
-    X (TwitterResultErrorFailedToDeleteTweet) \
-    X (TwitterResultErrorFailedToGetConfiguration) \
+#define TARNOMBI_TWITTER_RESULTS(X)                                                                                    \
+    X (TwitterResultNoError)                                                                                           \
+    X (TwitterResultErrorInternal)                                                                                     \
+    X (TwitterResultTimeout)                                                                                           \
+    X (TwitterResultNetworkError)                                                                                      \
+    X (TwitterResultErrorPinIsEmpty)                                                                                   \
+    X (TwitterResultErrorNoAccessToken)                                                                                \
+    X (TwitterResultErrorAccountIsNotAuthorized)                                                                       \
+    X (TwitterResultFailedToOpenTokenFile)                                                                             \
+    X (TwitterResultFailedToWriteTokenFile)                                                                            \
+    X (TwitterResultErrorGetRequestToken)                                                                              \
+    X (TwitterResultErrorGetAccessToken)                                                                               \
+    X (TwitterResultErrorFailedToVerifyAccount)                                                                        \
+    X (TwitterResultErrorEmptyAccountInformation)                                                                      \
+    X (TwitterResultErrorTweetIsEmpty)                                                                                 \
+    X (TwitterResultErrorFailedToPostTweet)                                                                            \
+    X (TwitterResultErrorSearchWordIsEmpty)                                                                            \
+    X (TwitterResultErrorFailedToSearch)                                                                               \
+    X (TwitterResultErrorFailedToAnalyzeSearchResult)                                                                  \
+    X (TwitterResultErrorFailedToRetweet)                                                                              \
+    X (TwitterResultErrorFailedToDeleteTweet)                                                                          \
+    X (TwitterResultErrorFailedToGetConfiguration)                                                                     \
     X (TwitterResultErrorUserIdIsEmpty)
 
 enum TwitterResultCode
 {
-    TARNOMBI_TWITTER_RESULTS (TARNOMBI_RESULT_ENUM_ENTRY)
-    NumTwitterResultCodes
+    TARNOMBI_TWITTER_RESULTS (TARNOMBI_RESULT_ENUM_ENTRY) NumTwitterResultCodes
 };
 
 // The message key of a result code; an unknown code gets the key of the internal error.

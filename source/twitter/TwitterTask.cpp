@@ -26,7 +26,7 @@ void TwitterReplyAnalyzer::analyze()
     if (object == nullptr)
         return;
 
-    if (! object->hasProperty ("errors"))
+    if (!object->hasProperty ("errors"))
     {
         success = true;
         errorCode = 0;
@@ -47,7 +47,7 @@ void TwitterReplyAnalyzer::analyze()
     {
         for (const auto& item : *list)
         {
-            if (! isJsonObject (item))
+            if (!isJsonObject (item))
                 break;
 
             const auto code = getJsonMemberText (item, "code");
@@ -89,7 +89,7 @@ juce::ThreadPoolJob::JobStatus TwitterTaskBase::runJob()
             break;
 
         // Wait before the next attempt (and after the last one), but not when told to stop.
-        for (int waited = 0; waited < retryInterval && ! shouldExit(); waited += 10)
+        for (int waited = 0; waited < retryInterval && !shouldExit(); waited += 10)
             juce::Thread::sleep (juce::jmin (10, retryInterval - waited));
         if (shouldExit())
             break;
@@ -130,7 +130,7 @@ bool TwitterTaskBase::performAuthenticatedRequest (int failureCode, const std::f
     }
 
     auto& twit = getTwitCurl();
-    if (! request (twit))
+    if (!request (twit))
     {
         setTransferFailure();
         return false;
@@ -141,7 +141,7 @@ bool TwitterTaskBase::performAuthenticatedRequest (int failureCode, const std::f
         return true;
 
     TwitterReplyAnalyzer analyzer (body);
-    if (! analyzer.isSucceeded())
+    if (!analyzer.isSucceeded())
     {
         errorCode = analyzer.getErrorCode();
         resultText = analyzer.getErrorMessage();
@@ -210,7 +210,7 @@ bool TwitterGetRequestTokenTask::execute()
     request.getOAuth().setOAuthTokenSecret ({});
 
     std::string url;
-    if (! request.oAuthRequestToken (url))
+    if (!request.oAuthRequestToken (url))
     {
         setTransferFailure();
         return false;
@@ -249,7 +249,7 @@ bool TwitterGetAccessTokenTask::execute()
 
     auto& request = getTwitCurl();
     request.getOAuth().setOAuthPin (pin.toStdString());
-    if (! request.oAuthAccessToken())
+    if (!request.oAuthAccessToken())
     {
         setTransferFailure();
         return false;
@@ -272,14 +272,14 @@ bool TwitterGetAccessTokenTask::execute()
     // An XML document is an error page, not a token; one nested too deeply counts as one too.
     const auto bodyText = data::stringFromUtf8 (body.data(), body.size());
     const auto structure = data::checkXmlStructure (bodyText);
-    if (structure == data::DocumentStructure::tooDeep
-        || (structure == data::DocumentStructure::withinLimit && juce::XmlDocument::parse (bodyText) != nullptr))
+    if (structure == data::DocumentStructure::tooDeep ||
+        (structure == data::DocumentStructure::withinLimit && juce::XmlDocument::parse (bodyText) != nullptr))
         return fail (1);
 
     // Only a pair that this answer really holds is an access token: a refused answer
     // leaves the request token in the signing state, which must not pass for one.
     oAuth answer;
-    if (! answer.extractOAuthTokenKeySecret (body))
+    if (!answer.extractOAuthTokenKeySecret (body))
         return fail (0);
 
     accessTokenKey = juce::String::fromUTF8 (answer.getOAuthTokenKey().c_str());
@@ -311,7 +311,7 @@ bool TwitterPostTweetTask::execute()
 
     const auto text = tweetText.toStdString();
     juce::String body;
-    if (! performAuthenticatedRequest (
+    if (!performAuthenticatedRequest (
             TwitterResultErrorFailedToPostTweet, [&text] (twitCurl& request) { return request.statusUpdate (text); },
             body))
         return false;
@@ -343,7 +343,7 @@ bool TwitterSearchTask::execute()
     const auto maxIdText = maxId.toStdString();
 
     juce::String body;
-    if (! performAuthenticatedRequest (
+    if (!performAuthenticatedRequest (
             TwitterResultErrorFailedToSearch,
             [&] (twitCurl& request)
             {
@@ -357,7 +357,7 @@ bool TwitterSearchTask::execute()
     if (body.isNotEmpty())
     {
         TwitterSearchResultAnalyzer analyzer (data::parseCheckedJson (body));
-        if (! analyzer.isSucceeded())
+        if (!analyzer.isSucceeded())
         {
             resultText = "Failed to analyze search result.";
             resultCode = TwitterResultErrorFailedToAnalyzeSearchResult;
@@ -452,7 +452,7 @@ bool TwitterGetProfileImageTask::execute()
         return false;
 
     const auto image = decodeProfileImage (download.data.getData(), download.data.getSize());
-    if (! image.isValid())
+    if (!image.isValid())
         return false;
 
     TwitterProfileImageCache::instance().addImage (userId, image);
@@ -473,13 +473,13 @@ int littleEndian16 (const juce::uint8* p)
 
 bool readPngSize (const juce::uint8* p, size_t size, int& width, int& height)
 {
-    static const juce::uint8 signature[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    static const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
     if (size < 24 || std::memcmp (p, signature, 8) != 0 || std::memcmp (p + 12, "IHDR", 4) != 0)
         return false;
     const auto w = juce::ByteOrder::bigEndianInt (p + 16);
     const auto h = juce::ByteOrder::bigEndianInt (p + 20);
-    width = (int)juce::jmin<juce::uint32> (w, 0x7fffffff);
-    height = (int)juce::jmin<juce::uint32> (h, 0x7fffffff);
+    width = (int) juce::jmin<juce::uint32> (w, 0x7fffffff);
+    height = (int) juce::jmin<juce::uint32> (h, 0x7fffffff);
     return true;
 }
 
@@ -503,7 +503,7 @@ bool readJpegSize (const juce::uint8* p, size_t size, int& width, int& height)
             at += 2;
             continue;
         }
-        const auto length = (size_t)bigEndian16 (p + at + 2);
+        const auto length = (size_t) bigEndian16 (p + at + 2);
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame)
         {
@@ -577,7 +577,7 @@ juce::Image TwitterGetProfileImageTask::decodeProfileImage (const void* data, si
     if (image.getWidth() > MaxStoredSide || image.getHeight() > MaxStoredSide)
     {
         const auto scale =
-            juce::jmin ((double)MaxStoredSide / image.getWidth(), (double)MaxStoredSide / image.getHeight());
+            juce::jmin ((double) MaxStoredSide / image.getWidth(), (double) MaxStoredSide / image.getHeight());
         const auto w = juce::jlimit (1, MaxStoredSide, juce::roundToInt (image.getWidth() * scale));
         const auto h = juce::jlimit (1, MaxStoredSide, juce::roundToInt (image.getHeight() * scale));
         image = image.rescaled (w, h, juce::Graphics::highResamplingQuality);
@@ -606,7 +606,7 @@ bool TwitterRetweetTask::execute()
 
     const auto id = tweetId.toStdString();
     juce::String body;
-    if (! performAuthenticatedRequest (
+    if (!performAuthenticatedRequest (
             TwitterResultErrorFailedToRetweet, [&id] (twitCurl& request) { return request.retweetById (id); }, body))
         return false;
 
@@ -635,7 +635,7 @@ bool TwitterDeleteTweetTask::execute()
 
     const auto id = tweetId.toStdString();
     juce::String body;
-    if (! performAuthenticatedRequest (
+    if (!performAuthenticatedRequest (
             TwitterResultErrorFailedToDeleteTweet, [&id] (twitCurl& request) { return request.statusDestroyById (id); },
             body))
         return false;
@@ -655,13 +655,13 @@ bool TwitterGetConfigurationTask::execute()
     resultText.clear();
 
     juce::String body;
-    if (! performAuthenticatedRequest (
+    if (!performAuthenticatedRequest (
             TwitterResultErrorFailedToGetConfiguration, [] (twitCurl& request) { return request.getConfiguration(); },
             body))
         return false;
 
     const auto json = data::parseCheckedJson (body);
-    if (! isJsonObject (json))
+    if (!isJsonObject (json))
     {
         resultCode = TwitterResultErrorFailedToGetConfiguration;
         return false;

@@ -87,7 +87,7 @@ void TwitterTaskProcessor::abandonTask (std::unique_ptr<TwitterTaskBase> task)
 
 int TwitterTaskProcessor::getNumAbandonedTasks() const
 {
-    return (int)abandoned.size();
+    return (int) abandoned.size();
 }
 
 void TwitterTaskProcessor::forget (TwitterTaskBase* task)
@@ -155,7 +155,7 @@ void TwitterProfileImageCache::addImage (const juce::String& userId, const juce:
     if (images.find (userId) != images.end())
         return;
     uses.push_front (userId);
-    images.emplace (userId, Entry{image, uses.begin()});
+    images.emplace (userId, Entry { image, uses.begin() });
     dropped.erase (userId);
     dropOverCapacity();
 }
@@ -175,7 +175,7 @@ void TwitterProfileImageCache::forgetDropped (const juce::String& userId)
 int TwitterProfileImageCache::getNumImages() const
 {
     const juce::ScopedLock sl (lock);
-    return (int)images.size();
+    return (int) images.size();
 }
 
 int TwitterProfileImageCache::getCapacity() const
@@ -201,7 +201,7 @@ void TwitterProfileImageCache::clear()
 
 void TwitterProfileImageCache::dropOverCapacity()
 {
-    while ((int)images.size() > capacity && !uses.empty())
+    while ((int) images.size() > capacity && !uses.empty())
     {
         const auto oldest = uses.back();
         uses.pop_back();

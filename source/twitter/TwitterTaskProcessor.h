@@ -46,11 +46,11 @@ public:
 private:
     void forget (TwitterTaskBase* task);
 
-    juce::ThreadPool pool{1};
+    juce::ThreadPool pool { 1 };
     juce::CriticalSection tasksLock;
     std::set<TwitterTaskBase*> unfinished;
     std::set<TwitterTaskBase*> abandoned;
-    std::atomic<bool> busy{false};
+    std::atomic<bool> busy { false };
 
     JUCE_DECLARE_NON_COPYABLE (TwitterTaskProcessor)
 };

@@ -19,7 +19,8 @@ bool haveDisplay()
 // The ids of the visible windows with exactly that title.
 juce::StringArray findWindows (const juce::String& title)
 {
-    const auto result = runProgram ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }, 10000);
+    const auto result =
+        runProgram ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }, 10000);
     // A window that goes away during the search makes xdotool print an X error among the ids.
     juce::StringArray ids;
     for (const auto& line : juce::StringArray::fromLines (result.output.trim()))
@@ -44,7 +45,9 @@ bool waitForWindowCount (int count, int timeoutMs = 15000)
 
 void saveScreenshot (const juce::String& name)
 {
-    runProgram ({ "/usr/bin/import", "-window", "root", getTestOutputFolder().getChildFile (name + ".png").getFullPathName() }, 20000);
+    runProgram (
+        { "/usr/bin/import", "-window", "root", getTestOutputFolder().getChildFile (name + ".png").getFullPathName() },
+        20000);
 }
 
 juce::File preferencesFile()
@@ -60,15 +63,16 @@ class LibrarianLaunch : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! haveDisplay())
+        if (!haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
         // No automatic receive: without an instrument its error box would stay on screen.
         preferencesFile().getParentDirectory().createDirectory();
-        preferencesFile().replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/></PreferencesData>");
+        preferencesFile().replaceWithText (
+            "<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/></PreferencesData>");
         runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare" });
         ASSERT_TRUE (first.start ({ getBuiltProgram ("tarnombi-librarian").getFullPathName() },
                                   getTestRootFolder().getChildFile ("librarian.log")));
-        if (! waitForWindowCount (1))
+        if (!waitForWindowCount (1))
         {
             saveScreenshot ("launch-failed");
             FAIL() << "no window titled \"" << windowTitle << "\"; output:\n" << first.readOutput();
@@ -94,7 +98,8 @@ TEST_F (LibrarianLaunch, ClosingTheWindowQuitsCleanly)
     int exitStatus = -1;
     for (int attempt = 0; attempt < 5 && exitStatus < 0; ++attempt)
     {
-        EXPECT_EQ (runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), windows[0] }).exitStatus, 0);
+        EXPECT_EQ (runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), windows[0] }).exitStatus,
+                   0);
         exitStatus = first.waitForExit (3000);
     }
     EXPECT_EQ (exitStatus, 0);
@@ -114,11 +119,14 @@ TEST_F (LibrarianLaunch, EndOfSessionQuitsCleanly)
 TEST_F (LibrarianLaunch, ASecondLaunchHandsItsFileToTheFirst)
 {
     const auto missing = getTestRootFolder().getChildFile ("no such folder").getChildFile ("my library.tolib");
-    const auto second = runProgram ({ getBuiltProgram ("tarnombi-librarian").getFullPathName(), missing.getFullPathName() }, 20000);
+    const auto second =
+        runProgram ({ getBuiltProgram ("tarnombi-librarian").getFullPathName(), missing.getFullPathName() }, 20000);
     EXPECT_EQ (second.exitStatus, 0);
 
     // The first instance tried to open the file and reported it in an error box.
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! findWindows ("Error").isEmpty() || ! findWindows (juce::String::fromUTF8 ("エラー")).isEmpty(); }, 10000))
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&] { return !findWindows ("Error").isEmpty() || !findWindows (juce::String::fromUTF8 ("エラー")).isEmpty(); },
+        10000))
         << first.readOutput();
     EXPECT_TRUE (waitForWindowCount (1, 2000));
     EXPECT_TRUE (first.isRunning());

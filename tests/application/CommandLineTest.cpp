@@ -1,10 +1,10 @@
 #include "application/ApplicationStartupProcess.h"
 #include "application/CommandLineProcessor.h"
 #include "common/PreferencesData.h"
+#include "data/SelectedProgramStatus.h"
 #include "support/TestSupport.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
-#include "data/SelectedProgramStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,16 @@ struct RecordingProcessor : CommandLineProcessor
 {
     using CommandLineProcessor::CommandLineProcessor;
     juce::StringArray opened;
-    void openLibraryFile (const juce::File& f) override { opened.add ("library:" + f.getFileName()); startupProcess.openedFile(); }
-    void openProgramFile (const juce::File& f) override { opened.add ("program:" + f.getFileName()); startupProcess.openedFile(); }
+    void openLibraryFile (const juce::File& f) override
+    {
+        opened.add ("library:" + f.getFileName());
+        startupProcess.openedFile();
+    }
+    void openProgramFile (const juce::File& f) override
+    {
+        opened.add ("program:" + f.getFileName());
+        startupProcess.openedFile();
+    }
     void openPresetFile (const juce::File& f) override { opened.add ("preset:" + f.getFileName()); }
 };
 } // namespace
@@ -35,12 +43,14 @@ TEST (CommandLine, Tokenizer)
         { "", {} },
         { "a.tolib", { "a.tolib" } },
         { "a b", { "a", "b" } },
-        { "a  b", { "a", "", "b" } },       // an empty token between two spaces is kept
-        { "a ", { "a" } },                  // the last token only when not empty
+        { "a  b", { "a", "", "b" } }, // an empty token between two spaces is kept
+        { "a ", { "a" } },            // the last token only when not empty
         { " a", { "", "a" } },
         { "\"/x/my lib.tolib\"", { "/x/my lib.tolib" } },
-        { "pre\"fix q\" rest", { "prefix q", "", "rest" } }, // text before a quote joins; the space after a closing quote ends an empty token
-        { "\"\" a", { "", "", "a" } },      // empty quotes give an empty token, then the space another
+        { "pre\"fix q\" rest",
+          { "prefix q", "",
+            "rest" } },                // text before a quote joins; the space after a closing quote ends an empty token
+        { "\"\" a", { "", "", "a" } }, // empty quotes give an empty token, then the space another
         { "\"unclosed text", { "unclosed text" } },
         { "tab\there", { "tab\there" } },
         { "-NSDocumentRevisionsDebugMode YES /l.tolib", { "-NSDocumentRevisionsDebugMode", "YES", "/l.tolib" } },
@@ -68,7 +78,7 @@ TEST (CommandLine, WalkOpensOnlyTheFirstKnownFile)
         { "-NSDocumentRevisionsDebugMode YES /music/a.tolib", "library:a.tolib", true },
         { "-NSOption /music/b.tolib /music/a.tolib", "library:a.tolib", true }, // the option's value is skipped
         { "\"/music/my library.tolib\"", "library:my library.tolib", true },
-        { "/music/my library.tolib", "library:library.tolib", true },          // a fragment with a known extension
+        { "/music/my library.tolib", "library:library.tolib", true }, // a fragment with a known extension
         { "/music/my library.tolib.bak", "", false },
         { "/music/LOUD.TOLIB", "library:LOUD.TOLIB", true },
         { "/music/one.toprog /music/two.tolib", "program:one.toprog", true },
@@ -104,10 +114,12 @@ TEST (CommandLine, ProgramFileWithoutSelectionStillSuppressesTheReceive)
 {
     // The unreadable files below are reported in error boxes; answer them instead of a person.
     juce::StringArray errorBoxes;
-    AlertDialog::ScopedResponder responder ([&] (int, const juce::String&, const juce::String& message) {
-        errorBoxes.add (message);
-        return 1;
-    });
+    AlertDialog::ScopedResponder responder (
+        [&] (int, const juce::String&, const juce::String& message)
+        {
+            errorBoxes.add (message);
+            return 1;
+        });
     auto& selection = ui::SelectedProgramStatus::instance();
     selection.setSelectedProgramNumbers ({});
     ApplicationStartupProcess process;

@@ -1,7 +1,7 @@
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
-#include "common/PreferencesData.h"
 #include "application/PreferencesDataUpdater.h"
+#include "common/PreferencesData.h"
 #include "support/TestSupport.h"
 #include "ui/widgets/FontLibrary.h"
 
@@ -27,7 +27,8 @@ TEST (Preferences, LivesInTheTestConfigFolderNeverTheUsersOwn)
     EXPECT_EQ (folder.getFileName(), "OMBI TarnOMBI Sound Librarian");
     EXPECT_TRUE (folder.isAChildOf (tarnombi::test::getTestRootFolder()));
     EXPECT_EQ (PreferencesData::instance().getPreferencesFile().getFileName(), "PreferencesData.xml");
-    EXPECT_FALSE (juce::String (getenv ("HOME")).startsWith ("/root") && folder.isAChildOf (juce::File ("/root/.config")));
+    EXPECT_FALSE (juce::String (getenv ("HOME")).startsWith ("/root") &&
+                  folder.isAChildOf (juce::File ("/root/.config")));
 }
 
 TEST (Preferences, InitialValuesAndTheirFile)
@@ -79,10 +80,14 @@ TEST (Preferences, ReadingRules)
         int height;       // read with default 7
     };
     const Case cases[] = {
-        { "zero is false", R"(<PreferencesData><AutoReceive Value="0"/><ProgramListHeight Value="30"/></PreferencesData>)", false, 30 },
-        { "foreign root is used unchanged", R"(<Settings><AutoReceive Value="0"/><ProgramListHeight Value="35"/></Settings>)", false, 35 },
-        { "element without the attribute", R"(<PreferencesData><AutoReceive/><ProgramListHeight/></PreferencesData>)", true, 7 },
-        { "text where a number belongs", R"(<PreferencesData><ProgramListHeight Value="40px"/></PreferencesData>)", true, 40 },
+        { "zero is false",
+          R"(<PreferencesData><AutoReceive Value="0"/><ProgramListHeight Value="30"/></PreferencesData>)", false, 30 },
+        { "foreign root is used unchanged",
+          R"(<Settings><AutoReceive Value="0"/><ProgramListHeight Value="35"/></Settings>)", false, 35 },
+        { "element without the attribute", R"(<PreferencesData><AutoReceive/><ProgramListHeight/></PreferencesData>)",
+          true, 7 },
+        { "text where a number belongs", R"(<PreferencesData><ProgramListHeight Value="40px"/></PreferencesData>)",
+          true, 40 },
         { "broken document", R"(<PreferencesData><AutoReceive Value="0")", true, 7 },
         { "empty file", "", true, 7 },
     };
@@ -143,8 +148,8 @@ TEST (Preferences, ListRowHeightSetsTheListFontSizes)
     {
         PreferencesData::instance().setValue (PreferencesProgramListHeight, c.rowHeight);
         PreferencesDataUpdater().updateProgramListSize();
-        for (const auto* name : { "ProgramListNumber", "ProgramListName", "ProgramListCategory", "PresetListItemPresetData",
-                                  "PresetListItemProgram" })
+        for (const auto* name : { "ProgramListNumber", "ProgramListName", "ProgramListCategory",
+                                  "PresetListItemPresetData", "PresetListItemProgram" })
             EXPECT_EQ ((int) fonts.getFont (name).getHeight(), c.fontHeight) << name << " at " << c.rowHeight;
     }
     tarnombi::test::runMessageLoopFor (20);

@@ -16,9 +16,11 @@ TEST (SingleInstanceChannel, HandsCommandLinesToTheRunningInstance)
     ASSERT_TRUE (channel.startListening ([&] (const juce::String& text) { received.add (text); }));
 
     const auto socket = SingleInstanceChannel::getSocketFile();
-    EXPECT_TRUE (socket.getParentDirectory().isAChildOf (tarnombi::test::getTestRootFolder())
-                 || socket.getParentDirectory() == tarnombi::test::getTestRootFolder().getChildFile ("runtime"));
-    struct stat info {};
+    EXPECT_TRUE (socket.getParentDirectory().isAChildOf (tarnombi::test::getTestRootFolder()) ||
+                 socket.getParentDirectory() == tarnombi::test::getTestRootFolder().getChildFile ("runtime"));
+    struct stat info
+    {
+    };
     ASSERT_EQ (::stat (socket.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0077, 0u);
 
@@ -59,7 +61,8 @@ TEST (SingleInstanceChannel, HandOverCommandLineMakesFilesAbsoluteAndQuotes)
     const auto folder = tarnombi::test::makeTemporaryFolder ("cwd");
     folder.getChildFile ("my lib.tolib").create();
     folder.getChildFile ("plain.toprog").create();
-    const auto text = x38200_application::makeHandOverCommandLine ({ "my lib.tolib", "-psn_0_1", "plain.toprog", "missing.tolib" }, folder);
-    EXPECT_EQ (text, "\"" + folder.getChildFile ("my lib.tolib").getFullPathName() + "\" -psn_0_1 "
-                         + folder.getChildFile ("plain.toprog").getFullPathName() + " missing.tolib");
+    const auto text = x38200_application::makeHandOverCommandLine (
+        { "my lib.tolib", "-psn_0_1", "plain.toprog", "missing.tolib" }, folder);
+    EXPECT_EQ (text, "\"" + folder.getChildFile ("my lib.tolib").getFullPathName() + "\" -psn_0_1 " +
+                         folder.getChildFile ("plain.toprog").getFullPathName() + " missing.tolib");
 }

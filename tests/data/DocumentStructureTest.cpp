@@ -28,14 +28,14 @@ juce::String nested (int depth)
 int depthOf (const juce::XmlElement& root)
 {
     int deepest = 0;
-    std::vector<std::pair<const juce::XmlElement*, int>> stack{{&root, 1}};
+    std::vector<std::pair<const juce::XmlElement*, int>> stack { { &root, 1 } };
     while (!stack.empty())
     {
         const auto [element, depth] = stack.back();
         stack.pop_back();
         deepest = std::max (deepest, depth);
         for (auto* child : element->getChildIterator())
-            stack.push_back ({child, depth + 1});
+            stack.push_back ({ child, depth + 1 });
     }
     return deepest;
 }
@@ -50,42 +50,44 @@ TEST (DocumentStructure, CraftedXmlDocuments)
         juce::String text;
         DocumentStructure expected;
     };
-    const std::vector<Case> cases{
+    const std::vector<Case> cases {
         // Text that looks like end tags must not pay for real elements.
-        {"'/>' as text, then nesting", "<TarnOMBI_ProgramInformation><Programmer>" + repeated ("/>", 200000) + deep,
-         DocumentStructure::tooDeep},
-        {"'>' and '/' as text, then nesting", "<r>" + repeated ("a > / b", 5000) + deep, DocumentStructure::tooDeep},
-        {"end tags inside a comment", "<r><!--" + repeated ("</a>", 5000) + "-->" + deep, DocumentStructure::tooDeep},
-        {"end tags inside CDATA", "<r><![CDATA[" + repeated ("</a>", 5000) + "]]>" + deep, DocumentStructure::tooDeep},
-        {"end tags inside a processing instruction", "<r><?x " + repeated ("</a>", 5000) + "?>" + deep,
-         DocumentStructure::tooDeep},
-        {"'/>' in attribute values", "<r" + repeated (" a='/>' b=\"/>\"", 2000) + ">" + deep,
-         DocumentStructure::tooDeep},
-        {"10 000 nested elements", nested (10000), DocumentStructure::tooDeep},
-        {"one level past the limit", nested (data::MaximumDocumentDepth + 1), DocumentStructure::tooDeep},
+        { "'/>' as text, then nesting", "<TarnOMBI_ProgramInformation><Programmer>" + repeated ("/>", 200000) + deep,
+          DocumentStructure::tooDeep },
+        { "'>' and '/' as text, then nesting", "<r>" + repeated ("a > / b", 5000) + deep, DocumentStructure::tooDeep },
+        { "end tags inside a comment", "<r><!--" + repeated ("</a>", 5000) + "-->" + deep, DocumentStructure::tooDeep },
+        { "end tags inside CDATA", "<r><![CDATA[" + repeated ("</a>", 5000) + "]]>" + deep,
+          DocumentStructure::tooDeep },
+        { "end tags inside a processing instruction", "<r><?x " + repeated ("</a>", 5000) + "?>" + deep,
+          DocumentStructure::tooDeep },
+        { "'/>' in attribute values", "<r" + repeated (" a='/>' b=\"/>\"", 2000) + ">" + deep,
+          DocumentStructure::tooDeep },
+        { "10 000 nested elements", nested (10000), DocumentStructure::tooDeep },
+        { "one level past the limit", nested (data::MaximumDocumentDepth + 1), DocumentStructure::tooDeep },
         // Markup-like text in the places that hold no elements is no element.
-        {"at the limit", nested (data::MaximumDocumentDepth), DocumentStructure::withinLimit},
-        {"elements inside a comment", "<r><!--" + repeated ("<a>", 5000) + "--></r>", DocumentStructure::withinLimit},
-        {"elements inside CDATA", "<r><![CDATA[" + repeated ("<a>", 5000) + "]]></r>", DocumentStructure::withinLimit},
-        {"elements in attribute values", "<r x='" + repeated ("<a>", 5000) + "'/>", DocumentStructure::withinLimit},
-        {"declaration, comment, entities",
-         "<?xml version=\"1.0\"?>\n<!-- c --><r a=\"&amp;&#60;&#x3c;\">&lt;x&gt; &quot;&apos;</r>trailing",
-         DocumentStructure::withinLimit},
+        { "at the limit", nested (data::MaximumDocumentDepth), DocumentStructure::withinLimit },
+        { "elements inside a comment", "<r><!--" + repeated ("<a>", 5000) + "--></r>", DocumentStructure::withinLimit },
+        { "elements inside CDATA", "<r><![CDATA[" + repeated ("<a>", 5000) + "]]></r>",
+          DocumentStructure::withinLimit },
+        { "elements in attribute values", "<r x='" + repeated ("<a>", 5000) + "'/>", DocumentStructure::withinLimit },
+        { "declaration, comment, entities",
+          "<?xml version=\"1.0\"?>\n<!-- c --><r a=\"&amp;&#60;&#x3c;\">&lt;x&gt; &quot;&apos;</r>trailing",
+          DocumentStructure::withinLimit },
         // What the parser reads in ways a count cannot follow is refused.
-        {"document type with an entity", "<!DOCTYPE r [<!ENTITY e \"" + repeated ("<a>", 300) + "\">]><r>&e;</r>",
-         DocumentStructure::notSupported},
-        {"unknown entity", "<r>&e;</r>", DocumentStructure::notSupported},
-        {"entity that runs past a quote", "<r x=\"&#x\"><a></r>", DocumentStructure::notSupported},
-        {"unquoted attribute value", "<r x=1'/>" + deep, DocumentStructure::notSupported},
-        {"character that ends the name early", juce::String::fromUTF8 ("<r\xc2\xa0 x='/>") + deep,
-         DocumentStructure::notSupported},
-        {"unterminated comment", "<r><!-- ", DocumentStructure::notSupported},
-        {"end tag before any element", "</a>" + deep, DocumentStructure::notSupported},
-        {"unbalanced: more ends than starts", "<r></a></b>",
-         DocumentStructure::withinLimit}, // the parser stops at the root's end
-        {"truncated inside an element", "<r><a>", DocumentStructure::notSupported},
-        {"text before the root", "x<r/>", DocumentStructure::notSupported},
-        {"empty text", "", DocumentStructure::notSupported},
+        { "document type with an entity", "<!DOCTYPE r [<!ENTITY e \"" + repeated ("<a>", 300) + "\">]><r>&e;</r>",
+          DocumentStructure::notSupported },
+        { "unknown entity", "<r>&e;</r>", DocumentStructure::notSupported },
+        { "entity that runs past a quote", "<r x=\"&#x\"><a></r>", DocumentStructure::notSupported },
+        { "unquoted attribute value", "<r x=1'/>" + deep, DocumentStructure::notSupported },
+        { "character that ends the name early", juce::String::fromUTF8 ("<r\xc2\xa0 x='/>") + deep,
+          DocumentStructure::notSupported },
+        { "unterminated comment", "<r><!-- ", DocumentStructure::notSupported },
+        { "end tag before any element", "</a>" + deep, DocumentStructure::notSupported },
+        { "unbalanced: more ends than starts", "<r></a></b>",
+          DocumentStructure::withinLimit }, // the parser stops at the root's end
+        { "truncated inside an element", "<r><a>", DocumentStructure::notSupported },
+        { "text before the root", "x<r/>", DocumentStructure::notSupported },
+        { "empty text", "", DocumentStructure::notSupported },
     };
     for (const auto& c : cases)
     {
@@ -122,20 +124,20 @@ TEST (DocumentStructure, CraftedJsonDocuments)
         juce::String text;
         DocumentStructure expected;
     };
-    const std::vector<Case> cases{
-        {"100 000 nested arrays in a search reply",
-         "{\"statuses\":" + repeated ("[", 100000) + repeated ("]", 100000) + "}", DocumentStructure::tooDeep},
-        {"nesting behind an escaped backslash", "[\"\\\\\"" + repeated ("[", 1000), DocumentStructure::tooDeep},
-        {"closing brackets inside strings", "[\"" + repeated ("]", 1000) + "\"," + repeated ("[", 1000),
-         DocumentStructure::tooDeep},
-        {"brackets inside strings", "{\"a\":\"" + repeated ("[{", 5000) + "\",'b':'" + repeated ("[", 5000) + "'}",
-         DocumentStructure::withinLimit},
-        {"escaped quotes", "[\"\\\"[[[[\",\"\\u005b\"]", DocumentStructure::withinLimit},
-        {"at the limit", repeated ("[", data::MaximumDocumentDepth) + repeated ("]", data::MaximumDocumentDepth),
-         DocumentStructure::withinLimit},
-        {"one past the limit", repeated ("[", data::MaximumDocumentDepth + 1), DocumentStructure::tooDeep},
-        {"unterminated string", "[\"abc", DocumentStructure::notSupported},
-        {"more ends than starts", "[]]", DocumentStructure::notSupported},
+    const std::vector<Case> cases {
+        { "100 000 nested arrays in a search reply",
+          "{\"statuses\":" + repeated ("[", 100000) + repeated ("]", 100000) + "}", DocumentStructure::tooDeep },
+        { "nesting behind an escaped backslash", "[\"\\\\\"" + repeated ("[", 1000), DocumentStructure::tooDeep },
+        { "closing brackets inside strings", "[\"" + repeated ("]", 1000) + "\"," + repeated ("[", 1000),
+          DocumentStructure::tooDeep },
+        { "brackets inside strings", "{\"a\":\"" + repeated ("[{", 5000) + "\",'b':'" + repeated ("[", 5000) + "'}",
+          DocumentStructure::withinLimit },
+        { "escaped quotes", "[\"\\\"[[[[\",\"\\u005b\"]", DocumentStructure::withinLimit },
+        { "at the limit", repeated ("[", data::MaximumDocumentDepth) + repeated ("]", data::MaximumDocumentDepth),
+          DocumentStructure::withinLimit },
+        { "one past the limit", repeated ("[", data::MaximumDocumentDepth + 1), DocumentStructure::tooDeep },
+        { "unterminated string", "[\"abc", DocumentStructure::notSupported },
+        { "more ends than starts", "[]]", DocumentStructure::notSupported },
     };
     for (const auto& c : cases)
     {
@@ -153,36 +155,36 @@ TEST (DocumentStructure, CraftedJsonDocuments)
 // whatever the check lets through, the parser builds no deeper than the limit.
 TEST (DocumentStructure, FuzzedDocumentsNeverPassDeeperThanTheLimit)
 {
-    const juce::StringArray xmlPieces{"<a>",
-                                      "</a>",
-                                      "<a/>",
-                                      "/>",
-                                      "</",
-                                      "<!-- </a> -->",
-                                      "<!--",
-                                      "-->",
-                                      "<![CDATA[</a>]]>",
-                                      "<![CDATA[",
-                                      "]]>",
-                                      "<?p </a>?>",
-                                      "<?",
-                                      "?>",
-                                      " x='/>'",
-                                      "\"",
-                                      "'",
-                                      "&amp;",
-                                      "&e;",
-                                      "&#x",
-                                      "<b c=\"</a>\">",
-                                      "text",
-                                      ">",
-                                      "<",
-                                      "=",
-                                      " ",
-                                      "<!DOCTYPE",
-                                      juce::String::fromUTF8 ("\xc2\xa0")};
-    const juce::StringArray jsonPieces{"[",      "]",    "{",    "}", "\"", "'", "\\",
-                                       "\"]]\"", "'[['", "\\\"", ",", ":",  "1", "\"a\":"};
+    const juce::StringArray xmlPieces { "<a>",
+                                        "</a>",
+                                        "<a/>",
+                                        "/>",
+                                        "</",
+                                        "<!-- </a> -->",
+                                        "<!--",
+                                        "-->",
+                                        "<![CDATA[</a>]]>",
+                                        "<![CDATA[",
+                                        "]]>",
+                                        "<?p </a>?>",
+                                        "<?",
+                                        "?>",
+                                        " x='/>'",
+                                        "\"",
+                                        "'",
+                                        "&amp;",
+                                        "&e;",
+                                        "&#x",
+                                        "<b c=\"</a>\">",
+                                        "text",
+                                        ">",
+                                        "<",
+                                        "=",
+                                        " ",
+                                        "<!DOCTYPE",
+                                        juce::String::fromUTF8 ("\xc2\xa0") };
+    const juce::StringArray jsonPieces { "[",      "]",    "{",    "}", "\"", "'", "\\",
+                                         "\"]]\"", "'[['", "\\\"", ",", ":",  "1", "\"a\":" };
 
     juce::Random random (20260612);
     int refused = 0;
@@ -220,7 +222,7 @@ TEST (DocumentStructure, FuzzedDocumentsNeverPassDeeperThanTheLimit)
         {
             // Count the parsed depth without recursion.
             int deepest = 0;
-            std::vector<std::pair<juce::var, int>> stack{{parsedJson, 0}};
+            std::vector<std::pair<juce::var, int>> stack { { parsedJson, 0 } };
             while (!stack.empty())
             {
                 auto [value, level] = stack.back();
@@ -228,7 +230,7 @@ TEST (DocumentStructure, FuzzedDocumentsNeverPassDeeperThanTheLimit)
                 deepest = std::max (deepest, level);
                 if (auto* array = value.getArray())
                     for (const auto& item : *array)
-                        stack.push_back ({item, level + 1});
+                        stack.push_back ({ item, level + 1 });
             }
             EXPECT_LE (deepest, data::MaximumDocumentDepth) << "round " << round;
         }

@@ -45,7 +45,8 @@ TEST (InformationXml, ProgramInformationWritesTwoChildrenAndReadsFive)
 
     // A foreign root changes nothing.
     const auto before = read.information;
-    EXPECT_FALSE (ProgramInformationXmlReaderWriter().readFromXml (read, *parse ("<TarnOMBI_Favorite><Comment>x</Comment></TarnOMBI_Favorite>")));
+    EXPECT_FALSE (ProgramInformationXmlReaderWriter().readFromXml (
+        read, *parse ("<TarnOMBI_Favorite><Comment>x</Comment></TarnOMBI_Favorite>")));
     EXPECT_TRUE (read.information == before);
 }
 
@@ -57,8 +58,9 @@ TEST (InformationXml, FavoritesByPositionWithShortAndSurplusElements)
     EXPECT_FALSE (text.contains ("DOCTYPE"));
 
     // A short first bank, a number without digits, other elements, surplus banks and slots.
-    juce::String document = "<TarnOMBI_Favorite><Bank><Data>1</Data><Note>skip</Note><Data>x</Data><Data>3</Data></Bank>"
-                            "<Other/><Bank>";
+    juce::String document =
+        "<TarnOMBI_Favorite><Bank><Data>1</Data><Note>skip</Note><Data>x</Data><Data>3</Data></Bank>"
+        "<Other/><Bank>";
     for (int slot = 0; slot < 12; ++slot)
         document << "<Data>" << (100 + slot) << "</Data>";
     document << "</Bank>";
@@ -79,7 +81,8 @@ TEST (InformationXml, FavoritesByPositionWithShortAndSurplusElements)
     // What was written reads back.
     favorites.setFavoriteData (4, 6, 250);
     FavoriteData back;
-    ASSERT_TRUE (FavoriteDataXmlReaderWriter().readFromXml (back, *FavoriteDataXmlReaderWriter().createXml (favorites)));
+    ASSERT_TRUE (
+        FavoriteDataXmlReaderWriter().readFromXml (back, *FavoriteDataXmlReaderWriter().createXml (favorites)));
     EXPECT_TRUE (back == favorites);
     EXPECT_FALSE (FavoriteDataXmlReaderWriter().readFromXml (back, *parse ("<TarnOMBI_Preset/>")));
 }
@@ -106,10 +109,12 @@ TEST (InformationXml, PresetInformationOrderAndPartialDocuments)
     EXPECT_TRUE (read == information);
 
     read.version = 9;
-    ASSERT_TRUE (PresetInformationXmlReaderWriter().readFromXml (read, *parse ("<TarnOMBI_Preset><Name>New</Name></TarnOMBI_Preset>")));
+    ASSERT_TRUE (PresetInformationXmlReaderWriter().readFromXml (
+        read, *parse ("<TarnOMBI_Preset><Name>New</Name></TarnOMBI_Preset>")));
     EXPECT_EQ (read.version, 9);
     EXPECT_EQ (read.name, "New");
-    ASSERT_TRUE (PresetInformationXmlReaderWriter().readFromXml (read, *parse ("<TarnOMBI_Preset><Version>12abc</Version></TarnOMBI_Preset>")));
+    ASSERT_TRUE (PresetInformationXmlReaderWriter().readFromXml (
+        read, *parse ("<TarnOMBI_Preset><Version>12abc</Version></TarnOMBI_Preset>")));
     EXPECT_EQ (read.version, 12);
     EXPECT_FALSE (PresetInformationXmlReaderWriter().readFromXml (read, *parse ("<tarnombi_preset/>")));
 }
@@ -144,14 +149,20 @@ TEST (InformationXml, RandomDocumentsNeverCrashTheReaders)
     {
         auto text = seeds[round % 3].toStdString();
         const int edits = 1 + (int) (random() % 6);
-        for (int i = 0; i < edits && ! text.empty(); ++i)
+        for (int i = 0; i < edits && !text.empty(); ++i)
         {
             const auto at = random() % text.size();
             switch (random() % 3)
             {
-                case 0: text[at] = (char) (random() % 256); break;
-                case 1: text.erase (at, 1 + random() % 10); break;
-                default: text.insert (at, "<Bank>"); break;
+                case 0:
+                    text[at] = (char) (random() % 256);
+                    break;
+                case 1:
+                    text.erase (at, 1 + random() % 10);
+                    break;
+                default:
+                    text.insert (at, "<Bank>");
+                    break;
             }
         }
         juce::MemoryBlock block (text.data(), text.size());

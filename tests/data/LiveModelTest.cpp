@@ -1,7 +1,7 @@
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
-#include "support/TestSupport.h"
 #include "data/SelectedProgramStatus.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,9 @@ x38200_data::ProgramData makeProgram (const char* name)
     return program;
 }
 
-struct CountingObserver : data::DataChangeObserver, data::PresetDataChangeBroadcasterObserver, CurrentProgramDataObserver
+struct CountingObserver : data::DataChangeObserver,
+                          data::PresetDataChangeBroadcasterObserver,
+                          CurrentProgramDataObserver
 {
     int data = 0, presets = 0, current = 0;
     void dataChanged() override { ++data; }
@@ -47,7 +49,12 @@ TEST (ProgramPresetConnector, FindsTheFirstPresetAndProgramButNeverAnInitProgram
     EXPECT_EQ (match.programNumber, 7);
 
     // Both presets are full of init programs, yet an init program belongs to none.
-    for (auto program : { x38200_data::ProgramData(), [] { x38200_data::ProgramData p; p.initializeWithoutName(); return p; }() })
+    for (auto program : { x38200_data::ProgramData(), []
+                          {
+                              x38200_data::ProgramData p;
+                              p.initializeWithoutName();
+                              return p;
+                          }() })
     {
         ProgramPresetConnector init (program);
         EXPECT_FALSE (init.found);
@@ -97,7 +104,8 @@ TEST (CurrentProgramData, SelectsSendsAndNotifiesOnce)
 {
     auto& current = CurrentProgramData::instance();
     std::vector<juce::String> sent;
-    CurrentProgramData::setTransmitter ([&] (const x38200_data::ProgramData& program) { sent.push_back (program.getProgramName()); });
+    CurrentProgramData::setTransmitter ([&] (const x38200_data::ProgramData& program)
+                                        { sent.push_back (program.getProgramName()); });
 
     CountingObserver observer;
     current.addListener (&observer);

@@ -1,5 +1,5 @@
-#include "data/DataCenter.h"
 #include "data/ProgramData.h"
+#include "data/DataCenter.h"
 #include "support/TestSupport.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -36,9 +36,9 @@ TEST (ProgramData, InitProgramBytesNameAndDigest)
     x38200_data::ProgramData program;
     EXPECT_EQ (program.getProgramName(), "INITPROG    ");
     // Spot checks across the whole init record.
-    const std::pair<int, int> bytes[] = { { 0, 0x49 }, { 15, 0x3C }, { 52, 0x7F }, { 63, 0x64 }, { 124, 0x02 }, { 127, 0x40 },
-                                          { 236, 0x00 }, { 239, 0x05 }, { 248, 0x64 }, { 294, 0x00 }, { 296, 0x78 },
-                                          { 308, 0xFF }, { 319, 0x00 } };
+    const std::pair<int, int> bytes[] = { { 0, 0x49 },   { 15, 0x3C },  { 52, 0x7F },  { 63, 0x64 },  { 124, 0x02 },
+                                          { 127, 0x40 }, { 236, 0x00 }, { 239, 0x05 }, { 248, 0x64 }, { 294, 0x00 },
+                                          { 296, 0x78 }, { 308, 0xFF }, { 319, 0x00 } };
     for (auto [offset, value] : bytes)
         EXPECT_EQ (program.rawData.bytes[offset], value) << "offset " << offset;
 

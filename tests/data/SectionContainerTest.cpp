@@ -23,12 +23,13 @@ data::SerializedData fromBytes (const std::vector<unsigned char>& bytes)
 
 juce::int32 readInt (const std::vector<unsigned char>& b, size_t offset)
 {
-    return (juce::int32) ((juce::uint32) b[offset] | ((juce::uint32) b[offset + 1] << 8) | ((juce::uint32) b[offset + 2] << 16)
-                          | ((juce::uint32) b[offset + 3] << 24));
+    return (juce::int32) ((juce::uint32) b[offset] | ((juce::uint32) b[offset + 1] << 8) |
+                          ((juce::uint32) b[offset + 2] << 16) | ((juce::uint32) b[offset + 3] << 24));
 }
 
 // A container written section by section, for fixtures the serializers never make.
-data::SerializedData makeContainer (const std::string& id, const std::vector<std::pair<std::string, juce::MemoryBlock>>& sections)
+data::SerializedData makeContainer (const std::string& id,
+                                    const std::vector<std::pair<std::string, juce::MemoryBlock>>& sections)
 {
     data::SerializedData result;
     data::SerializedSectionDataWriter writer (result);
@@ -96,7 +97,8 @@ TEST (SectionContainer, RoundTripsOfProgramFavoritesAndLibrary)
         program.rawData.bytes[n % 320] = (std::uint8_t) n;
         program.updateMD5();
         program.information.programmer = "Programmer " + juce::String (n);
-        program.information.comment = juce::CharPointer_UTF8 ("\xe6\x9f\x94\xe3\x82\x89\xe3\x81\x8b\xe3\x81\x84 & <pad>");
+        program.information.comment =
+            juce::CharPointer_UTF8 ("\xe6\x9f\x94\xe3\x82\x89\xe3\x81\x8b\xe3\x81\x84 & <pad>");
     }
     library.favoriteData.setFavoriteData (3, 4, 123);
 
@@ -119,7 +121,11 @@ TEST (SectionContainer, DeserializerResultCodes)
     const auto favoriteBytes = bytesOf (FavoriteData().getSerializedData());
     const auto libraryBytes = bytesOf (LibraryData().getSerializedData());
 
-    auto truncated = [] (std::vector<unsigned char> b, size_t cut) { b.resize (b.size() - cut); return b; };
+    auto truncated = [] (std::vector<unsigned char> b, size_t cut)
+    {
+        b.resize (b.size() - cut);
+        return b;
+    };
     const juce::MemoryBlock raw (InitProgramData.bytes, 320);
 
     struct Case
@@ -139,7 +145,8 @@ TEST (SectionContainer, DeserializerResultCodes)
         { "library cut inside its last payload", truncated (libraryBytes, 5), 2, 3, 2 },
         { "header only", truncated (programBytes, programBytes.size() - 20), 2, 3, 2 },
         { "program with a broken document",
-          bytesOf (makeContainer ("TarnProg", { { "TarnPrgD", raw }, { "TarnPrgI", documentBlock ("not xml") } })), 3, 1, 1 },
+          bytesOf (makeContainer ("TarnProg", { { "TarnPrgD", raw }, { "TarnPrgI", documentBlock ("not xml") } })), 3,
+          1, 1 },
         { "program with a foreign document",
           bytesOf (makeContainer ("TarnProg", { { "TarnPrgI", documentBlock ("<TarnOMBI_Favorite/>") } })), 3, 1, 1 },
         { "favorites with a foreign document",
@@ -198,7 +205,8 @@ TEST (SectionContainer, PartialContainersFillWhatTheyHold)
     std::vector<std::pair<std::string, juce::MemoryBlock>> sections;
     auto odd = makeProgram301();
     for (int i = 0; i < 301; ++i)
-        sections.push_back ({ "TarnLibP", (i == 300 ? odd : x38200_data::ProgramData()).getSerializedData().getBlock() });
+        sections.push_back (
+            { "TarnLibP", (i == 300 ? odd : x38200_data::ProgramData()).getSerializedData().getBlock() });
     LibraryData big;
     EXPECT_TRUE (big.setFromSerializedData (makeContainer ("TarnLibD", sections)));
     EXPECT_TRUE (big == LibraryData());

@@ -17,7 +17,6 @@
 #include "ui/debug/DebugParameterListComponent.h"
 #include "ui/debug/DebugTweetComponents.h"
 
-
 #include <gtest/gtest.h>
 
 namespace
@@ -120,7 +119,7 @@ TEST_F (DebugWindowTest, OpensOnceAndGoesATurnAfterItsCloseButton)
     EXPECT_EQ (main.getWidth(), 600);
     EXPECT_EQ (main.getHeight(), 400);
     auto& tabs = main.getTabs();
-    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({"All Tweets", "Program Tweet", "Status"}));
+    EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "All Tweets", "Program Tweet", "Status" }));
     EXPECT_EQ (tabs.getCurrentTabIndex(), 0);
     EXPECT_EQ (tabs.getTabBarDepth(), 30);
     EXPECT_EQ (tabs.getTabBackgroundColour (2), juce::Colours::lightgrey);
@@ -231,7 +230,7 @@ TEST_F (DebugWindowTest, WithoutPresetsTheFallbackNamesShow)
 TEST_F (DebugWindowTest, BothTreesFollowAFinishedSearch)
 {
     x38200_data::DataCenter::instance().presetLibrary.add (loadFactoryPreset());
-    auto service = startTweetService ({"--generate", "60"});
+    auto service = startTweetService ({ "--generate", "60" });
     ASSERT_TRUE (service->isRunning());
 
     auto& main = openMain();

@@ -31,9 +31,10 @@ class AlertDialogWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (! hasDisplay())
+        if (!hasDisplay())
             GTEST_SKIP() << "window tests need an X display (DISPLAY is not set)";
-        x38200_application::CurrentLanguageModel::instance().setLanguage (x38200_application::CurrentLanguageModel::English);
+        x38200_application::CurrentLanguageModel::instance().setLanguage (
+            x38200_application::CurrentLanguageModel::English);
         CPXRResource::instance().reload();
     }
 
@@ -48,7 +49,8 @@ protected:
 
 TEST (AlertLayout, OneLineAndManyLineMessages)
 {
-    x38200_application::CurrentLanguageModel::instance().setLanguage (x38200_application::CurrentLanguageModel::English);
+    x38200_application::CurrentLanguageModel::instance().setLanguage (
+        x38200_application::CurrentLanguageModel::English);
     CPXRResource::instance().reload();
 
     AlertDialogComponent oneLine (AlertDialogComponent::messageBox, "Failed to open the file.");
@@ -85,7 +87,8 @@ TEST (AlertLayout, OneLineAndManyLineMessages)
 
 TEST (AlertLayout, ButtonsOfTheThreeKinds)
 {
-    x38200_application::CurrentLanguageModel::instance().setLanguage (x38200_application::CurrentLanguageModel::English);
+    x38200_application::CurrentLanguageModel::instance().setLanguage (
+        x38200_application::CurrentLanguageModel::English);
     CPXRResource::instance().reload();
 
     AlertDialogComponent okCancel (AlertDialogComponent::okCancel, "Disconnect from Twitter. Are you sure?");
@@ -118,7 +121,14 @@ TEST (AlertLayout, ButtonsOfTheThreeKinds)
 
 TEST_F (AlertDialogWindowTest, ButtonsEscapeAndCloseButtonGiveTheirResults)
 {
-    enum class Action { first, second, third, escape, closeButton };
+    enum class Action
+    {
+        first,
+        second,
+        third,
+        escape,
+        closeButton
+    };
     struct Case
     {
         int type;
@@ -144,20 +154,32 @@ TEST_F (AlertDialogWindowTest, ButtonsEscapeAndCloseButtonGiveTheirResults)
         SCOPED_TRACE ("type " + std::to_string (c.type) + ", action " + std::to_string ((int) c.action));
         bool showingWhileOpen = false;
         juce::String title;
-        ModalDialogDriver driver ([&] (juce::DialogWindow& window) {
-            showingWhileOpen = ui::ModalDialogState::instance().isShowing();
-            title = window.getName();
-            auto* alert = findAlertComponent (window);
-            ASSERT_NE (alert, nullptr);
-            switch (c.action)
+        ModalDialogDriver driver (
+            [&] (juce::DialogWindow& window)
             {
-                case Action::first: alert->getButton (0).triggerClick(); break;
-                case Action::second: alert->getButton (1).triggerClick(); break;
-                case Action::third: alert->getButton (2).triggerClick(); break;
-                case Action::escape: pressEscape (window); break;
-                case Action::closeButton: window.getCloseButton()->triggerClick(); break;
-            }
-        });
+                showingWhileOpen = ui::ModalDialogState::instance().isShowing();
+                title = window.getName();
+                auto* alert = findAlertComponent (window);
+                ASSERT_NE (alert, nullptr);
+                switch (c.action)
+                {
+                    case Action::first:
+                        alert->getButton (0).triggerClick();
+                        break;
+                    case Action::second:
+                        alert->getButton (1).triggerClick();
+                        break;
+                    case Action::third:
+                        alert->getButton (2).triggerClick();
+                        break;
+                    case Action::escape:
+                        pressEscape (window);
+                        break;
+                    case Action::closeButton:
+                        window.getCloseButton()->triggerClick();
+                        break;
+                }
+            });
 
         int result = -1;
         if (c.type == AlertDialogComponent::okCancel)
@@ -184,16 +206,18 @@ TEST_F (AlertDialogWindowTest, SecondBoxWhileOneShowsIsSkippedAsCancel)
     bool nestedOk = true;
     int nestedYesNo = -1;
     int windowsBefore = 0, windowsAfter = 0;
-    ModalDialogDriver driver ([&] (juce::DialogWindow& window) {
-        windowsBefore = juce::Desktop::getInstance().getNumComponents();
-        nestedOk = AlertDialog::showOkCancelDialog ("Confirm", "A second box");
-        nestedYesNo = AlertDialog::showYesNoCancelDialog ("Confirm", "A third box");
-        AlertDialog::showMessageBox ("Error", "A fourth box");
-        windowsAfter = juce::Desktop::getInstance().getNumComponents();
-        // The outer box still holds the flag.
-        EXPECT_TRUE (ui::ModalDialogState::instance().isShowing());
-        findAlertComponent (window)->getButton (1).triggerClick();
-    });
+    ModalDialogDriver driver (
+        [&] (juce::DialogWindow& window)
+        {
+            windowsBefore = juce::Desktop::getInstance().getNumComponents();
+            nestedOk = AlertDialog::showOkCancelDialog ("Confirm", "A second box");
+            nestedYesNo = AlertDialog::showYesNoCancelDialog ("Confirm", "A third box");
+            AlertDialog::showMessageBox ("Error", "A fourth box");
+            windowsAfter = juce::Desktop::getInstance().getNumComponents();
+            // The outer box still holds the flag.
+            EXPECT_TRUE (ui::ModalDialogState::instance().isShowing());
+            findAlertComponent (window)->getButton (1).triggerClick();
+        });
 
     EXPECT_EQ (AlertDialog::showYesNoCancelDialog ("Confirm", "The first box"), 2);
     EXPECT_TRUE (driver.ran());
@@ -225,19 +249,22 @@ TEST_F (AlertDialogWindowTest, AboutBoxShowsVersionAndClosesOnAClick)
         SCOPED_TRACE (where.toString());
         juce::String title, version, copyright;
         bool pictureShown = false, showingWhileOpen = false;
-        ModalDialogDriver driver ([&] (juce::DialogWindow& window) {
-            auto* about = dynamic_cast<AboutComponent*> (window.getContentComponent());
-            ASSERT_NE (about, nullptr);
-            showingWhileOpen = ui::ModalDialogState::instance().isShowing();
-            title = window.getName();
-            version = about->getVersionLabel().getText();
-            copyright = about->getCopyrightLabel().getText();
-            pictureShown = about->getPicture().isValid() && about->getPicture().getWidth() == 600 && about->getPicture().getHeight() == 400
-                           && about->getWidth() == 600 && about->getHeight() == 400;
-            if (where.x == 300)
-                saveScreenshot (window, "about-box");
-            clickAt (*about, where);
-        });
+        ModalDialogDriver driver (
+            [&] (juce::DialogWindow& window)
+            {
+                auto* about = dynamic_cast<AboutComponent*> (window.getContentComponent());
+                ASSERT_NE (about, nullptr);
+                showingWhileOpen = ui::ModalDialogState::instance().isShowing();
+                title = window.getName();
+                version = about->getVersionLabel().getText();
+                copyright = about->getCopyrightLabel().getText();
+                pictureShown = about->getPicture().isValid() && about->getPicture().getWidth() == 600 &&
+                               about->getPicture().getHeight() == 400 && about->getWidth() == 600 &&
+                               about->getHeight() == 400;
+                if (where.x == 300)
+                    saveScreenshot (window, "about-box");
+                clickAt (*about, where);
+            });
 
         AboutComponent::showAboutBox();
         EXPECT_TRUE (driver.ran());

@@ -2,7 +2,6 @@
 
 #include "support/Process.h"
 
-
 namespace tarnombi::test
 {
 juce::DialogWindow* findShowingDialogWindow()
@@ -59,7 +58,8 @@ void clickAt (juce::Component& component, juce::Point<int> position)
     peer->handleMouseEvent (source, point, juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
                             juce::MouseInputSource::defaultOrientation, now);
     peer->handleMouseEvent (source, point, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now + 1);
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            now + 1);
     peer->handleMouseEvent (source, point, juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
                             juce::MouseInputSource::defaultOrientation, now + 2);
 }

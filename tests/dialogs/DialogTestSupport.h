@@ -30,7 +30,6 @@ private:
 
 juce::DialogWindow* findShowingDialogWindow();
 
-
 // Presses Escape in the window, as the keyboard would.
 void pressEscape (juce::DialogWindow& window);
 // Clicks the left mouse button at a point of component, as the mouse would.

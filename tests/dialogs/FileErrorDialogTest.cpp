@@ -1,6 +1,6 @@
+#include "application/FileErrorDialogs.h"
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
-#include "application/FileErrorDialogs.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
 
@@ -48,11 +48,13 @@ TEST (FileErrorBoxes, ShowTheTextOfTheCodeInAMessageBox)
 
         std::vector<Box> shown;
         bool flagWhileShowing = false;
-        AlertDialog::ScopedResponder responder ([&] (int type, const juce::String& title, const juce::String& message) {
-            flagWhileShowing = ui::ModalDialogState::instance().isShowing();
-            shown.push_back ({ type, title, message });
-            return 1;
-        });
+        AlertDialog::ScopedResponder responder (
+            [&] (int type, const juce::String& title, const juce::String& message)
+            {
+                flagWhileShowing = ui::ModalDialogState::instance().isShowing();
+                shown.push_back ({ type, title, message });
+                return 1;
+            });
 
         if (c.write)
             x38200_application::showFileWriteErrorDialog (c.code);

@@ -1,10 +1,10 @@
-#include "support/WindowTestSupport.h"
 #include "DialogTestSupport.h"
+#include "support/WindowTestSupport.h"
 
-#include "common/CPXRResource.h"
-#include "common/CurrentLanguageModel.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
+#include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
 #include "support/TestSupport.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/widgets/FontLibrary.h"
@@ -27,19 +27,23 @@ struct ShownBox
 ShownBox showDiscardQuestion (const juce::String& screenshotName)
 {
     ShownBox shown;
-    ModalDialogDriver driver ([&] (juce::DialogWindow& window) {
-        auto* alert = dynamic_cast<AlertDialogComponent*> (window.getContentComponent());
-        ASSERT_NE (alert, nullptr);
-        shown.title = window.getName();
-        shown.message = alert->getMessageEditor().getText();
-        shown.yes = alert->getButton (0).getButtonText();
-        shown.no = alert->getButton (1).getButtonText();
-        shown.cancel = alert->getButton (2).getButtonText();
-        shown.fontFamily = alert->getMessageEditor().getFont().getTypefacePtr()->getName();
-        shown.screenshot = saveScreenshot (window, screenshotName);
-        pressEscape (window);
-    });
-    EXPECT_EQ (AlertDialog::showYesNoCancelDialog (getLocalizedString ("FileDiscardCheckTitle"), getLocalizedString ("FileDiscardCheckMessage")), 0);
+    ModalDialogDriver driver (
+        [&] (juce::DialogWindow& window)
+        {
+            auto* alert = dynamic_cast<AlertDialogComponent*> (window.getContentComponent());
+            ASSERT_NE (alert, nullptr);
+            shown.title = window.getName();
+            shown.message = alert->getMessageEditor().getText();
+            shown.yes = alert->getButton (0).getButtonText();
+            shown.no = alert->getButton (1).getButtonText();
+            shown.cancel = alert->getButton (2).getButtonText();
+            shown.fontFamily = alert->getMessageEditor().getFont().getTypefacePtr()->getName();
+            shown.screenshot = saveScreenshot (window, screenshotName);
+            pressEscape (window);
+        });
+    EXPECT_EQ (AlertDialog::showYesNoCancelDialog (getLocalizedString ("FileDiscardCheckTitle"),
+                                                   getLocalizedString ("FileDiscardCheckMessage")),
+               0);
     EXPECT_TRUE (driver.ran());
     return shown;
 }
@@ -47,7 +51,7 @@ ShownBox showDiscardQuestion (const juce::String& screenshotName)
 
 TEST (LanguageWindows, AlertBoxInJapaneseAndInGermanEnvironment)
 {
-    if (! hasDisplay())
+    if (!hasDisplay())
         GTEST_SKIP() << "window tests need an X display (DISPLAY is not set)";
 
     const auto* savedLang = std::getenv ("LANG");
@@ -63,7 +67,8 @@ TEST (LanguageWindows, AlertBoxInJapaneseAndInGermanEnvironment)
     EXPECT_EQ (japanese.cancel, juce::String::fromUTF8 ("キャンセル"));
     // Drawn with the Japanese family chosen at start-up, not a Latin-only one.
     EXPECT_EQ (japanese.fontFamily, CurrentLanguageModel::instance().getDefaultFontName());
-    EXPECT_TRUE (x38200_application::getJapaneseFontFamilies().contains (japanese.fontFamily, true)) << japanese.fontFamily;
+    EXPECT_TRUE (x38200_application::getJapaneseFontFamilies().contains (japanese.fontFamily, true))
+        << japanese.fontFamily;
     EXPECT_TRUE (japanese.screenshot.existsAsFile());
 
     startInterface ("de_DE.UTF-8");

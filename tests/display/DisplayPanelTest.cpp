@@ -4,8 +4,8 @@
 #include "DisplayTestSupport.h"
 
 #include "data/ApplicationUndoManager.h"
-#include "data/UndoActions.h"
 #include "data/DataCenter.h"
+#include "data/UndoActions.h"
 #include "support/TestSupport.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/WebLinkLauncher.h"
@@ -83,10 +83,10 @@ TEST_F (DisplayPanels, OscillatorPanelsOverTypeTimbreAndVoiceMode)
                 OscTypeDisplayComponent panel (timbre, osc);
 
                 const bool shown = timbre == 0 || voiceMode != 0;
-                const PanelContents expected = shown ? PanelContents { c.number, c.text, c.lamp }
-                                                     : PanelContents { "", "--------", NoLamp };
-                const auto where = juce::String::formatted ("type %d timbre %d voice mode %d", c.type, timbre,
-                                                            voiceMode);
+                const PanelContents expected =
+                    shown ? PanelContents { c.number, c.text, c.lamp } : PanelContents { "", "--------", NoLamp };
+                const auto where =
+                    juce::String::formatted ("type %d timbre %d voice mode %d", c.type, timbre, voiceMode);
                 EXPECT_EQ (panel.isEnable(), shown) << where;
                 EXPECT_EQ (panel.getSubDisplay().getDisplayString (0), expected.numberLine) << where;
                 EXPECT_EQ (panel.getSubDisplay().getDisplayString (1), expected.textLine) << where;
@@ -135,8 +135,11 @@ TEST_F (DisplayPanels, FilterPanelsAndThePageWithoutAProgram)
 
 TEST_F (DisplayPanels, ThePageShowsEffectsSwitchesAndInDebugModeTheTexts)
 {
-    auto program = makeProgram ({ { PreEffectTypeId, 1 }, { ModulationEffectTypeId, 2 }, { ReverbDelayTypeId, 3 },
-                                  { ArpeggiatorSwitchId, 1 }, { VocoderSwitchId, 0 } });
+    auto program = makeProgram ({ { PreEffectTypeId, 1 },
+                                  { ModulationEffectTypeId, 2 },
+                                  { ReverbDelayTypeId, 3 },
+                                  { ArpeggiatorSwitchId, 1 },
+                                  { VocoderSwitchId, 0 } });
     program.information.programmer = "Ada";
     program.information.comment = "Warm pad";
     program.information.youTubeLink = "https://www.youtube.com/watch?v=abc";
@@ -193,7 +196,7 @@ TEST_F (DisplayPanels, ThePageFollowsTheCurrentProgram)
     auto& undo = application::ApplicationUndoManager::instance();
     undo.beginNewTransaction ("PasteProgramData");
     undo.perform (new x38200_action::SetProgramDataAction (4, makeProgram ({ { oscTypeId (0, 0), 127 } })));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return osc.getDisplayString (1) == "Mic In" && ! page->isSwitchOn (0); }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return osc.getDisplayString (1) == "Mic In" && !page->isSwitchOn (0); }));
     EXPECT_EQ (page->getOscPanel (0, 0).getLitLamp(), MicInputLamp);
     undo.undo();
     EXPECT_TRUE (runMessageLoopUntil ([&] { return osc.getDisplayString (0) == "040" && page->isSwitchOn (0); }));
@@ -216,10 +219,12 @@ TEST_F (DisplayPanels, ThePageFollowsTheCurrentProgram)
 TEST (WebButton, OpensOnlyWebAddresses)
 {
     juce::StringArray opened;
-    setWebLinkLauncher ([&opened] (const juce::String& address) {
-        opened.add (address);
-        return true;
-    });
+    setWebLinkLauncher (
+        [&opened] (const juce::String& address)
+        {
+            opened.add (address);
+            return true;
+        });
 
     struct Case
     {

@@ -47,11 +47,12 @@ TEST (MainDisplay, CentringAndCellCodesOfLines)
         const char* cells; // the 16 codes the display shows
     };
     const Case cases[] = {
-        { "Prog", "      Prog      " }, // four characters after six spaces
-        { "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO " }, // 15: 8 - 7.5 truncates to no space
-        { "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP" }, // 16 fill the line
+        { "Prog", "      Prog      " },              // four characters after six spaces
+        { "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO " },   // 15: 8 - 7.5 truncates to no space
+        { "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP" },  // 16 fill the line
         { "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOP" }, // 17 lose the last
-        { "", "        " "        " },
+        { "", "        "
+              "        " },
         { "Prog 001", "    Prog 001    " },
     };
     for (const auto& c : cases)
@@ -70,9 +71,9 @@ TEST (MainDisplay, CharacterMapAndBytesOutsideTheFont)
         unsigned char code;
     };
     const Case cases[] = {
-        { "@", 0, 0x05 }, { "~", 0, 0xCE }, { "\x7F", 0, 0x2E }, { "$", 0, 0xA2 }, { "[", 0, 0xFA },
-        { "\\", 0, 0xA3 }, { "]", 0, 0xFC }, { "^", 0, 0x1D }, { "_", 0, 0xC4 }, { "`", 0, 0x06 },
-        { "{", 0, 0xFD }, { "|", 0, 0x07 }, { "}", 0, 0xFF }, { "A", 0, 'A' }, { "A", 1, ' ' },
+        { "@", 0, 0x05 },  { "~", 0, 0xCE }, { "\x7F", 0, 0x2E }, { "$", 0, 0xA2 }, { "[", 0, 0xFA },
+        { "\\", 0, 0xA3 }, { "]", 0, 0xFC }, { "^", 0, 0x1D },    { "_", 0, 0xC4 }, { "`", 0, 0x06 },
+        { "{", 0, 0xFD },  { "|", 0, 0x07 }, { "}", 0, 0xFF },    { "A", 0, 'A' },  { "A", 1, ' ' },
     };
     for (const auto& c : cases)
         EXPECT_EQ (cellCodes (c.line)[(size_t) c.cell], c.code) << c.line;
@@ -109,7 +110,7 @@ TEST (MainDisplay, GlyphRowsLandBitForBitInTheBuffer)
     // Packing: the leftmost dot is the top bit of a row's first byte. "A" row 1 (0x11) lights
     // dots 1 and 5 of the cell; the second cell starts at dot 6.
     EXPECT_EQ (buffer[1 * MainDisplayRowBytes + 0], 0x45); // "A" .#...# then "0" row 1 .#
-    EXPECT_EQ (buffer[0], 0x38); // "A" row 0: ..###. then "0" starts with ..
+    EXPECT_EQ (buffer[0], 0x38);                           // "A" row 0: ..###. then "0" starts with ..
 }
 
 //==============================================================================
@@ -167,7 +168,7 @@ TEST (SubDisplay, SpacingRules)
     TestFont font;
     font.set ('a', 6, 0x40); // may be followed at 5
     font.set ('b', 6, 0x80); // takes 5 after 'a'
-    font.set ('n', 3); // narrow
+    font.set ('n', 3);       // narrow
     font.set ('w', 6);
     font.set ('p', 6, 0, { 1, 2, 3, 4 }, { 1, 2, 3, 4 }); // profile sums
     font.set ('q', 6, 0, { 3, 0, 3, 3 }, { 3, 3, 3, 3 });
@@ -180,15 +181,14 @@ TEST (SubDisplay, SpacingRules)
         std::vector<int> gaps;
     };
     const Case cases[] = {
-        { "w", { 4 } }, // the first character always 4
-        { "ab", { 4, 5 } }, // the flag pair
-        { "ba", { 4, 4 } }, // the flags in the other order: plain (profiles 0)
-        { "wn", { 4, 4 } }, // a narrow neighbour
-        { "nw", { 4, 4 } },
-        { "ww", { 4, 4 } }, // flush sides: m = 0
-        { "pp", { 4, 2 } }, // the smallest band sum is 2
-        { "qq", { 4, 1 } }, // 3+3, 0+3, 3+3, 3+3: m = 3
-        { "rr", { 4, -1 } }, // capped at 5: down to -1
+        { "w", { 4 } },                          // the first character always 4
+        { "ab", { 4, 5 } },                      // the flag pair
+        { "ba", { 4, 4 } },                      // the flags in the other order: plain (profiles 0)
+        { "wn", { 4, 4 } },                      // a narrow neighbour
+        { "nw", { 4, 4 } },  { "ww", { 4, 4 } }, // flush sides: m = 0
+        { "pp", { 4, 2 } },                      // the smallest band sum is 2
+        { "qq", { 4, 1 } },                      // 3+3, 0+3, 3+3, 3+3: m = 3
+        { "rr", { 4, -1 } },                     // capped at 5: down to -1
         { "pr", { 4, -1 } },
     };
     for (const auto& c : cases)

@@ -3,7 +3,6 @@
 #include "data/DataCenter.h"
 #include "support/Process.h"
 
-
 namespace tarnombi::test
 {
 x38200_data::ProgramData makeProgram (std::initializer_list<std::pair<UserParameterID, int>> values)

@@ -13,7 +13,6 @@
 namespace tarnombi::test
 {
 
-
 // A program with the given parameters (internal values) set over the init program.
 x38200_data::ProgramData makeProgram (std::initializer_list<std::pair<UserParameterID, int>> values);
 

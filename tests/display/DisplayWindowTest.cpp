@@ -5,12 +5,11 @@
 
 #include "data/DataCenter.h"
 #include "file/LibraryFiles.h"
-#include "support/Process.h"
 #include "support/FactoryPreset.h"
+#include "support/Process.h"
 #include "support/TestSupport.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
-
 
 #include <gtest/gtest.h>
 
@@ -70,7 +69,7 @@ int lampsOf (const x38200_data::ProgramData& program)
 
 TEST (DisplayWindow, FactoryProgramsOnThePageAndTheHeaderDisplay)
 {
-    if (! hasDisplay())
+    if (!hasDisplay())
         GTEST_SKIP() << "window tests need an X display (DISPLAY is not set)";
 
     const auto preset = loadFactoryPreset();
@@ -92,11 +91,10 @@ TEST (DisplayWindow, FactoryProgramsOnThePageAndTheHeaderDisplay)
         const auto fits = [&] (const x38200_data::ProgramData& program, bool strict)
         {
             const auto number = (int) (&program - preset.programs.data());
-            return (lampsOf (program) & (1 << lamp)) != 0
-                   && (! strict
-                       || (userparameter::GetParameterValue (&program.rawData, VoiceModeId) != 0
-                           && std::none_of (shots.begin(), shots.end(),
-                                            [number] (auto& s) { return s.number == number; })));
+            return (lampsOf (program) & (1 << lamp)) != 0 &&
+                   (!strict ||
+                    (userparameter::GetParameterValue (&program.rawData, VoiceModeId) != 0 &&
+                     std::none_of (shots.begin(), shots.end(), [number] (auto& s) { return s.number == number; })));
         };
         const auto& programs = preset.programs;
         auto found = std::find_if (programs.begin(), programs.end(), [&] (auto& p) { return fits (p, true); });

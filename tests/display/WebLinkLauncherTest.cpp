@@ -1,8 +1,8 @@
 // Opening an address in the user's web browser: only http and https, encoded, and handed to
 // xdg-open as one argument without a shell.
 
-#include "support/TestSupport.h"
 #include "ui/display/WebLinkLauncher.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,8 @@ protected:
         mark = folder.getChildFile ("MARK");
         const auto opener = folder.getChildFile ("xdg-open");
         const auto path = record.getFullPathName();
-        ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\n{ printf '%s\\n' \"$#\"; printf '%s\\0' \"$@\"; } > '" + path
-                                                 + ".part'\nmv '" + path + ".part' '" + path + "'\n",
+        ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\n{ printf '%s\\n' \"$#\"; printf '%s\\0' \"$@\"; } > '" + path +
+                                                 ".part'\nmv '" + path + ".part' '" + path + "'\n",
                                              false, false, "\n"));
         ASSERT_TRUE (opener.setExecutePermission (true));
         oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
@@ -69,15 +69,15 @@ protected:
     // The arguments the opener received, once it has written them.
     juce::StringArray waitForArguments()
     {
-        if (! runMessageLoopUntil ([&] { return record.existsAsFile(); }))
+        if (!runMessageLoopUntil ([&] { return record.existsAsFile(); }))
             return {};
         juce::MemoryBlock bytes;
         record.loadFileAsData (bytes);
-        const auto text = juce::String::fromUTF8 ((const char*)bytes.getData(), (int)bytes.getSize());
+        const auto text = juce::String::fromUTF8 ((const char*) bytes.getData(), (int) bytes.getSize());
         const auto count = text.upToFirstOccurrenceOf ("\n", false, false).getIntValue();
         juce::StringArray arguments;
-        const auto* p = (const char*)bytes.getData() + text.indexOfChar ('\n') + 1;
-        const auto* end = (const char*)bytes.getData() + bytes.getSize();
+        const auto* p = (const char*) bytes.getData() + text.indexOfChar ('\n') + 1;
+        const auto* end = (const char*) bytes.getData() + bytes.getSize();
         while (p < end)
         {
             const auto argument = juce::String::fromUTF8 (p);

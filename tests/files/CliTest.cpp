@@ -47,7 +47,8 @@ TEST (Cli, InfoTsvListsProgramsFavoritesAndPresetInformation)
 
     fields.clear();
     fields.addTokens (lines[300 + 8 * 2 + 3], "\t", {});
-    EXPECT_EQ (fields.joinIntoString ("|"), "favorite|2|3|" + juce::String (library.favoriteData.getFavoriteData (2, 3)));
+    EXPECT_EQ (fields.joinIntoString ("|"),
+               "favorite|2|3|" + juce::String (library.favoriteData.getFavoriteData (2, 3)));
 
     // A preset file starts with its seven preset lines.
     x38200_data::PresetData preset;
@@ -58,8 +59,9 @@ TEST (Cli, InfoTsvListsProgramsFavoritesAndPresetInformation)
     ASSERT_EQ (x38200_file::PresetFileWriter (preset).writeToFile (presetFile), 0);
     const auto [presetStatus, presetOutput] = runTool ({ "info", "--tsv", presetFile.getFullPathName() });
     ASSERT_EQ (presetStatus, 0);
-    EXPECT_TRUE (presetOutput.startsWith ("preset\tdataID\tid\npreset\tname\tName\npreset\tauthor\t\npreset\tcopyright\t\n"
-                                          "preset\tupdateDate\t\npreset\tprefix\t\npreset\tversion\t7\nprogram\t0\tINITPROG\t"));
+    EXPECT_TRUE (
+        presetOutput.startsWith ("preset\tdataID\tid\npreset\tname\tName\npreset\tauthor\t\npreset\tcopyright\t\n"
+                                 "preset\tupdateDate\t\npreset\tprefix\t\npreset\tversion\t7\nprogram\t0\tINITPROG\t"));
     EXPECT_FALSE (presetOutput.contains ("favorite\t"));
 
     // People get the kind, the programs numbered from 1 and the favorites.
@@ -72,7 +74,8 @@ TEST (Cli, InfoTsvListsProgramsFavoritesAndPresetInformation)
     // An older editor's file.
     using namespace tarnombi::test;
     const auto older = folder.getChildFile ("old.X38200_all");
-    tarnombi::test::writeWholeFile (older, timbrixFile ({ timbrixProgramSet(), timbrixGlobal(), timbrixBlock ("x", {}) }));
+    tarnombi::test::writeWholeFile (older,
+                                    timbrixFile ({ timbrixProgramSet(), timbrixGlobal(), timbrixBlock ("x", {}) }));
     const auto [olderStatus, olderOutput] = runTool ({ "info", older.getFullPathName() });
     EXPECT_EQ (olderStatus, 0);
     EXPECT_TRUE (olderOutput.contains ("older editor library file, 300 programs"));
@@ -87,8 +90,9 @@ TEST (Cli, ConvertWritesTheKindOfTheOutputExtension)
     ASSERT_EQ (x38200_file::LibraryFileWriter (library).writeToFile (libraryFile), 0);
 
     const auto presetFile = folder.getChildFile ("out.topreset");
-    auto [status, output] = runTool ({ "convert", libraryFile.getFullPathName(), presetFile.getFullPathName(), "--prefix", "ABCD",
-                                       "--name", "My Preset", "--author", "Me", "--data-id", "my-id" });
+    auto [status, output] =
+        runTool ({ "convert", libraryFile.getFullPathName(), presetFile.getFullPathName(), "--prefix", "ABCD", "--name",
+                   "My Preset", "--author", "Me", "--data-id", "my-id" });
     ASSERT_EQ (status, 0) << output;
     x38200_data::PresetData preset;
     ASSERT_EQ (x38200_file::PresetFileReader (preset).readFromFile (presetFile), 0);
@@ -99,7 +103,8 @@ TEST (Cli, ConvertWritesTheKindOfTheOutputExtension)
     EXPECT_TRUE (preset.getProgramData (299) == library.getProgramData (299));
 
     const auto programFile = folder.getChildFile ("one.toprog");
-    std::tie (status, output) = runTool ({ "convert", presetFile.getFullPathName(), programFile.getFullPathName(), "--program", "42" });
+    std::tie (status, output) =
+        runTool ({ "convert", presetFile.getFullPathName(), programFile.getFullPathName(), "--program", "42" });
     ASSERT_EQ (status, 0) << output;
     x38200_data::ProgramData program;
     ASSERT_EQ (x38200_file::ProgramFileReader (program).readFromFile (programFile), 0);
@@ -127,7 +132,8 @@ TEST (Cli, ConvertWritesTheKindOfTheOutputExtension)
     EXPECT_TRUE (read.favoriteData == x38200_data::FavoriteData());
     const auto brokenDumps = folder.getChildFile ("broken.syx");
     brokenDumps.replaceWithText ("\xF0 not a dump");
-    std::tie (status, output) = runTool ({ "convert", brokenDumps.getFullPathName(), folder.getChildFile ("none.tolib").getFullPathName() });
+    std::tie (status, output) =
+        runTool ({ "convert", brokenDumps.getFullPathName(), folder.getChildFile ("none.tolib").getFullPathName() });
     EXPECT_NE (status, 0);
     EXPECT_FALSE (folder.getChildFile ("none.tolib").exists());
 
@@ -140,11 +146,14 @@ TEST (Cli, ConvertWritesTheKindOfTheOutputExtension)
     EXPECT_TRUE (output.contains (x38200_file::getReadErrorString (6))) << output;
     EXPECT_FALSE (never.exists());
 
-    std::tie (status, output) = runTool ({ "convert", libraryFile.getFullPathName(), folder.getChildFile ("x.txt").getFullPathName() });
+    std::tie (status, output) =
+        runTool ({ "convert", libraryFile.getFullPathName(), folder.getChildFile ("x.txt").getFullPathName() });
     EXPECT_EQ (status, 2);
-    std::tie (status, output) = runTool ({ "convert", libraryFile.getFullPathName(), folder.getChildFile ("x.toprog").getFullPathName(), "--program", "301" });
+    std::tie (status, output) = runTool ({ "convert", libraryFile.getFullPathName(),
+                                           folder.getChildFile ("x.toprog").getFullPathName(), "--program", "301" });
     EXPECT_EQ (status, 2);
-    std::tie (status, output) = runTool ({ "convert", programFile.getFullPathName(), folder.getChildFile ("y.toprog").getFullPathName(), "--program", "2" });
+    std::tie (status, output) = runTool ({ "convert", programFile.getFullPathName(),
+                                           folder.getChildFile ("y.toprog").getFullPathName(), "--program", "2" });
     EXPECT_EQ (status, 2);
     EXPECT_FALSE (folder.getChildFile ("x.toprog").exists());
     EXPECT_FALSE (folder.getChildFile ("y.toprog").exists());
@@ -165,9 +174,10 @@ TEST (Cli, CraftedAndDamagedFilesEndWithTheReadErrorText)
             { "Prog_001.prog_bin", binary },
             { "Prog_001.prog_info", tarnombi::test::textBlock (information) },
             { "FileInformation.xml",
-              tarnombi::test::textBlock ("<OmbiMSLibrarian_Data><Product>TarnOMBI</Product><Contents><ProgramData><Information>"
-                                         "Prog_001.prog_info</Information><ProgramBinary>Prog_001.prog_bin</ProgramBinary>"
-                                         "</ProgramData></Contents></OmbiMSLibrarian_Data>") },
+              tarnombi::test::textBlock (
+                  "<OmbiMSLibrarian_Data><Product>TarnOMBI</Product><Contents><ProgramData><Information>"
+                  "Prog_001.prog_info</Information><ProgramBinary>Prog_001.prog_bin</ProgramBinary>"
+                  "</ProgramData></Contents></OmbiMSLibrarian_Data>") },
         };
     };
     const auto deep = juce::String::repeatedString ("<a>", 100000);
@@ -178,9 +188,16 @@ TEST (Cli, CraftedAndDamagedFilesEndWithTheReadErrorText)
         int code;
     };
     const std::vector<Case> cases {
-        { "'/>' as text", tarnombi::test::makeArchive (programEntries ("<TarnOMBI_ProgramInformation><Programmer>" + juce::String::repeatedString ("/>", 200000) + deep)), 14 },
-        { "comment and CDATA holding end tags", tarnombi::test::makeArchive (programEntries ("<TarnOMBI_ProgramInformation><!-- </a> --><![CDATA[</a></a>]]>" + deep)), 14 },
-        { "attribute values holding '/>'", tarnombi::test::makeArchive (programEntries ("<TarnOMBI_ProgramInformation a='/>' b=\"/>\">" + deep)), 14 },
+        { "'/>' as text",
+          tarnombi::test::makeArchive (programEntries ("<TarnOMBI_ProgramInformation><Programmer>" +
+                                                       juce::String::repeatedString ("/>", 200000) + deep)),
+          14 },
+        { "comment and CDATA holding end tags",
+          tarnombi::test::makeArchive (
+              programEntries ("<TarnOMBI_ProgramInformation><!-- </a> --><![CDATA[</a></a>]]>" + deep)),
+          14 },
+        { "attribute values holding '/>'",
+          tarnombi::test::makeArchive (programEntries ("<TarnOMBI_ProgramInformation a='/>' b=\"/>\">" + deep)), 14 },
     };
     for (const auto& c : cases)
     {
@@ -193,7 +210,8 @@ TEST (Cli, CraftedAndDamagedFilesEndWithTheReadErrorText)
     }
 
     // A library whose stored program entry has one byte flipped: refused, and convert writes nothing.
-    auto entries = programEntries ("<TarnOMBI_ProgramInformation><Programmer>p</Programmer></TarnOMBI_ProgramInformation>");
+    auto entries =
+        programEntries ("<TarnOMBI_ProgramInformation><Programmer>p</Programmer></TarnOMBI_ProgramInformation>");
     for (const auto level : { 0, 5 })
     {
         auto archive = tarnombi::test::makeArchive (entries, level);
@@ -206,7 +224,8 @@ TEST (Cli, CraftedAndDamagedFilesEndWithTheReadErrorText)
         EXPECT_TRUE (output.contains (x38200_file::getReadErrorString (6))) << level << ": " << output;
 
         const auto target = folder.getChildFile ("converted.tolib");
-        const auto [convertStatus, convertOutput] = runTool ({ "convert", damaged.getFullPathName(), target.getFullPathName() });
+        const auto [convertStatus, convertOutput] =
+            runTool ({ "convert", damaged.getFullPathName(), target.getFullPathName() });
         EXPECT_NE (convertStatus, 0) << level;
         EXPECT_TRUE (convertOutput.contains (x38200_file::getReadErrorString (6))) << level << ": " << convertOutput;
         EXPECT_FALSE (target.exists()) << level;

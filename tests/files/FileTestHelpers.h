@@ -26,7 +26,8 @@ inline x38200_data::LibraryData makeSampleLibrary (int seed = 1)
         auto& program = library.getProgramData (i);
         program.copyFromNativeData (raw);
         program.information.programmer = i % 7 == 0 ? juce::String() : "Programmer " + juce::String (i);
-        program.information.comment = juce::String::fromUTF8 ("Kommentar \xc3\xa4 \xe9\x9f\xb3 <&> ") + juce::String (i * seed);
+        program.information.comment =
+            juce::String::fromUTF8 ("Kommentar \xc3\xa4 \xe9\x9f\xb3 <&> ") + juce::String (i * seed);
     }
     for (int bank = 0; bank < x38200_data::FavoriteData::NumBanks; ++bank)
         for (int slot = 0; slot < x38200_data::FavoriteData::NumSlots; ++slot)
@@ -56,7 +57,7 @@ inline void writeWholeFile (const juce::File& file, const juce::MemoryBlock& byt
 {
     file.deleteFile();
     juce::FileOutputStream out (file);
-    if (! bytes.isEmpty())
+    if (!bytes.isEmpty())
         out.write (bytes.getData(), bytes.getSize());
 }
 
@@ -71,7 +72,7 @@ inline juce::MemoryBlock readWholeFile (const juce::File& file)
 inline std::pair<int, juce::String> runProgram (const juce::StringArray& arguments)
 {
     juce::ChildProcess process;
-    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (!process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return { -1, {} };
     const auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);

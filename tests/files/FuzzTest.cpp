@@ -24,9 +24,15 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& original, juce::Random& rando
         const auto position = random.nextInt (size);
         switch (random.nextInt (6))
         {
-            case 0: bytes[(size_t) position] = (char) random.nextInt (256); break;
-            case 1: bytes[(size_t) position] ^= (char) (1 << random.nextInt (8)); break;
-            case 2: bytes.removeSection ((size_t) position, (size_t) juce::jmin (size - position, 1 + random.nextInt (64))); break;
+            case 0:
+                bytes[(size_t) position] = (char) random.nextInt (256);
+                break;
+            case 1:
+                bytes[(size_t) position] ^= (char) (1 << random.nextInt (8));
+                break;
+            case 2:
+                bytes.removeSection ((size_t) position, (size_t) juce::jmin (size - position, 1 + random.nextInt (64)));
+                break;
             case 3:
             {
                 juce::MemoryBlock inserted ((size_t) (1 + random.nextInt (16)));
@@ -35,7 +41,9 @@ juce::MemoryBlock mutate (const juce::MemoryBlock& original, juce::Random& rando
                 bytes.insert (inserted.getData(), inserted.getSize(), (size_t) position);
                 break;
             }
-            case 4: bytes.setSize ((size_t) position); break;
+            case 4:
+                bytes.setSize ((size_t) position);
+                break;
             default:
             {
                 // Large values in likely size fields.
@@ -84,7 +92,8 @@ TEST (Fuzz, MutatedLibraryFilesNeverCrash)
 TEST (Fuzz, MutatedOlderEditorFilesNeverCrash)
 {
     using namespace tarnombi::test;
-    const auto seed = timbrixFile ({ timbrixGlobal(), timbrixProgramSet (300, 40), timbrixBlock ("x", juce::MemoryBlock (9, true)) });
+    const auto seed =
+        timbrixFile ({ timbrixGlobal(), timbrixProgramSet (300, 40), timbrixBlock ("x", juce::MemoryBlock (9, true)) });
     const auto file = makeTemporaryFolder ("fuzz-timbrix").getChildFile ("mutated.X38200_all");
     juce::Random random (777);
     for (int round = 0; round < 400; ++round)

@@ -1,9 +1,9 @@
 // The readers and writers of library, program and preset files, the extension
 // checker, the error texts, and saving that never destroys the previous file.
 
+#include "file/LibraryFiles.h"
 #include "FileTestHelpers.h"
 #include "common/CPXRResource.h"
-#include "file/LibraryFiles.h"
 #include "file/ZipLibraryFile.h"
 #include "support/TestSupport.h"
 
@@ -78,19 +78,29 @@ TEST (LibraryFiles, ExtensionChecker)
     EXPECT_FALSE (checker.hasExtension (juce::File ("/tmp/bank.toprog")));
     EXPECT_EQ (checker.getFileWithExtension (juce::File ("/tmp/x/Bank.txt")).getFullPathName(), "/tmp/x/Bank.tolib");
     EXPECT_EQ (checker.getFileWithExtension (juce::File ("/tmp/x/Bank")).getFullPathName(), "/tmp/x/Bank.tolib");
-    EXPECT_EQ (file::FileExtensionChecker (".X38200_all").getFileWithExtension (juce::File ("/a/b.c.d")).getFullPathName(),
-               "/a/b.c.X38200_all");
+    EXPECT_EQ (
+        file::FileExtensionChecker (".X38200_all").getFileWithExtension (juce::File ("/a/b.c.d")).getFullPathName(),
+        "/a/b.c.X38200_all");
 }
 
 TEST (LibraryFiles, ErrorKeysAndTexts)
 {
-    const char* readKeys[] = { "ReadErrorNoError", "ReadErrorOpenFile", "ReadErrorInvalidType", "ReadErrorReadData",
-                               "ReadErrorInvalidProgramNumber", "ReadErrorDifferentTargetDevice",
-                               "ReadErrorFailedToUncompressZipFile", "ReadErrorFailedToParseXmlDocument",
-                               "ReadErrorInvalidXmlDocument", "ReadErrorFavoriteDataMissing",
-                               "ReadErrorProgramDataMissing", "ReadErrorPresetInformationMissing",
-                               "ReadErrorFailedToReadFavoriteData", "ReadErrorFailedToReadProgramBinary",
-                               "ReadErrorFailedToReadProgramInformation", "ReadErrorFailedToReadPresetInformation",
+    const char* readKeys[] = { "ReadErrorNoError",
+                               "ReadErrorOpenFile",
+                               "ReadErrorInvalidType",
+                               "ReadErrorReadData",
+                               "ReadErrorInvalidProgramNumber",
+                               "ReadErrorDifferentTargetDevice",
+                               "ReadErrorFailedToUncompressZipFile",
+                               "ReadErrorFailedToParseXmlDocument",
+                               "ReadErrorInvalidXmlDocument",
+                               "ReadErrorFavoriteDataMissing",
+                               "ReadErrorProgramDataMissing",
+                               "ReadErrorPresetInformationMissing",
+                               "ReadErrorFailedToReadFavoriteData",
+                               "ReadErrorFailedToReadProgramBinary",
+                               "ReadErrorFailedToReadProgramInformation",
+                               "ReadErrorFailedToReadPresetInformation",
                                "ReadErrorFailedToImportPresetData" };
     ASSERT_EQ ((int) std::size (readKeys), (int) NumReadErrors);
     for (int code = 0; code < NumReadErrors; ++code)
@@ -99,7 +109,8 @@ TEST (LibraryFiles, ErrorKeysAndTexts)
         EXPECT_EQ (getReadErrorString (code), getLocalizedString (readKeys[code]));
     }
 
-    const char* writeKeys[] = { "WriteErrorNoError", "WriteErrorDeleteFile", "WriteErrorOpenFile", "WriteErrorWriteData" };
+    const char* writeKeys[] = { "WriteErrorNoError", "WriteErrorDeleteFile", "WriteErrorOpenFile",
+                                "WriteErrorWriteData" };
     for (int code = 0; code < NumWriteErrors; ++code)
     {
         EXPECT_EQ (getWriteErrorKey (code), writeKeys[code]);
@@ -134,13 +145,16 @@ TEST (LibraryFiles, SavingNeverDestroysThePreviousFile)
     const auto saved = tarnombi::test::readWholeFile (target);
 
     // A write that fails half-way leaves the old file byte for byte and no stray file.
-    const auto result = file::replaceFileSafely (target, [] (juce::OutputStream& out) {
-        out.writeString ("half of a file");
-        return false;
-    });
+    const auto result = file::replaceFileSafely (target,
+                                                 [] (juce::OutputStream& out)
+                                                 {
+                                                     out.writeString ("half of a file");
+                                                     return false;
+                                                 });
     EXPECT_EQ (result, WriteErrorWriteData);
     EXPECT_EQ (tarnombi::test::readWholeFile (target), saved);
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               1);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 
     // A folder in the way cannot be replaced; a missing folder cannot be written into.
@@ -148,7 +162,8 @@ TEST (LibraryFiles, SavingNeverDestroysThePreviousFile)
     directory.createDirectory();
     EXPECT_EQ (LibraryFileWriter (library).writeToFile (directory), WriteErrorDeleteFile);
     EXPECT_TRUE (directory.isDirectory());
-    EXPECT_EQ (LibraryFileWriter (library).writeToFile (folder.getChildFile ("missing/bank.tolib")), WriteErrorOpenFile);
+    EXPECT_EQ (LibraryFileWriter (library).writeToFile (folder.getChildFile ("missing/bank.tolib")),
+               WriteErrorOpenFile);
 
     // Writing through a link replaces the file it points at.
     const auto link = folder.getChildFile ("link.tolib");

@@ -1,13 +1,13 @@
 // The preset folder: importing, replacing by data ID, safe file names, the index, and
 // the factory preset at start-up.
 
+#include "file/PresetFileManager.h"
 #include "FileTestHelpers.h"
 #include "application/FileAccessProcessor.h"
 #include "common/PreferencesData.h"
 #include "data/DataCenter.h"
 #include "data/parameter/DescriptorTables.h"
 #include "file/LibraryFiles.h"
-#include "file/PresetFileManager.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,10 @@ void startWithEmptyPresetFolder()
 {
     if (PresetFileManager::exists())
         delete &PresetFileManager::instance();
-    x38200_preferences::PreferencesData::instance().getPreferencesFolder().getChildFile ("Preset Data").deleteRecursively();
+    x38200_preferences::PreferencesData::instance()
+        .getPreferencesFolder()
+        .getChildFile ("Preset Data")
+        .deleteRecursively();
 }
 
 // The next start of the program: the manager is made again from the saved index.
@@ -58,7 +61,8 @@ TEST (PresetFileManager, ImportAddsAndReplacesByDataIDIgnoringCase)
     startWithEmptyPresetFolder();
     auto& manager = PresetFileManager::instance();
     EXPECT_EQ (manager.getNumPresetFiles(), 0);
-    EXPECT_EQ (manager.getPresetFolder(), x38200_preferences::PreferencesData::instance().getPreferencesFolder().getChildFile ("Preset Data"));
+    EXPECT_EQ (manager.getPresetFolder(),
+               x38200_preferences::PreferencesData::instance().getPreferencesFolder().getChildFile ("Preset Data"));
 
     ASSERT_TRUE (manager.importPresetFile (writePreset ("MyPreset", "first")));
     ASSERT_EQ (manager.getNumPresetFiles(), 1);
@@ -120,7 +124,9 @@ TEST (PresetFileManager, DataIDsBecomeSafeFileNamesInsideTheFolder)
     auto& manager = PresetFileManager::instance();
     const auto folder = manager.getPresetFolder();
 
-    const juce::String ids[] = { "../../escape", "a/b", "a_b", "..", "", "with:colon*?", juce::String::repeatedString ("long", 100) };
+    const juce::String ids[] = {
+        "../../escape", "a/b", "a_b", "..", "", "with:colon*?", juce::String::repeatedString ("long", 100)
+    };
     for (const auto& id : ids)
         ASSERT_TRUE (manager.importPresetFile (writePreset (id, id))) << id;
 
@@ -173,7 +179,8 @@ TEST (PresetFileManager, ImportsFromMemoryUseTheirOwnTemporaryFile)
 TEST (PresetFileManager, BrokenIndexStartsEmpty)
 {
     startWithEmptyPresetFolder();
-    const auto folder = x38200_preferences::PreferencesData::instance().getPreferencesFolder().getChildFile ("Preset Data");
+    const auto folder =
+        x38200_preferences::PreferencesData::instance().getPreferencesFolder().getChildFile ("Preset Data");
     folder.createDirectory();
     folder.getChildFile ("PresetFileInformation.xml").replaceWithText ("<not xml");
 
@@ -228,22 +235,25 @@ TEST (PresetFileManager, FactoryPresetIsImportedOnceIntoAnEmptyFolder)
         const auto* record = &preset.getProgramData (i).rawData;
         for (std::int16_t mainID = 0; mainID < userparameter::NumProgramAreas; ++mainID)
         {
-            for (std::int16_t subID = 0; subID < userparameter::descriptor::ProgramDescriptorTables[mainID].numRows; ++subID)
+            for (std::int16_t subID = 0; subID < userparameter::descriptor::ProgramDescriptorTables[mainID].numRows;
+                 ++subID)
             {
                 UserParameterDescriptor descriptor;
                 const UserParameterID id { mainID, subID };
-                if (! userparameter::descriptor::GetDescriptor (record, id, descriptor) || descriptor.byteCount == 0)
+                if (!userparameter::descriptor::GetDescriptor (record, id, descriptor) || descriptor.byteCount == 0)
                     continue;
                 const auto value = userparameter::descriptor::GetParameter (record->bytes, id, descriptor);
                 EXPECT_TRUE (value >= descriptor.minimum && value <= descriptor.maximum)
-                    << "program " << i << " main " << mainID << " sub " << subID << " (" << descriptor.name << ") = " << value;
+                    << "program " << i << " main " << mainID << " sub " << subID << " (" << descriptor.name
+                    << ") = " << value;
             }
         }
     }
 
     // The embedded copy is the committed file.
-    EXPECT_EQ (tarnombi::test::readWholeFile (installed),
-               tarnombi::test::readWholeFile (juce::File (TARNOMBI_SOURCE_DIR "/resources/embedded/FactoryPreset.topreset")));
+    EXPECT_EQ (
+        tarnombi::test::readWholeFile (installed),
+        tarnombi::test::readWholeFile (juce::File (TARNOMBI_SOURCE_DIR "/resources/embedded/FactoryPreset.topreset")));
 
     // After the user removed every preset, the next start installs it again.
     startWithEmptyPresetFolder();
@@ -269,7 +279,8 @@ TEST (PresetFileManager, ReloadStopsAtTheFirstBrokenFile)
     EXPECT_EQ (presets.getNumPresetData(), 0);
 
     // Importing a file that is no preset reports code 16.
-    EXPECT_EQ (processor.executeImportPreset (juce::File ("/nonexistent.topreset")), x38200_file::ReadErrorFailedToImportPresetData);
+    EXPECT_EQ (processor.executeImportPreset (juce::File ("/nonexistent.topreset")),
+               x38200_file::ReadErrorFailedToImportPresetData);
     // Importing a good one replaces the broken copy and reloads both.
     EXPECT_EQ (processor.executeImportPreset (writePreset ("FIRST", "1 again")), 0);
     ASSERT_EQ (presets.getNumPresetData(), 2);

@@ -3,10 +3,10 @@
 #include "FileTestHelpers.h"
 #include "TimbrixFixtures.h"
 
-#include <juce_cryptography/juce_cryptography.h>
 #include "file/LibraryFiles.h"
 #include "file/TimbrixEditorLibraryDataImporter.h"
 #include "support/TestSupport.h"
+#include <juce_cryptography/juce_cryptography.h>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ void expectProgramsFromFile (const x38200_data::LibraryData& library)
 TEST (TimbrixEditorImport, BlocksInAnyOrderImportCompletely)
 {
     x38200_data::LibraryData library;
-    const auto file = timbrixFile ({ timbrixGlobal (100), timbrixBlock ("Unknown", juce::MemoryBlock (77, true)), timbrixProgramSet() });
+    const auto file = timbrixFile (
+        { timbrixGlobal (100), timbrixBlock ("Unknown", juce::MemoryBlock (77, true)), timbrixProgramSet() });
     ASSERT_EQ (importBlock (file, library), 0);
     expectProgramsFromFile (library);
     EXPECT_EQ (library.favoriteData.getFavoriteData (0, 0), 100);
@@ -69,7 +70,7 @@ TEST (TimbrixEditorImport, TextFieldsAreEightBitAndMayFillTheirField)
 {
     juce::MemoryBlock data (536, true);
     putText (data, 384, "ABCDEFGHIJKLMNOPQRSTUVWX"); // 24 bytes, no terminator
-    data[408] = (char) 0xE9;                          // one 8-bit character
+    data[408] = (char) 0xE9;                         // one 8-bit character
     juce::MemoryBlock programs;
     for (int i = 0; i < 300; ++i)
     {
@@ -77,7 +78,10 @@ TEST (TimbrixEditorImport, TextFieldsAreEightBitAndMayFillTheirField)
         programs.append (block.getData(), block.getSize());
     }
     x38200_data::LibraryData library;
-    ASSERT_EQ (importBlock (timbrixFile ({ timbrixBlock ("38200PrgS", programs, 300), timbrixGlobal(), timbrixGlobal() }), library), 0);
+    ASSERT_EQ (
+        importBlock (timbrixFile ({ timbrixBlock ("38200PrgS", programs, 300), timbrixGlobal(), timbrixGlobal() }),
+                     library),
+        0);
     EXPECT_EQ (library.getProgramData (5).information.programmer, "ABCDEFGHIJKLMNOPQRSTUVWX");
     EXPECT_EQ (library.getProgramData (5).information.comment, juce::String::charToString ((juce::juce_wchar) 0xE9));
 }
@@ -100,16 +104,28 @@ TEST (TimbrixEditorImport, RefusedFiles)
     };
     const std::vector<Case> cases {
         { "header count 2", timbrixFile ({ timbrixProgramSet(), timbrixGlobal(), timbrixBlock ("x", {}) }, 2), 2 },
-        { "wrong file identifier", [&] { auto c = good; c.copyFrom ("38200AllX", 0, 9); return c; }(), 2 },
+        { "wrong file identifier",
+          [&]
+          {
+              auto c = good;
+              c.copyFrom ("38200AllX", 0, 9);
+              return c;
+          }(),
+          2 },
         { "program set of 299", timbrixFile ({ timbrixProgramSet (299), timbrixGlobal(), timbrixBlock ("x", {}) }), 4 },
         { "wrong program identifier", timbrixFile ({ wrongProgramId, timbrixGlobal(), timbrixBlock ("x", {}) }), 2 },
         { "only two top-level blocks", timbrixFile ({ timbrixProgramSet(), timbrixGlobal() }), 2 },
         { "header only", headerOnly, 2 },
         { "shorter than a header", shortHeader, 2 },
         { "empty file", {}, 2 },
-        { "program set declares fewer programs than present", timbrixFile ({ timbrixProgramSet (300, 0, 299), timbrixGlobal(), timbrixBlock ("x", {}) }), 2 },
-        { "global block shorter than its record", timbrixFile ({ timbrixBlock ("38200GlbD", juce::MemoryBlock (100, true)), timbrixProgramSet(), timbrixBlock ("x", {}) }), 2 },
-        { "block with a negative size", timbrixFile ({ timbrixHeader ("x", -64, 0), timbrixProgramSet(), timbrixGlobal() }), 2 },
+        { "program set declares fewer programs than present",
+          timbrixFile ({ timbrixProgramSet (300, 0, 299), timbrixGlobal(), timbrixBlock ("x", {}) }), 2 },
+        { "global block shorter than its record",
+          timbrixFile ({ timbrixBlock ("38200GlbD", juce::MemoryBlock (100, true)), timbrixProgramSet(),
+                         timbrixBlock ("x", {}) }),
+          2 },
+        { "block with a negative size",
+          timbrixFile ({ timbrixHeader ("x", -64, 0), timbrixProgramSet(), timbrixGlobal() }), 2 },
     };
     for (const auto& c : cases)
     {
@@ -125,6 +141,10 @@ TEST (TimbrixEditorImport, RefusedFiles)
     }
 
     x38200_data::LibraryData library;
-    EXPECT_EQ (x38200_file::TimbrixEditorLibraryDataImporter (library).readFromFile (juce::File ("/nonexistent/a.X38200_all")), 1);
-    EXPECT_EQ (x38200_file::TimbrixEditorLibraryDataImporter (library).readFromFile (makeTemporaryFolder ("dir.X38200_all")), 1);
+    EXPECT_EQ (
+        x38200_file::TimbrixEditorLibraryDataImporter (library).readFromFile (juce::File ("/nonexistent/a.X38200_all")),
+        1);
+    EXPECT_EQ (
+        x38200_file::TimbrixEditorLibraryDataImporter (library).readFromFile (makeTemporaryFolder ("dir.X38200_all")),
+        1);
 }

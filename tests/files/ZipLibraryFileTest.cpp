@@ -1,10 +1,10 @@
 // The zip archive of library, program and preset files: round trips, the layout as
 // an independent zip reader sees it, archives made by other tools, and every read code.
 
+#include "file/ZipLibraryFile.h"
 #include "FileTestHelpers.h"
 #include "data/InformationXml.h"
 #include "file/LibraryFiles.h"
-#include "file/ZipLibraryFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,14 @@ juce::File writeBlock (const juce::String& name, const juce::MemoryBlock& block)
 juce::String indexText (const juce::String& body, const juce::String& product = "TarnOMBI",
                         const juce::String& root = "OmbiMSLibrarian_Data")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">"
-           + (product.isEmpty() ? juce::String() : "<Product>" + product + "</Product>") + body + "</" + root + ">";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">" +
+           (product.isEmpty() ? juce::String() : "<Product>" + product + "</Product>") + body + "</" + root + ">";
 }
 
 juce::String programItem (const juce::String& base)
 {
-    return "<ProgramData><Information>" + base + ".prog_info</Information><ProgramBinary>" + base
-           + ".prog_bin</ProgramBinary></ProgramData>";
+    return "<ProgramData><Information>" + base + ".prog_info</Information><ProgramBinary>" + base +
+           ".prog_bin</ProgramBinary></ProgramData>";
 }
 
 juce::MemoryBlock programBinary (size_t size, std::uint8_t fill = 0x41)
@@ -48,8 +48,8 @@ juce::MemoryBlock programBinary (size_t size, std::uint8_t fill = 0x41)
 
 juce::MemoryBlock programInfo (const juce::String& programmer)
 {
-    return textBlock ("<TarnOMBI_ProgramInformation><Programmer>" + programmer
-                      + "</Programmer><Comment/></TarnOMBI_ProgramInformation>");
+    return textBlock ("<TarnOMBI_ProgramInformation><Programmer>" + programmer +
+                      "</Programmer><Comment/></TarnOMBI_ProgramInformation>");
 }
 
 const juce::String favoritesText = "<TarnOMBI_Favorite><Bank><Data>7</Data></Bank></TarnOMBI_Favorite>";
@@ -227,7 +227,8 @@ with open(sys.argv[3], "wb") as f:
 )PY";
     const auto repacked = folder.getChildFile ("python.tolib");
     const auto streamed = folder.getChildFile ("streamed.tolib");
-    const auto [status, output] = runPython (script, { ours.getFullPathName(), repacked.getFullPathName(), streamed.getFullPathName() });
+    const auto [status, output] =
+        runPython (script, { ours.getFullPathName(), repacked.getFullPathName(), streamed.getFullPathName() });
     ASSERT_EQ (status, 0) << output;
 
     for (const auto& file : { repacked, streamed })
@@ -240,10 +241,13 @@ with open(sys.argv[3], "wb") as f:
     // And the zip command-line tool.
     const auto extracted = folder.getChildFile ("extracted");
     extracted.createDirectory();
-    ASSERT_EQ (tarnombi::test::runProgram ({ "unzip", "-q", ours.getFullPathName(), "-d", extracted.getFullPathName() }).first, 0);
+    ASSERT_EQ (
+        tarnombi::test::runProgram ({ "unzip", "-q", ours.getFullPathName(), "-d", extracted.getFullPathName() }).first,
+        0);
     const auto zipped = folder.getChildFile ("zipped.tolib");
     const auto [zipStatus, zipOutput] = tarnombi::test::runProgram (
-        { "sh", "-c", "cd '" + extracted.getFullPathName() + "' && zip -q -9 -r '" + zipped.getFullPathName() + "' ." });
+        { "sh", "-c",
+          "cd '" + extracted.getFullPathName() + "' && zip -q -9 -r '" + zipped.getFullPathName() + "' ." });
     ASSERT_EQ (zipStatus, 0) << zipOutput;
     x38200_data::LibraryData read;
     EXPECT_EQ (LibraryFileReader (read).readFromFile (zipped), 0);
@@ -254,11 +258,13 @@ TEST (ZipLibraryFile, EveryReadCodeHasAFixture)
 {
     const auto favorites = textBlock (favoritesText);
     const auto preset = textBlock (presetText);
-    const auto goodProgram = [] (const juce::String& base) {
+    const auto goodProgram = [] (const juce::String& base)
+    {
         return std::vector<std::pair<juce::String, juce::MemoryBlock>> { { base + ".prog_bin", programBinary (320) },
                                                                          { base + ".prog_info", programInfo ("p") } };
     };
-    auto withIndex = [] (std::vector<std::pair<juce::String, juce::MemoryBlock>> entries, const juce::String& index) {
+    auto withIndex = [] (std::vector<std::pair<juce::String, juce::MemoryBlock>> entries, const juce::String& index)
+    {
         entries.push_back ({ "FileInformation.xml", textBlock (index) });
         return entries;
     };
@@ -287,25 +293,40 @@ TEST (ZipLibraryFile, EveryReadCodeHasAFixture)
 
     const std::vector<Case> cases {
         { "complete archive", makeArchive (withIndex (entriesWithProgram, indexText (fullBody))), 0 },
-        { "product as a substring", makeArchive (withIndex (entriesWithProgram, indexText (fullBody, "TarnOMBI Sound Librarian"))), 0 },
-        { "program binary longer than 320 bytes", makeArchive (withIndex (longBinary, indexText (contents (programItem ("Prog_000"))))), 0 },
+        { "product as a substring",
+          makeArchive (withIndex (entriesWithProgram, indexText (fullBody, "TarnOMBI Sound Librarian"))), 0 },
+        { "program binary longer than 320 bytes",
+          makeArchive (withIndex (longBinary, indexText (contents (programItem ("Prog_000"))))), 0 },
         { "other product", makeArchive (withIndex (entriesWithProgram, indexText (fullBody, "Other"))), 5 },
         { "no entries at all", makeArchive ({}), 6 },
         { "folder entry", makeArchive (withIndex ({ { "folder/", {} } }, indexText (fullBody))), 6 },
-        { "index nested far too deeply", makeArchive ({ { "FileInformation.xml", textBlock (juce::String::repeatedString ("<a>", 300000)) } }), 7 },
+        { "index nested far too deeply",
+          makeArchive ({ { "FileInformation.xml", textBlock (juce::String::repeatedString ("<a>", 300000)) } }), 7 },
         { "index is not XML", makeArchive ({ { "FileInformation.xml", textBlock ("not < xml") } }), 7 },
         { "no index entry", makeArchive (entriesWithProgram), 7 },
         { "wrong root", makeArchive (withIndex (entriesWithProgram, indexText (fullBody, "TarnOMBI", "Other"))), 8 },
         { "no Product", makeArchive (withIndex (entriesWithProgram, indexText (fullBody, {}))), 8 },
         { "no Contents", makeArchive (withIndex (entriesWithProgram, indexText ({}))), 8 },
-        { "favorite entry missing", makeArchive (withIndex (goodProgram ("Prog_000"), indexText (contents (favoriteItem)))), 9 },
-        { "program entry missing", makeArchive (withIndex ({ { "Prog_000.prog_bin", programBinary (320) } }, indexText (contents (programItem ("Prog_000"))))), 10 },
+        { "favorite entry missing",
+          makeArchive (withIndex (goodProgram ("Prog_000"), indexText (contents (favoriteItem)))), 9 },
+        { "program entry missing",
+          makeArchive (withIndex ({ { "Prog_000.prog_bin", programBinary (320) } },
+                                  indexText (contents (programItem ("Prog_000"))))),
+          10 },
         { "preset information missing", makeArchive (withIndex ({}, indexText (contents (presetItem)))), 11 },
-        { "favorite document nested far too deeply", makeArchive (withIndex ({ { "FavoriteData.fav_data", textBlock (juce::String::repeatedString ("<b/><a>", 100000)) } }, indexText (contents (favoriteItem)))), 12 },
-        { "favorite document rejected", makeArchive (withIndex ({ { "FavoriteData.fav_data", preset } }, indexText (contents (favoriteItem)))), 12 },
-        { "program binary of 319 bytes", makeArchive (withIndex (shortBinary, indexText (contents (programItem ("Prog_000"))))), 13 },
-        { "program information rejected", makeArchive (withIndex (badInfo, indexText (contents (programItem ("Prog_000"))))), 14 },
-        { "preset information rejected", makeArchive (withIndex ({ { "PresetInformation.xml", favorites } }, indexText (contents (presetItem)))), 15 },
+        { "favorite document nested far too deeply",
+          makeArchive (
+              withIndex ({ { "FavoriteData.fav_data", textBlock (juce::String::repeatedString ("<b/><a>", 100000)) } },
+                         indexText (contents (favoriteItem)))),
+          12 },
+        { "favorite document rejected",
+          makeArchive (withIndex ({ { "FavoriteData.fav_data", preset } }, indexText (contents (favoriteItem)))), 12 },
+        { "program binary of 319 bytes",
+          makeArchive (withIndex (shortBinary, indexText (contents (programItem ("Prog_000"))))), 13 },
+        { "program information rejected",
+          makeArchive (withIndex (badInfo, indexText (contents (programItem ("Prog_000"))))), 14 },
+        { "preset information rejected",
+          makeArchive (withIndex ({ { "PresetInformation.xml", favorites } }, indexText (contents (presetItem)))), 15 },
     };
 
     for (const auto& c : cases)
@@ -319,14 +340,17 @@ TEST (ZipLibraryFile, EveryReadCodeHasAFixture)
 TEST (ZipLibraryFile, ProgramsFollowTheIndexOrderAndSkipIncompleteItems)
 {
     std::vector<std::pair<juce::String, juce::MemoryBlock>> entries {
-        { "Prog_000.prog_bin", programBinary (320, 0x30) }, { "Prog_000.prog_info", programInfo ("zero") },
-        { "Prog_001.prog_bin", programBinary (320, 0x31) }, { "Prog_001.prog_info", programInfo ("one") },
+        { "Prog_000.prog_bin", programBinary (320, 0x30) },
+        { "Prog_000.prog_info", programInfo ("zero") },
+        { "Prog_001.prog_bin", programBinary (320, 0x31) },
+        { "Prog_001.prog_info", programInfo ("one") },
         { "Unlisted.bin", programBinary (5) },
     };
-    entries.push_back ({ "FileInformation.xml",
-                         textBlock (indexText ("<Contents NumProgramData=\"99\">" + programItem ("Prog_001")
-                                               + "<ProgramData><Information>Prog_000.prog_info</Information></ProgramData>"
-                                               + "<Unknown/>" + programItem ("Prog_000") + "</Contents>")) });
+    entries.push_back (
+        { "FileInformation.xml",
+          textBlock (indexText ("<Contents NumProgramData=\"99\">" + programItem ("Prog_001") +
+                                "<ProgramData><Information>Prog_000.prog_info</Information></ProgramData>" +
+                                "<Unknown/>" + programItem ("Prog_000") + "</Contents>")) });
     ZipLibraryFileReader reader (writeBlock ("order.zip", makeArchive (entries)));
     ASSERT_EQ (reader.readFromFile(), 0);
     ASSERT_EQ (reader.getNumProgramData(), 2);
@@ -414,7 +438,9 @@ TEST (ZipLibraryFile, ArchivesThatInflateBeyondTheLimitAreRefused)
 {
     // Two entries of 40 MiB zeros each: every single entry is honest, the total is not allowed.
     juce::MemoryBlock zeros (40 * 1024 * 1024, true);
-    const auto archive = makeArchive ({ { "a.bin", zeros }, { "b.bin", zeros }, { "FileInformation.xml", textBlock (indexText ("<Contents/>")) } }, 1);
+    const auto archive = makeArchive (
+        { { "a.bin", zeros }, { "b.bin", zeros }, { "FileInformation.xml", textBlock (indexText ("<Contents/>")) } },
+        1);
     EXPECT_LT (archive.getSize(), (size_t) 1024 * 1024);
 
     file::MemoryBasedZipUncompressor uncompressor (writeBlock ("bomb.zip", archive));
@@ -426,7 +452,8 @@ TEST (ZipLibraryFile, ArchivesThatInflateBeyondTheLimitAreRefused)
 
 TEST (ZipLibraryFile, UncompressorEntryAccess)
 {
-    const auto archive = makeArchive ({ { "b.txt", textBlock ("bee") }, { "a.txt", textBlock ("ay") }, { "a.txt", textBlock ("second") } }, 0);
+    const auto archive = makeArchive (
+        { { "b.txt", textBlock ("bee") }, { "a.txt", textBlock ("ay") }, { "a.txt", textBlock ("second") } }, 0);
     juce::MemoryInputStream stream (archive, false);
     file::MemoryBasedZipUncompressor uncompressor (stream);
     ASSERT_EQ (uncompressor.getNumEntries(), 3);
@@ -469,7 +496,9 @@ juce::MemoryBlock withDirectoryCrc (juce::MemoryBlock archive, const juce::Strin
 
 TEST (ZipLibraryFile, DamagedEntriesAndCraftedDocumentsAreRefusedWithTheirCode)
 {
-    const auto withIndex = [] (std::vector<std::pair<juce::String, juce::MemoryBlock>> entries, const juce::String& index) {
+    const auto withIndex =
+        [] (std::vector<std::pair<juce::String, juce::MemoryBlock>> entries, const juce::String& index)
+    {
         entries.push_back ({ "FileInformation.xml", textBlock (index) });
         return entries;
     };
@@ -504,20 +533,27 @@ TEST (ZipLibraryFile, DamagedEntriesAndCraftedDocumentsAreRefusedWithTheirCode)
     };
     const std::vector<Case> cases {
         { "stored entry with a flipped byte", stored, ReadErrorFailedToUncompressZipFile },
-        { "deflated entry whose checksum differs", withDirectoryCrc (goodBytes, "Prog_005.prog_bin", 0x12345678), ReadErrorFailedToUncompressZipFile },
-        { "index whose checksum differs", withDirectoryCrc (goodBytes, "FileInformation.xml", 0), ReadErrorFailedToUncompressZipFile },
+        { "deflated entry whose checksum differs", withDirectoryCrc (goodBytes, "Prog_005.prog_bin", 0x12345678),
+          ReadErrorFailedToUncompressZipFile },
+        { "index whose checksum differs", withDirectoryCrc (goodBytes, "FileInformation.xml", 0),
+          ReadErrorFailedToUncompressZipFile },
         { "program information with '/>' as text, then deep nesting",
-          makeArchive (withIndex ({ { "Prog_000.prog_bin", programBinary (320) },
-                                    { "Prog_000.prog_info", textBlock ("<TarnOMBI_ProgramInformation><Programmer>" + juce::String::repeatedString ("/>", 200000)
-                                                                       + juce::String::repeatedString ("<a>", 100000)) } },
-                                  indexText ("<Contents>" + programItem ("Prog_000") + "</Contents>"))),
+          makeArchive (
+              withIndex ({ { "Prog_000.prog_bin", programBinary (320) },
+                           { "Prog_000.prog_info", textBlock ("<TarnOMBI_ProgramInformation><Programmer>" +
+                                                              juce::String::repeatedString ("/>", 200000) +
+                                                              juce::String::repeatedString ("<a>", 100000)) } },
+                         indexText ("<Contents>" + programItem ("Prog_000") + "</Contents>"))),
           ReadErrorFailedToReadProgramInformation },
         { "index hiding elements in a comment, then deep nesting",
-          makeArchive ({ { "FileInformation.xml", textBlock ("<r><!-- </a></a> -->" + juce::String::repeatedString ("<a>", 10000)) } }),
+          makeArchive ({ { "FileInformation.xml",
+                           textBlock ("<r><!-- </a></a> -->" + juce::String::repeatedString ("<a>", 10000)) } }),
           ReadErrorFailedToParseXmlDocument },
         { "favorites with '/>' in an attribute, then deep nesting",
-          makeArchive (withIndex ({ { "FavoriteData.fav_data", textBlock ("<TarnOMBI_Favorite x='/>/>'>" + juce::String::repeatedString ("<a>", 10000)) } },
-                                  indexText ("<Contents><FavoriteData><File>FavoriteData.fav_data</File></FavoriteData></Contents>"))),
+          makeArchive (withIndex (
+              { { "FavoriteData.fav_data",
+                  textBlock ("<TarnOMBI_Favorite x='/>/>'>" + juce::String::repeatedString ("<a>", 10000)) } },
+              indexText ("<Contents><FavoriteData><File>FavoriteData.fav_data</File></FavoriteData></Contents>"))),
           ReadErrorFailedToReadFavoriteData },
     };
 
@@ -535,7 +571,8 @@ TEST (ZipLibraryFile, DamagedEntriesAndCraftedDocumentsAreRefusedWithTheirCode)
 
     // Python's reader names the damaged entry too.
     const auto damaged = writeBlock ("damaged.zip", stored);
-    const auto [status, output] = runPython ("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).testzip())", { damaged.getFullPathName() });
+    const auto [status, output] =
+        runPython ("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).testzip())", { damaged.getFullPathName() });
     EXPECT_EQ (status, 0);
     EXPECT_TRUE (output.contains ("Prog_005.prog_bin")) << output;
 }

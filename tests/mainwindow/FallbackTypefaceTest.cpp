@@ -1,6 +1,6 @@
-#include "common/CurrentLanguageModel.h"
-#include "application/LanguageAndFontSetup.h"
 #include "ui/widgets/FallbackTypeface.h"
+#include "application/LanguageAndFontSetup.h"
+#include "common/CurrentLanguageModel.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST_P (EveryCharacterDraws, JapaneseAndLatinInArialBothGetInk)
     startFonts (GetParam());
 
     const juce::Font arial ("Arial", 13.0f, juce::Font::plain);
-    const auto kana = juce::String::fromUTF8 ("\xe3\x81\x82"); // HIRAGANA A
+    const auto kana = juce::String::fromUTF8 ("\xe3\x81\x82");  // HIRAGANA A
     const auto kanji = juce::String::fromUTF8 ("\xe6\x97\xa5"); // the sun
     const auto japanese = kana + kanji;
     const auto latin = juce::String ("Prog 001");
@@ -83,18 +83,22 @@ TEST_P (EveryCharacterDraws, JapaneseAndLatinInArialBothGetInk)
     // Latin letters still come from the requested family (Liberation Sans stands in for Arial).
     auto typeface = arial.getTypefacePtr();
     ASSERT_NE (typeface, nullptr);
-    EXPECT_EQ (typeface->getName(), x38200_application::resolveFontFamily ("Arial", juce::Font::findAllTypefaceNames()));
+    EXPECT_EQ (typeface->getName(),
+               x38200_application::resolveFontFamily ("Arial", juce::Font::findAllTypefaceNames()));
 
     juce::PNGImageFormat png;
     juce::MemoryOutputStream out;
     png.writeImageToStream (line, out);
-    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("TARNOMBI_TEST_OUTPUT_DIR", {}); folder.isNotEmpty())
-        juce::File (folder).getChildFile (GetParam() == CurrentLanguageModel::Japanese ? "fallback-ja.png" : "fallback-en.png")
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("TARNOMBI_TEST_OUTPUT_DIR", {});
+        folder.isNotEmpty())
+        juce::File (folder)
+            .getChildFile (GetParam() == CurrentLanguageModel::Japanese ? "fallback-ja.png" : "fallback-en.png")
             .replaceWithData (out.getData(), out.getDataSize());
 }
 
 INSTANTIATE_TEST_SUITE_P (Languages, EveryCharacterDraws,
-                          ::testing::Values ((int) CurrentLanguageModel::English, (int) CurrentLanguageModel::Japanese));
+                          ::testing::Values ((int) CurrentLanguageModel::English,
+                                             (int) CurrentLanguageModel::Japanese));
 
 TEST (FallbackTypeface, CharacterMapsComeFromTheInstalledFamilies)
 {

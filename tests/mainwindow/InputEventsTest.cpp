@@ -42,8 +42,8 @@ TEST (InputEvents, AClickTakenIntoXlibsQueueIsHandledWithoutFurtherInput)
     // The click happens while this thread does not look at the connection...
     const auto centre = target.localPointToGlobal (target.getLocalBounds().getCentre());
     juce::ChildProcess xdotool;
-    ASSERT_TRUE (xdotool.start (juce::StringArray{"/usr/bin/xdotool", "mousemove", juce::String (centre.x),
-                                                  juce::String (centre.y), "click", "1"}));
+    ASSERT_TRUE (xdotool.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", juce::String (centre.x),
+                                                    juce::String (centre.y), "click", "1" }));
     ASSERT_TRUE (xdotool.waitForProcessToFinish (10000));
     ASSERT_EQ (xdotool.getExitCode(), 0u);
     // ...and a reply read afterwards (the pointer's position) takes it into Xlib's queue.

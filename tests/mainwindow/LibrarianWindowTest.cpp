@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <juce_graphics/juce_graphics.h>
 
 #include <csignal>
@@ -24,7 +23,8 @@ using namespace tarnombi::test;
 namespace
 {
 const juce::String english = "TarnOMBI Sound Librarian - ";
-const juce::String untitledJapanese = juce::String::fromUTF8 ("\xe5\x90\x8d\xe7\xa7\xb0\xe6\x9c\xaa\xe8\xa8\xad\xe5\xae\x9a");
+const juce::String untitledJapanese =
+    juce::String::fromUTF8 ("\xe5\x90\x8d\xe7\xa7\xb0\xe6\x9c\xaa\xe8\xa8\xad\xe5\xae\x9a");
 
 bool haveDisplay()
 {
@@ -57,11 +57,14 @@ juce::StringArray findWindows (const juce::String& titlePattern, int pid = 0)
 juce::String waitForWindow (const juce::String& titlePattern, int timeoutMs = 15000, int pid = 0)
 {
     juce::String id;
-    runMessageLoopUntil ([&] {
-        const auto ids = findWindows (titlePattern, pid);
-        id = ids.isEmpty() ? juce::String() : ids[0];
-        return id.isNotEmpty();
-    }, timeoutMs);
+    runMessageLoopUntil (
+        [&]
+        {
+            const auto ids = findWindows (titlePattern, pid);
+            id = ids.isEmpty() ? juce::String() : ids[0];
+            return id.isNotEmpty();
+        },
+        timeoutMs);
     return id;
 }
 
@@ -76,7 +79,8 @@ juce::Rectangle<int> geometryOf (const juce::String& id)
     juce::StringPairArray values;
     for (const auto& line : juce::StringArray::fromLines (xdotool ({ "getwindowgeometry", "--shell", id })))
         values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+             values["HEIGHT"].getIntValue() };
 }
 
 juce::String titleOf (const juce::String& id)
@@ -135,14 +139,15 @@ public:
     void storePreferences (const juce::String& entries)
     {
         preferencesFile (configFolder).getParentDirectory().createDirectory();
-        preferencesFile (configFolder).replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/>"
-                                                        + entries + "</PreferencesData>");
+        preferencesFile (configFolder)
+            .replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/>" + entries +
+                              "</PreferencesData>");
     }
 
     // Starts it and waits for its window; the window's id, or empty.
     juce::String start (const juce::String& lang = "en_US.UTF-8", const juce::StringArray& arguments = {})
     {
-        if (! preferencesFile (configFolder).existsAsFile())
+        if (!preferencesFile (configFolder).existsAsFile())
             storePreferences ({});
         runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare" });
 
@@ -155,11 +160,12 @@ public:
 
         juce::StringArray command { getBuiltProgram ("tarnombi-librarian").getFullPathName() };
         command.addArray (arguments);
-        const auto started = process.start (command, configFolder.getChildFile ("librarian-" + juce::String (++launches) + ".log"));
+        const auto started =
+            process.start (command, configFolder.getChildFile ("librarian-" + juce::String (++launches) + ".log"));
 
         ::setenv ("XDG_CONFIG_HOME", savedConfig.toRawUTF8(), 1);
         ::setenv ("LANG", savedLang.toRawUTF8(), 1);
-        if (! started)
+        if (!started)
             return {};
         return waitForWindow ("^TarnOMBI Sound Librarian - ", 15000, (int) process.getPid());
     }
@@ -182,7 +188,10 @@ public:
             process.stop();
     }
 
-    std::unique_ptr<juce::XmlElement> readPreferences() const { return juce::XmlDocument::parse (preferencesFile (configFolder)); }
+    std::unique_ptr<juce::XmlElement> readPreferences() const
+    {
+        return juce::XmlDocument::parse (preferencesFile (configFolder));
+    }
 
     juce::File configFolder;
     Process process;
@@ -201,7 +210,7 @@ class LibrarianWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! haveDisplay())
+        if (!haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
     }
 
@@ -256,8 +265,10 @@ TEST_F (LibrarianWindow, StoredBoundsAsATable)
     for (const auto& c : cases)
     {
         Librarian librarian ("stored-bounds");
-        librarian.storePreferences ("<MainWindowPositionX Value=\"" + juce::String (c.x) + "\"/><MainWindowPositionY Value=\"" + juce::String (c.y)
-                                    + "\"/><MainWindowWidth Value=\"" + juce::String (c.w) + "\"/><MainWindowHeight Value=\"" + juce::String (c.h) + "\"/>");
+        librarian.storePreferences ("<MainWindowPositionX Value=\"" + juce::String (c.x) +
+                                    "\"/><MainWindowPositionY Value=\"" + juce::String (c.y) +
+                                    "\"/><MainWindowWidth Value=\"" + juce::String (c.w) +
+                                    "\"/><MainWindowHeight Value=\"" + juce::String (c.h) + "\"/>");
         const auto id = librarian.start();
         ASSERT_TRUE (id.isNotEmpty()) << c.what;
         const auto bounds = geometryOf (id);
@@ -297,7 +308,11 @@ TEST_F (LibrarianWindow, TheFileMenuInBothLanguages)
         const auto bounds = geometryOf (id);
         xdotool ({ "mousemove", juce::String (bounds.getX() + 50), juce::String (bounds.getY() + 10), "click", "1" });
         // The menu is a window of its own that appears below the bar.
-        runMessageLoopUntil ([&] { return xdotool ({ "search", "--onlyvisible", "--name", "^$" }).isNotEmpty(); }, 3000);
+        runMessageLoopUntil (
+            [&] {
+                return xdotool ({ "search", "--onlyvisible", "--name", "^$" }).isNotEmpty();
+            },
+            3000);
         const auto shot = screenshot (c.screenshotName);
         EXPECT_TRUE (shot.existsAsFile());
         xdotool ({ "key", "Escape" });
@@ -356,7 +371,7 @@ TEST_F (LibrarianWindow, ShortcutKeysAndTheSavePrompt)
 // Enter save the library under that name with the librarian's extension.
 TEST_F (LibrarianWindow, TheDesktopsFileDialogSavesUnderTheTypedName)
 {
-    if (! juce::File ("/usr/bin/zenity").existsAsFile())
+    if (!juce::File ("/usr/bin/zenity").existsAsFile())
         GTEST_SKIP() << "zenity is not installed (scripts/test installs it)";
     const auto saved = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Live Set.tolib");
     saved.deleteFile();
@@ -386,10 +401,12 @@ TEST_F (LibrarianWindow, TheClipboardAsOtherProgramsSeeIt)
 
     pressKeys (id, "ctrl+c");
     juce::String copied;
-    runMessageLoopUntil ([&] {
-        copied = runProgram ({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }, 5000).output;
-        return copied.startsWith ("x38200_ProgramData:");
-    });
+    runMessageLoopUntil (
+        [&]
+        {
+            copied = runProgram ({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }, 5000).output;
+            return copied.startsWith ("x38200_ProgramData:");
+        });
     EXPECT_TRUE (copied.startsWith ("x38200_ProgramData:")) << copied.substring (0, 60);
 
     // An item that another program put there pastes into the selected program.
@@ -401,7 +418,12 @@ TEST_F (LibrarianWindow, TheClipboardAsOtherProgramsSeeIt)
     Process owner; // xclip serves the selection until it ends
     ASSERT_TRUE (owner.start ({ "/usr/bin/xclip", "-i", "-selection", "clipboard", "-quiet", item.getFullPathName() },
                               librarian.configFolder.getChildFile ("xclip.log")));
-    runMessageLoopUntil ([&] { return runProgram ({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }, 5000).output.startsWith ("x38200_ProgramData:"); });
+    runMessageLoopUntil (
+        [&]
+        {
+            return runProgram ({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }, 5000)
+                .output.startsWith ("x38200_ProgramData:");
+        });
     pressKeys (id, "ctrl+v");
     EXPECT_TRUE (waitForTitle (id, english + "Untitled*"));
     owner.stop();
@@ -421,10 +443,11 @@ int countProgramRequests (const juce::File& log)
     int previous = -1;
     for (const auto& line : lines)
     {
-        if (! line.startsWith ("in "))
+        if (!line.startsWith ("in "))
             continue;
         const auto bytes = fromHex (line.fromFirstOccurrenceOf (" ", false, false).toStdString());
-        const auto info = x38200_midi::MidiMessageAnalyzer (x38200_midi::TarnOMBIFamilyID).analyze (bytes.data(), (int) bytes.size());
+        const auto info =
+            x38200_midi::MidiMessageAnalyzer (x38200_midi::TarnOMBIFamilyID).analyze (bytes.data(), (int) bytes.size());
         if (info.type != x38200_midi::ProgramDataDumpRequest)
             continue;
         if (info.value != previous)
@@ -442,7 +465,13 @@ public:
         static int number = 0;
         name = "Window Emulator " + juce::String (++number);
         log = makeTemporaryFolder ("emulator").getChildFile ("emulator.log");
-        juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name", name, "--log", log.getFullPathName() };
+        juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(),
+                                    "--api",
+                                    "jack",
+                                    "--name",
+                                    name,
+                                    "--log",
+                                    log.getFullPathName() };
         command.addArray (options);
         ready = startProcess (process, command) && waitForOutput (process, "ready", 15000);
     }
@@ -475,7 +504,7 @@ protected:
     void SetUp() override
     {
         LibrarianWindow::SetUp();
-        if (! jack->isAvailable())
+        if (!jack->isAvailable())
             GTEST_SKIP() << "no JACK server: " << jack->getProblem();
     }
 
@@ -514,20 +543,23 @@ TEST_F (LibrarianWithInstrument, TheLibraryIsReceivedAfterTheScanUnlessAFileWasO
         ASSERT_TRUE (emulator.ready) << emulator.process.readOutput();
         Librarian librarian ("startup-receive");
         auto preferences = c.preferences;
-        if (! preferences.contains ("AutoReceive"))
+        if (!preferences.contains ("AutoReceive"))
             preferences << "<AutoReceive Value=\"1\"/>";
-        if (! preferences.contains ("MidiPortAutoScan"))
+        if (!preferences.contains ("MidiPortAutoScan"))
             preferences << "<MidiPortAutoScan Value=\"1\"/>";
         if (c.manualPorts)
-            preferences << "<MidiInPort Value=\"" << emulator.name << " Out - MIDI\"/><MidiOutPort Value=\"" << emulator.name << " In - MIDI\"/>";
+            preferences << "<MidiInPort Value=\"" << emulator.name << " Out - MIDI\"/><MidiOutPort Value=\""
+                        << emulator.name << " In - MIDI\"/>";
         preferencesFile (librarian.configFolder).getParentDirectory().createDirectory();
-        preferencesFile (librarian.configFolder).replaceWithText ("<PreferencesData>" + preferences + "</PreferencesData>");
+        preferencesFile (librarian.configFolder)
+            .replaceWithText ("<PreferencesData>" + preferences + "</PreferencesData>");
 
         const auto id = librarian.start ("en_US.UTF-8", c.arguments);
         ASSERT_TRUE (id.isNotEmpty()) << c.what;
         if (c.received)
         {
-            EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000)) << c.what << ": " << titleOf (id);
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000))
+                << c.what << ": " << titleOf (id);
             // The emulator writes its log from a thread of its own: wait for the last lines.
             runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 300; }, 10000);
             EXPECT_EQ (countProgramRequests (emulator.log), 300) << c.what;
@@ -550,8 +582,11 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     Librarian librarian ("slow-receive");
     preferencesFile (librarian.configFolder).getParentDirectory().createDirectory();
     // The emulator's ports chosen, no scan: the test starts the receives itself.
-    preferencesFile (librarian.configFolder).replaceWithText ("<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/><MidiInPort Value=\""
-                                                              + emulator.name + " Out - MIDI\"/><MidiOutPort Value=\"" + emulator.name + " In - MIDI\"/></PreferencesData>");
+    preferencesFile (librarian.configFolder)
+        .replaceWithText (
+            "<PreferencesData><AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"0\"/><MidiInPort Value=\"" +
+            emulator.name + " Out - MIDI\"/><MidiOutPort Value=\"" + emulator.name +
+            " In - MIDI\"/></PreferencesData>");
     const auto id = librarian.start();
     ASSERT_TRUE (id.isNotEmpty());
     pressKeys (id, "ctrl+l");
@@ -576,7 +611,7 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     EXPECT_TRUE (librarian.process.isRunning());
     clickButton (prompt, 356); // Cancel: the librarian keeps running
     const auto answered = waitForNoWindow ("^Confirm$", 5000);
-    if (! answered)
+    if (!answered)
         screenshot ("quit-prompt-not-answered");
     EXPECT_TRUE (answered);
     EXPECT_TRUE (librarian.process.isRunning());

@@ -49,8 +49,10 @@ TEST (WindowTitle, FilePartAndModifiedMark)
     const auto app = juce::String ("TarnOMBI Sound Librarian");
     EXPECT_EQ (makeWindowTitle (app, {}, false, "Untitled", "*"), "TarnOMBI Sound Librarian - Untitled");
     EXPECT_EQ (makeWindowTitle (app, {}, true, "Untitled", "*"), "TarnOMBI Sound Librarian - Untitled*");
-    EXPECT_EQ (makeWindowTitle (app, juce::File ("/music/Live Set.tolib"), true, "Untitled", "*"), "TarnOMBI Sound Librarian - Live Set.tolib*");
-    EXPECT_EQ (makeWindowTitle (app, juce::File ("/music/a.tolib"), false, "Untitled", "*"), "TarnOMBI Sound Librarian - a.tolib");
+    EXPECT_EQ (makeWindowTitle (app, juce::File ("/music/Live Set.tolib"), true, "Untitled", "*"),
+               "TarnOMBI Sound Librarian - Live Set.tolib*");
+    EXPECT_EQ (makeWindowTitle (app, juce::File ("/music/a.tolib"), false, "Untitled", "*"),
+               "TarnOMBI Sound Librarian - a.tolib");
 }
 
 TEST (Header, LayoutAndDisplayLines)
@@ -108,7 +110,7 @@ TEST (Commands, EnablementOverSelectionUndoAndModalState)
 
     // Which commands are enabled, for 0, 1 and 2 selected programs, with nothing to undo.
     const std::map<int, std::array<bool, 3>> bySelection {
-        { CommandNew, { true, true, true } },          { CommandLoadProgram, { false, true, false } },
+        { CommandNew, { true, true, true } },           { CommandLoadProgram, { false, true, false } },
         { CommandSaveProgram, { false, true, false } }, { CommandCut, { false, true, false } },
         { CommandCopy, { false, true, false } },        { CommandPaste, { false, true, false } },
         { CommandClear, { false, true, true } },        { CommandReceiveProgram, { false, true, true } },
@@ -121,7 +123,8 @@ TEST (Commands, EnablementOverSelectionUndoAndModalState)
         auto context = all;
         context.numSelectedPrograms = selected;
         for (const auto& [id, expected] : bySelection)
-            EXPECT_EQ (isCommandEnabled (id, context), expected[(size_t) selected]) << "command " << id << ", " << selected << " selected";
+            EXPECT_EQ (isCommandEnabled (id, context), expected[(size_t) selected])
+                << "command " << id << ", " << selected << " selected";
     }
 
     auto undoable = all;
@@ -157,11 +160,21 @@ TEST (Commands, ShortcutsAreCtrlKeys)
         juce::juce_wchar key;
         bool shift;
     } cases[] = {
-        { CommandNew, 'n', false },  { CommandOpen, 'o', false },  { CommandSave, 's', false },
-        { CommandSaveAs, 's', true }, { CommandExit, 'q', false },  { CommandUndo, 'z', false },
-        { CommandRedo, 'z', true },   { CommandCut, 'x', false },   { CommandCopy, 'c', false },
-        { CommandPaste, 'v', false }, { CommandReceiveLibrary, 'l', false }, { CommandWriteLibrary, 't', false },
-        { CommandPreferences, ',', false }, { CommandOpenPresetWindow, 'p', false }, { CommandClear, 0, false },
+        { CommandNew, 'n', false },
+        { CommandOpen, 'o', false },
+        { CommandSave, 's', false },
+        { CommandSaveAs, 's', true },
+        { CommandExit, 'q', false },
+        { CommandUndo, 'z', false },
+        { CommandRedo, 'z', true },
+        { CommandCut, 'x', false },
+        { CommandCopy, 'c', false },
+        { CommandPaste, 'v', false },
+        { CommandReceiveLibrary, 'l', false },
+        { CommandWriteLibrary, 't', false },
+        { CommandPreferences, ',', false },
+        { CommandOpenPresetWindow, 'p', false },
+        { CommandClear, 0, false },
     };
     for (const auto& c : cases)
     {
@@ -226,7 +239,9 @@ TEST (FileNames, ForcedExtensionsAndPatterns)
         { "old", ".X38200_all", "old.X38200_all" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (FileDialogProcessor::withForcedExtension (folder.getChildFile (c.chosen), c.extension).getFileName(), c.written) << c.chosen;
+        EXPECT_EQ (FileDialogProcessor::withForcedExtension (folder.getChildFile (c.chosen), c.extension).getFileName(),
+                   c.written)
+            << c.chosen;
 
     EXPECT_EQ (FileDialogProcessor::makePattern (".tolib"), "*.tolib;*.TOLIB");
     EXPECT_EQ (FileDialogProcessor::makePattern (".X38200_all"), "*.x38200_all;*.X38200_ALL");

@@ -8,28 +8,28 @@
 
 #include "application/ApplicationMenuManager.h"
 #include "application/ApplicationStartupProcess.h"
-#include "data/ApplicationUndoManager.h"
-#include "common/CPXRResource.h"
 #include "application/CommandLineProcessor.h"
-#include "data/DataEditStatus.h"
 #include "application/FileAccessProcessor.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "application/MainWindowConnection.h"
-#include "common/PreferencesData.h"
 #include "common/CPXRClipboard.h"
+#include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/DataEditStatus.h"
+#include "data/SelectedProgramStatus.h"
 #include "file/LibraryFiles.h"
 #include "support/TestSupport.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
-#include "data/SelectedProgramStatus.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
 #include "ui/favorites/FavoriteEditComponent.h"
 #include "ui/mainwindow/MainAppWindow.h"
-#include "ui/mainwindow/TooltipWindowManager.h"
 #include "ui/mainwindow/RightPanePageModel.h"
+#include "ui/mainwindow/TooltipWindowManager.h"
 #include "ui/programlist/ProgramListPane.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +56,31 @@ x38200_data::ProgramData makeProgram (int seed)
 
 namespace
 {
-auto& library() { return x38200_data::DataCenter::instance().libraryData; }
-auto& undoManager() { return application::ApplicationUndoManager::instance(); }
-auto& editStatus() { return application::DataEditStatus::instance(); }
-auto& savedFile() { return application::LastSavedFileStatus::instance(); }
-auto& commandManager() { return ApplicationMenuManager::instance().getCommandManager(); }
+auto& library()
+{
+    return x38200_data::DataCenter::instance().libraryData;
+}
+auto& undoManager()
+{
+    return application::ApplicationUndoManager::instance();
+}
+auto& editStatus()
+{
+    return application::DataEditStatus::instance();
+}
+auto& savedFile()
+{
+    return application::LastSavedFileStatus::instance();
+}
+auto& commandManager()
+{
+    return ApplicationMenuManager::instance().getCommandManager();
+}
 
 juce::MemoryBlock olderEditorFile()
 {
-    return timbrixFile ({ timbrixGlobal (100), timbrixBlock ("Unknown", juce::MemoryBlock (77, true)), timbrixProgramSet() });
+    return timbrixFile (
+        { timbrixGlobal (100), timbrixBlock ("Unknown", juce::MemoryBlock (77, true)), timbrixProgramSet() });
 }
 
 bool haveDisplay()
@@ -141,7 +157,7 @@ class WindowCommands : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! haveDisplay())
+        if (!haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
         startWindowOnce();
 
@@ -157,10 +173,12 @@ protected:
         quits = 0;
         x38200_application::quitAction() = [this] { ++quits; };
         // A box that a test does not answer itself is a failure, answered with Cancel.
-        unexpectedBoxes = std::make_unique<AlertDialog::ScopedResponder> ([] (int, const juce::String& boxTitle, const juce::String& message) {
-            ADD_FAILURE() << "unexpected box: " << boxTitle << ": " << message;
-            return 0;
-        });
+        unexpectedBoxes = std::make_unique<AlertDialog::ScopedResponder> (
+            [] (int, const juce::String& boxTitle, const juce::String& message)
+            {
+                ADD_FAILURE() << "unexpected box: " << boxTitle << ": " << message;
+                return 0;
+            });
         runMessageLoopFor (20);
     }
 
@@ -183,7 +201,7 @@ protected:
 
     juce::String title()
     {
-        runMessageLoopUntil ([] { return ! editStatus().isUpdatePending() && ! savedFile().isUpdatePending(); }, 2000);
+        runMessageLoopUntil ([] { return !editStatus().isUpdatePending() && !savedFile().isUpdatePending(); }, 2000);
         return x38200_ui::MainWindowManager::instance().getWindow()->getName();
     }
 
@@ -207,15 +225,33 @@ TEST_F (WindowCommands, TheTitleFollowsTheFileAndTheEdits)
         const char* title;
     } steps[] = {
         { "start", [] {}, "TarnOMBI Sound Librarian - Untitled" },
-        { "save as", [&] { chooser->answers.push_back (folder.getChildFile ("Live Set")); invoke (CommandSaveAs); }, "TarnOMBI Sound Librarian - Live Set.tolib" },
+        { "save as",
+          [&]
+          {
+              chooser->answers.push_back (folder.getChildFile ("Live Set"));
+              invoke (CommandSaveAs);
+          },
+          "TarnOMBI Sound Librarian - Live Set.tolib" },
         { "an edit", [&] { edit(); }, "TarnOMBI Sound Librarian - Live Set.tolib*" },
         { "undo back", [] { invoke (CommandUndo); }, "TarnOMBI Sound Librarian - Live Set.tolib" },
         { "redo", [] { invoke (CommandRedo); }, "TarnOMBI Sound Librarian - Live Set.tolib*" },
         { "save", [] { invoke (CommandSave); }, "TarnOMBI Sound Librarian - Live Set.tolib" },
         { "New", [] { invoke (CommandNew); }, "TarnOMBI Sound Librarian - Untitled" },
-        { "open", [&] { chooser->answers.push_back (liveSet); invoke (CommandOpen); }, "TarnOMBI Sound Librarian - Live Set.tolib" },
+        { "open",
+          [&]
+          {
+              chooser->answers.push_back (liveSet);
+              invoke (CommandOpen);
+          },
+          "TarnOMBI Sound Librarian - Live Set.tolib" },
         { "an edit", [&] { edit(); }, "TarnOMBI Sound Librarian - Live Set.tolib*" },
-        { "import of an older editor file", [&] { chooser->answers.push_back (older); invoke (CommandImportTimbrixEditorFile); }, "TarnOMBI Sound Librarian - Untitled" },
+        { "import of an older editor file",
+          [&]
+          {
+              chooser->answers.push_back (older);
+              invoke (CommandImportTimbrixEditorFile);
+          },
+          "TarnOMBI Sound Librarian - Untitled" },
     };
     for (auto& step : steps)
     {
@@ -228,8 +264,21 @@ TEST_F (WindowCommands, TheTitleFollowsTheFileAndTheEdits)
 
 TEST_F (WindowCommands, TheSavePromptBeforeEverythingThatReplacesTheLibraryOrQuits)
 {
-    enum Action { New, Open, Quit, SecondLaunch, Drop };
-    enum Answer { NotAsked = -1, Cancel = 0, Yes = 1, No = 2 };
+    enum Action
+    {
+        New,
+        Open,
+        Quit,
+        SecondLaunch,
+        Drop
+    };
+    enum Answer
+    {
+        NotAsked = -1,
+        Cancel = 0,
+        Yes = 1,
+        No = 2
+    };
     const char* actionNames[] = { "New", "Open", "Quit", "second launch", "drop" };
 
     struct Case
@@ -239,12 +288,9 @@ TEST_F (WindowCommands, TheSavePromptBeforeEverythingThatReplacesTheLibraryOrQui
         bool hasFile, chooserGivesFile, writeWorks;
         bool goesOn, written;
     } cases[] = {
-        { false, NotAsked, false, false, true, true, false },
-        { true, No, false, false, true, true, false },
-        { true, Cancel, true, false, true, false, false },
-        { true, Yes, true, false, true, true, true },
-        { true, Yes, true, false, false, false, false },
-        { true, Yes, false, true, true, true, true },
+        { false, NotAsked, false, false, true, true, false }, { true, No, false, false, true, true, false },
+        { true, Cancel, true, false, true, false, false },    { true, Yes, true, false, true, true, true },
+        { true, Yes, true, false, false, false, false },      { true, Yes, false, true, true, true, true },
         { true, Yes, false, false, true, false, false },
     };
 
@@ -256,11 +302,13 @@ TEST_F (WindowCommands, TheSavePromptBeforeEverythingThatReplacesTheLibraryOrQui
         for (const auto& c : cases)
         {
             SetUp();
-            const auto what = juce::String (actionNames[action]) + ", edited " + juce::String ((int) c.edited) + ", answer "
-                              + juce::String (c.answer) + ", file " + juce::String ((int) c.hasFile) + ", chooser "
-                              + juce::String ((int) c.chooserGivesFile) + ", write " + juce::String ((int) c.writeWorks);
+            const auto what = juce::String (actionNames[action]) + ", edited " + juce::String ((int) c.edited) +
+                              ", answer " + juce::String (c.answer) + ", file " + juce::String ((int) c.hasFile) +
+                              ", chooser " + juce::String ((int) c.chooserGivesFile) + ", write " +
+                              juce::String ((int) c.writeWorks);
 
-            const auto current = c.writeWorks ? folder.getChildFile ("Current.tolib") : folder.getChildFile ("gone").getChildFile ("Current.tolib");
+            const auto current = c.writeWorks ? folder.getChildFile ("Current.tolib")
+                                              : folder.getChildFile ("gone").getChildFile ("Current.tolib");
             const auto chosen = folder.getChildFile ("Chosen");
             current.deleteFile();
             chosen.withFileExtension ("tolib").deleteFile();
@@ -275,35 +323,46 @@ TEST_F (WindowCommands, TheSavePromptBeforeEverythingThatReplacesTheLibraryOrQui
                 chooser->answers.push_back (chosen);
             if (action == Open)
             {
-                if (! c.hasFile && c.answer == Yes && ! c.chooserGivesFile)
+                if (!c.hasFile && c.answer == Yes && !c.chooserGivesFile)
                     ; // the open dialog is never reached
                 else
                 {
-                    if (! c.chooserGivesFile && ! (c.answer == Yes && ! c.hasFile))
+                    if (!c.chooserGivesFile && !(c.answer == Yes && !c.hasFile))
                         chooser->answers.clear();
                     chooser->answers.push_back (other);
                 }
             }
 
             int prompts = 0;
-            AlertDialog::ScopedResponder responder ([&] (int type, const juce::String& boxTitle, const juce::String&) {
-                if (type == AlertDialogComponent::yesNoCancel && boxTitle == getLocalizedString ("FileDiscardCheckTitle"))
+            AlertDialog::ScopedResponder responder (
+                [&] (int type, const juce::String& boxTitle, const juce::String&)
                 {
-                    ++prompts;
-                    return c.answer;
-                }
-                return 1; // error boxes
-            });
+                    if (type == AlertDialogComponent::yesNoCancel &&
+                        boxTitle == getLocalizedString ("FileDiscardCheckTitle"))
+                    {
+                        ++prompts;
+                        return c.answer;
+                    }
+                    return 1; // error boxes
+                });
 
             library().getProgramData (2) = makeProgram (77); // New puts the initial program here
             const auto replacedBefore = library().getProgramData (0) == makeProgram (42);
             ASSERT_FALSE (replacedBefore);
             switch (action)
             {
-                case New: invoke (CommandNew); break;
-                case Open: invoke (CommandOpen); break;
-                case Quit: x38200_application::QuitRequest::instance().request(); break;
-                case SecondLaunch: x38200_application::CommandLineProcessor (startup).execute ("\"" + other.getFullPathName() + "\""); break;
+                case New:
+                    invoke (CommandNew);
+                    break;
+                case Open:
+                    invoke (CommandOpen);
+                    break;
+                case Quit:
+                    x38200_application::QuitRequest::instance().request();
+                    break;
+                case SecondLaunch:
+                    x38200_application::CommandLineProcessor (startup).execute ("\"" + other.getFullPathName() + "\"");
+                    break;
                 case Drop:
                 {
                     auto* peer = x38200_ui::MainWindowManager::instance().getWindow()->getPeer();
@@ -311,25 +370,34 @@ TEST_F (WindowCommands, TheSavePromptBeforeEverythingThatReplacesTheLibraryOrQui
                     peer->handleDragMove (drag);
                     peer->handleDragDrop (drag);
                     EXPECT_EQ (prompts, 0) << "the drop waits for the next turn of the loop";
-                    runMessageLoopUntil ([&] { return prompts > 0 || library().getProgramData (0) == makeProgram (42); }, 3000);
+                    runMessageLoopUntil (
+                        [&] { return prompts > 0 || library().getProgramData (0) == makeProgram (42); }, 3000);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
 
             EXPECT_EQ (prompts, c.answer == NotAsked ? 0 : 1) << what;
             bool wentOn = false;
             switch (action)
             {
-                case New: wentOn = ! editStatus().isEdited() && ! undoManager().canUndo() && library().getProgramData (2) != makeProgram (77); break;
-                case Quit: wentOn = quits == 1; break;
-                default: wentOn = library().getProgramData (0) == makeProgram (42); break;
+                case New:
+                    wentOn = !editStatus().isEdited() && !undoManager().canUndo() &&
+                             library().getProgramData (2) != makeProgram (77);
+                    break;
+                case Quit:
+                    wentOn = quits == 1;
+                    break;
+                default:
+                    wentOn = library().getProgramData (0) == makeProgram (42);
+                    break;
             }
             EXPECT_EQ (wentOn, c.goesOn) << what;
 
             const auto writtenTo = c.hasFile ? current : chosen.withFileExtension ("tolib");
             EXPECT_EQ (writtenTo.existsAsFile(), c.written) << what;
-            if (! c.goesOn)
+            if (!c.goesOn)
             {
                 EXPECT_EQ (library().getProgramData (1), before) << what;
                 EXPECT_EQ (undoManager().getNumberOfUnitsTakenUpByStoredCommands(), stepsBefore) << what;
@@ -349,10 +417,8 @@ TEST_F (WindowCommands, SaveAsNamesAndReplacingAFileTheDialogDidNotAskAbout)
         const char* written;  // the file that holds the library afterwards
         bool oldFileKept;
     } cases[] = {
-        { "Bank", "", -1, "Bank.tolib", false },
-        { "Bank.txt", "", -1, "Bank.tolib", false },
-        { "Bank.TOLIB", "", -1, "Bank.TOLIB", false },
-        { "Bank", "Bank.tolib", 1, "Bank.tolib", false },
+        { "Bank", "", -1, "Bank.tolib", false },       { "Bank.txt", "", -1, "Bank.tolib", false },
+        { "Bank.TOLIB", "", -1, "Bank.TOLIB", false }, { "Bank", "Bank.tolib", 1, "Bank.tolib", false },
         { "Bank", "Bank.tolib", 0, "", true },
     };
     for (const auto& c : cases)
@@ -363,12 +429,14 @@ TEST_F (WindowCommands, SaveAsNamesAndReplacingAFileTheDialogDidNotAskAbout)
             folder.getChildFile (c.existing).replaceWithText (oldBytes);
 
         int replaceAsked = 0;
-        AlertDialog::ScopedResponder responder ([&] (int type, const juce::String&, const juce::String& message) {
-            EXPECT_EQ (type, (int) AlertDialogComponent::okCancel);
-            EXPECT_TRUE (message.contains ("Bank.tolib")) << message;
-            ++replaceAsked;
-            return c.replaceAnswer;
-        });
+        AlertDialog::ScopedResponder responder (
+            [&] (int type, const juce::String&, const juce::String& message)
+            {
+                EXPECT_EQ (type, (int) AlertDialogComponent::okCancel);
+                EXPECT_TRUE (message.contains ("Bank.tolib")) << message;
+                ++replaceAsked;
+                return c.replaceAnswer;
+            });
         edit();
         chooser->answers.push_back (folder.getChildFile (c.typed));
         invoke (CommandSaveAs);
@@ -378,9 +446,11 @@ TEST_F (WindowCommands, SaveAsNamesAndReplacingAFileTheDialogDidNotAskAbout)
         {
             EXPECT_EQ (savedFile().getSavedFile().getFileName(), juce::String (c.written)) << c.typed;
             x38200_data::LibraryData read;
-            EXPECT_EQ (x38200_file::LibraryFileReader (read).readFromFile (folder.getChildFile (c.written)), 0) << c.typed;
+            EXPECT_EQ (x38200_file::LibraryFileReader (read).readFromFile (folder.getChildFile (c.written)), 0)
+                << c.typed;
         }
-        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*").size(), 1) << c.typed << ": no second file";
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*").size(), 1)
+            << c.typed << ": no second file";
         if (c.oldFileKept)
         {
             EXPECT_EQ (folder.getChildFile (c.existing).loadFileAsString(), oldBytes) << "unchanged byte for byte";
@@ -399,10 +469,12 @@ TEST_F (WindowCommands, OpenOfABrokenFileShowsItsErrorAndKeepsTheLibraryAndItsHi
     const auto before = library().getProgramData (1);
 
     juce::StringArray messages;
-    AlertDialog::ScopedResponder responder ([&] (int type, const juce::String&, const juce::String& message) {
-        messages.add (message);
-        return type == AlertDialogComponent::yesNoCancel ? 2 : 1; // No: do not save
-    });
+    AlertDialog::ScopedResponder responder (
+        [&] (int type, const juce::String&, const juce::String& message)
+        {
+            messages.add (message);
+            return type == AlertDialogComponent::yesNoCancel ? 2 : 1; // No: do not save
+        });
     chooser->answers.push_back (broken);
     invoke (CommandOpen);
 
@@ -446,7 +518,8 @@ TEST_F (WindowCommands, ImportOfAnOlderEditorFileReplacesAnEditedLibraryWithoutA
         edit();
 
         int boxes = 0;
-        AlertDialog::ScopedResponder responder ([&] (int, const juce::String&, const juce::String&) { return ++boxes, 1; });
+        AlertDialog::ScopedResponder responder ([&] (int, const juce::String&, const juce::String&)
+                                                { return ++boxes, 1; });
         chooser->answers.push_back (file);
         invoke (CommandImportTimbrixEditorFile);
 
@@ -468,7 +541,12 @@ TEST_F (WindowCommands, DroppedFilesTableOverSelectionAndModalState)
     const auto text = folder.getChildFile ("notes.txt");
     text.replaceWithText ("x");
 
-    enum Outcome { Nothing, Library, ProgramIntoSelected };
+    enum Outcome
+    {
+        Nothing,
+        Library,
+        ProgramIntoSelected
+    };
     struct Case
     {
         juce::StringArray files;
@@ -502,8 +580,10 @@ TEST_F (WindowCommands, DroppedFilesTableOverSelectionAndModalState)
         runMessageLoopFor (50);
         ui::ModalDialogState::instance().setShowing (false);
 
-        EXPECT_EQ (library().getProgramData (0) == makeProgram (42), c.outcome == Library) << c.files.joinIntoString (",");
-        EXPECT_EQ (library().getProgramData (5) == makeProgram (9), c.outcome == ProgramIntoSelected) << c.files.joinIntoString (",");
+        EXPECT_EQ (library().getProgramData (0) == makeProgram (42), c.outcome == Library)
+            << c.files.joinIntoString (",");
+        EXPECT_EQ (library().getProgramData (5) == makeProgram (9), c.outcome == ProgramIntoSelected)
+            << c.files.joinIntoString (",");
     }
 }
 
@@ -549,7 +629,8 @@ TEST_F (WindowCommands, ClipboardCopyPasteCutAndClear)
     juce::MemoryBlock held;
     ASSERT_TRUE (CPXRClipboard().getData (ClipboardFormatProgramData, held));
     x38200_data::ProgramData fromClipboard;
-    EXPECT_TRUE (fromClipboard.setFromSerializedData (data::SerializedData (static_cast<const unsigned char*> (held.getData()), (int) held.getSize())));
+    EXPECT_TRUE (fromClipboard.setFromSerializedData (
+        data::SerializedData (static_cast<const unsigned char*> (held.getData()), (int) held.getSize())));
     EXPECT_EQ (fromClipboard, makeProgram (3));
 
     // Clear on three programs undoes in one step.
@@ -571,7 +652,8 @@ TEST_F (WindowCommands, AQuitRequestWaitsForTheShowingDialogThenAsks)
     edit();
     int prompts = 0;
     int answer = 0; // Cancel first
-    AlertDialog::ScopedResponder responder ([&] (int, const juce::String&, const juce::String&) { return ++prompts, answer; });
+    AlertDialog::ScopedResponder responder ([&] (int, const juce::String&, const juce::String&)
+                                            { return ++prompts, answer; });
 
     auto& state = ui::ModalDialogState::instance();
     state.setShowing (true);
@@ -583,7 +665,8 @@ TEST_F (WindowCommands, AQuitRequestWaitsForTheShowingDialogThenAsks)
 
     // Keys do nothing while the dialog shows.
     auto* window = x38200_ui::MainWindowManager::instance().getWindow();
-    commandManager().getKeyMappings()->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0), window);
+    commandManager().getKeyMappings()->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0),
+                                                   window);
     runMessageLoopFor (20);
     EXPECT_TRUE (undoManager().canUndo());
     window->closeButtonPressed();
@@ -598,8 +681,9 @@ TEST_F (WindowCommands, AQuitRequestWaitsForTheShowingDialogThenAsks)
     EXPECT_EQ (quits, 1);
 
     // With no dialog, the same keys work.
-    commandManager().getKeyMappings()->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0), window);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! undoManager().canUndo(); }));
+    commandManager().getKeyMappings()->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0),
+                                                   window);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return !undoManager().canUndo(); }));
 }
 
 TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
@@ -612,7 +696,8 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
         juce::String text, shortcut;
         bool enabled;
     };
-    auto itemsOf = [&] (int index) {
+    auto itemsOf = [&] (int index)
+    {
         std::vector<Item> items;
         auto menu = menus.getMenuForIndex (index, {});
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -623,8 +708,10 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
             else
             {
                 // The menu writes the shortcut text when it shows; it comes from the key mappings.
-                const auto keys = menus.getCommandManager().getKeyMappings()->getKeyPressesAssignedToCommand (item.itemID);
-                items.push_back ({ item.text, keys.isEmpty() ? juce::String() : keys[0].getTextDescription(), item.isEnabled });
+                const auto keys =
+                    menus.getCommandManager().getKeyMappings()->getKeyPressesAssignedToCommand (item.itemID);
+                items.push_back (
+                    { item.text, keys.isEmpty() ? juce::String() : keys[0].getTextDescription(), item.isEnabled });
             }
         }
         return items;
@@ -632,8 +719,15 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
 
     const auto file = itemsOf (0);
     const std::vector<std::pair<const char*, const char*>> expectedFile {
-        { "New", "ctrl + N" }, { "Open...", "ctrl + O" }, { "Save", "ctrl + S" }, { "Save As...", "ctrl + shift + S" },
-        { "-", "" }, { "Load Program Data...", "" }, { "Save Program Data...", "" }, { "-", "" }, { "Quit", "ctrl + Q" },
+        { "New", "ctrl + N" },
+        { "Open...", "ctrl + O" },
+        { "Save", "ctrl + S" },
+        { "Save As...", "ctrl + shift + S" },
+        { "-", "" },
+        { "Load Program Data...", "" },
+        { "Save Program Data...", "" },
+        { "-", "" },
+        { "Quit", "ctrl + Q" },
     };
     ASSERT_EQ (file.size(), expectedFile.size());
     for (size_t i = 0; i < file.size(); ++i)
@@ -671,7 +765,8 @@ TEST_F (WindowCommands, ThePanesAndTheHeaderHoldTheirViews)
     auto& pages = x38200_ui::RightPanePageModel::instance();
     auto viewed = [&] { return main.getRightPane().getViewport().getViewedComponent(); };
     pages.changePage (2);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return dynamic_cast<ProgramInformationComponent*> (viewed()) != nullptr; }));
+    ASSERT_TRUE (
+        runMessageLoopUntil ([&] { return dynamic_cast<ProgramInformationComponent*> (viewed()) != nullptr; }));
     pages.changePage (0);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return dynamic_cast<FavoriteEditComponent*> (viewed()) != nullptr; }));
 
@@ -692,9 +787,11 @@ TEST_F (WindowCommands, TheTooltipWindowLivesWhileTheMouseIsOverTheWindow)
     auto* window = x38200_ui::MainWindowManager::instance().getWindow();
     auto& tooltips = x38200_ui::TooltipWindowManager::instance();
     // The pointer moves as a mouse moves it (through the X server's test extension).
-    auto moveMouse = [] (juce::Point<int> to) {
+    auto moveMouse = [] (juce::Point<int> to)
+    {
         juce::ChildProcess mover;
-        ASSERT_TRUE (mover.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", juce::String (to.x), juce::String (to.y) }));
+        ASSERT_TRUE (mover.start (
+            juce::StringArray { "/usr/bin/xdotool", "mousemove", juce::String (to.x), juce::String (to.y) }));
         mover.waitForProcessToFinish (5000);
     };
     const auto inside = window->getScreenBounds().getCentre();
@@ -726,9 +823,11 @@ TEST_F (WindowCommands, AClickOnARowShowsItsProgramInTheHeader)
     juce::ChildProcess clicker;
     ASSERT_TRUE (clicker.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", "--sync", juce::String (target.x),
                                                     juce::String (target.y), "click", "1" }));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! clicker.isRunning(); }, 10000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !clicker.isRunning(); }, 10000));
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers() == std::vector<int> { 6 }; }, 5000));
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&] { return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers() == std::vector<int> { 6 }; },
+        5000));
     EXPECT_TRUE (runMessageLoopUntil ([&] { return main.getHeader().getDisplayLine (0) == "Prog 007"; }, 5000))
         << main.getHeader().getDisplayLine (0);
     EXPECT_TRUE (main.getHeader().getDisplayLine (1).contains ("Click Lead")) << main.getHeader().getDisplayLine (1);
@@ -742,13 +841,15 @@ TEST_F (WindowCommands, TheDividerStopsAtThePanesLimits)
     auto& bar = main.getResizerBar();
     const auto width = main.getWidth();
     const auto barY = bar.getScreenBounds().getCentreY();
-    auto dragTo = [&] (int screenX) {
+    auto dragTo = [&] (int screenX)
+    {
         const auto from = bar.getScreenBounds().getCentre();
         juce::ChildProcess drag;
-        ASSERT_TRUE (drag.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", "--sync", juce::String (from.x), juce::String (from.y),
-                                                     "mousedown", "1", "mousemove", "--sync", juce::String ((from.x + screenX) / 2), juce::String (barY),
-                                                     "mousemove", "--sync", juce::String (screenX), juce::String (barY), "mouseup", "1" }));
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! drag.isRunning(); }, 10000));
+        ASSERT_TRUE (drag.start (juce::StringArray {
+            "/usr/bin/xdotool", "mousemove", "--sync", juce::String (from.x), juce::String (from.y), "mousedown", "1",
+            "mousemove", "--sync", juce::String ((from.x + screenX) / 2), juce::String (barY), "mousemove", "--sync",
+            juce::String (screenX), juce::String (barY), "mouseup", "1" }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return !drag.isRunning(); }, 10000));
         runMessageLoopFor (100);
     };
     const auto originalX = bar.getScreenBounds().getCentreX();

@@ -20,8 +20,14 @@ public:
         juce::String title, pattern;
     };
 
-    juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) override { return next (false, title, pattern); }
-    juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override { return next (true, title, pattern); }
+    juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) override
+    {
+        return next (false, title, pattern);
+    }
+    juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override
+    {
+        return next (true, title, pattern);
+    }
 
     std::deque<juce::File> answers;
     std::vector<Asked> asked;

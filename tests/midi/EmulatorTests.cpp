@@ -65,7 +65,8 @@ TEST (Emulator, DumpsAndRequestsRoundTrip)
     const std::vector<std::string> nak { "F0 42 30 00 01 18 24 F7" };
 
     EXPECT_EQ (answers (instrument, generator.createProgramDataDump (299, program)), ack);
-    auto reply = instrument.handleMessage (static_cast<const std::uint8_t*> (generator.createProgramDataDumpRequest (299).getData()), 10);
+    auto reply = instrument.handleMessage (
+        static_cast<const std::uint8_t*> (generator.createProgramDataDumpRequest (299).getData()), 10);
     ASSERT_EQ (reply.size(), 1u);
     auto info = analyzer.analyze (static_cast<const std::uint8_t*> (reply[0].getData()), (int) reply[0].getSize());
     EXPECT_EQ (info.type, ProgramDataDump);
@@ -80,7 +81,8 @@ TEST (Emulator, DumpsAndRequestsRoundTrip)
     static_cast<std::uint8_t*> (global.getData())[128] = 42; // favorite bank 0, slot 0
     EXPECT_EQ (answers (instrument, generator.createGlobalDataDump (global)), ack);
     EXPECT_EQ (instrument.getLibrary().favoriteData.getFavoriteData (0, 0), 42);
-    reply = instrument.handleMessage (static_cast<const std::uint8_t*> (generator.createGlobalDataDumpRequest().getData()), 8);
+    reply = instrument.handleMessage (
+        static_cast<const std::uint8_t*> (generator.createGlobalDataDumpRequest().getData()), 8);
     ASSERT_EQ (reply.size(), 1u);
     info = analyzer.analyze (static_cast<const std::uint8_t*> (reply[0].getData()), (int) reply[0].getSize());
     EXPECT_EQ (info.type, GlobalDataDump);
@@ -119,9 +121,11 @@ TEST (Emulator, FaultSwitches)
     options = {};
     options.truncateDumps = true;
     InstrumentEmulator truncating (options);
-    const auto reply = truncating.handleMessage (static_cast<const std::uint8_t*> (generator.createProgramDataDumpRequest (0).getData()), 10);
+    const auto reply = truncating.handleMessage (
+        static_cast<const std::uint8_t*> (generator.createProgramDataDumpRequest (0).getData()), 10);
     ASSERT_EQ (reply.size(), 1u);
-    EXPECT_EQ (analyzer.analyze (static_cast<const std::uint8_t*> (reply[0].getData()), (int) reply[0].getSize()).type, Broken);
+    EXPECT_EQ (analyzer.analyze (static_cast<const std::uint8_t*> (reply[0].getData()), (int) reply[0].getSize()).type,
+               Broken);
 }
 
 TEST (SysExFile, LibraryRoundTripAndCurrentProgramDumps)
@@ -139,7 +143,9 @@ TEST (SysExFile, LibraryRoundTripAndCurrentProgramDumps)
     x38200_data::LibraryData read;
     EXPECT_EQ (SysExFile::readLibraryFile (file, read, error), 300) << error;
     for (int i = 0; i < 300; ++i)
-        ASSERT_EQ (std::memcmp (read.getProgramData (i).rawData.bytes, library.getProgramData (i).rawData.bytes, 320), 0) << i;
+        ASSERT_EQ (std::memcmp (read.getProgramData (i).rawData.bytes, library.getProgramData (i).rawData.bytes, 320),
+                   0)
+            << i;
 
     // A current-program dump goes to program 1; the rest stays initialized.
     const auto program = makeProgram (77);

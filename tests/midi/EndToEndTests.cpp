@@ -1,8 +1,8 @@
 // The command-line tool and the emulator as separate programs on a JACK server with the dummy
 // driver. Every process a test starts is stopped by that test.
 
-#include "MidiTestSupport.h"
 #include "JackTestServer.h"
+#include "MidiTestSupport.h"
 
 #include "file/AnyFileReader.h"
 #include "midi/MidiBackend.h"
@@ -17,7 +17,8 @@ namespace
 {
 juce::StringArray emulatorCommand (const juce::String& name, const juce::StringArray& extra = {})
 {
-    juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name", name };
+    juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name",
+                                name };
     command.addArray (extra);
     return command;
 }
@@ -27,13 +28,12 @@ juce::StringArray toolCommand (const juce::String& subcommand)
     return { getBuiltProgram ("tarnombi").getFullPathName(), subcommand, "--api", "jack" };
 }
 
-#define REQUIRE_JACK(server)                                            \
-    if (! (server).isAvailable())                                       \
-    {                                                                   \
-        if (JackTestServer::isRequired())                               \
-            FAIL() << "JACK is required here: "                         \
-                   << (server).getProblem().toStdString();              \
-        GTEST_SKIP() << (server).getProblem().toStdString();            \
+#define REQUIRE_JACK(server)                                                                                           \
+    if (!(server).isAvailable())                                                                                       \
+    {                                                                                                                  \
+        if (JackTestServer::isRequired())                                                                              \
+            FAIL() << "JACK is required here: " << (server).getProblem().toStdString();                                \
+        GTEST_SKIP() << (server).getProblem().toStdString();                                                           \
     }
 } // namespace
 
@@ -49,7 +49,8 @@ TEST (EndToEnd, PortsListsTheEmulatorsPorts)
     const auto& output = run.output;
     EXPECT_EQ (run.exitStatus, 0) << output;
     EXPECT_TRUE (output.contains ("MIDI back end: jack")) << output;
-    const auto inputs = output.fromFirstOccurrenceOf ("Inputs:", false, false).upToFirstOccurrenceOf ("Outputs:", false, false);
+    const auto inputs =
+        output.fromFirstOccurrenceOf ("Inputs:", false, false).upToFirstOccurrenceOf ("Outputs:", false, false);
     const auto outputs = output.fromFirstOccurrenceOf ("Outputs:", false, false);
     EXPECT_TRUE (inputs.contains ("E2E Ports Out - MIDI")) << output;
     EXPECT_TRUE (outputs.contains ("E2E Ports In - MIDI")) << output;
@@ -76,8 +77,10 @@ TEST (EndToEnd, ScanFindsTheEmulatorAmongOtherPorts)
     const auto run = runProgram (toolCommand ("scan"));
     const auto& output = run.output;
     EXPECT_EQ (run.exitStatus, 0) << output;
-    const auto inputLine = output.fromFirstOccurrenceOf ("Input: ", false, false).upToFirstOccurrenceOf ("\n", false, false);
-    const auto outputLine = output.fromFirstOccurrenceOf ("Output: ", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    const auto inputLine =
+        output.fromFirstOccurrenceOf ("Input: ", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    const auto outputLine =
+        output.fromFirstOccurrenceOf ("Output: ", false, false).upToFirstOccurrenceOf ("\n", false, false);
     EXPECT_TRUE (inputLine.endsWith ("E2E Scan Out - MIDI")) << output;
     EXPECT_TRUE (outputLine.endsWith ("E2E Scan In - MIDI")) << output;
     // The indices are those of the port list.
@@ -111,7 +114,8 @@ TEST (EndToEnd, EmulatorTakesADumpLogsItAndSavesWhenStopped)
     const auto saved = folder.getChildFile ("saved.tolib");
     const auto log = folder.getChildFile ("emulator.log");
     Process emulator;
-    ASSERT_TRUE (startProcess (emulator, emulatorCommand ("E2E Dump", { "--save", saved.getFullPathName(), "--log", log.getFullPathName() })));
+    ASSERT_TRUE (startProcess (
+        emulator, emulatorCommand ("E2E Dump", { "--save", saved.getFullPathName(), "--log", log.getFullPathName() })));
     ASSERT_TRUE (waitForOutput (emulator, "ready")) << emulator.readOutput();
 
     // This process talks to the emulator through the ports layer, as the librarian does.
@@ -129,10 +133,13 @@ TEST (EndToEnd, EmulatorTakesADumpLogsItAndSavesWhenStopped)
     const auto dump = generator.createProgramDataDump (7, program);
     ASSERT_TRUE (midi.Out ((int) dump.getSize(), static_cast<unsigned char*> (const_cast<void*> (dump.getData()))));
     const std::string ack = "F0 42 30 00 01 18 23 F7";
-    ASSERT_TRUE (runMessageLoopUntil ([&] {
-        const auto messages = listener.getLongMessages();
-        return ! messages.empty() && toHex (messages.back()) == ack;
-    })) << "no acknowledgement";
+    ASSERT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            const auto messages = listener.getLongMessages();
+            return !messages.empty() && toHex (messages.back()) == ack;
+        }))
+        << "no acknowledgement";
 
     midi.MidiInClose();
     midi.MidiOutClose();

@@ -80,7 +80,7 @@ TEST (InputRing, AFullRingDropsTheMessageBeingCollectedAndTheNextOneArrivesWhole
     ASSERT_TRUE (push ("33 F7"));
     ASSERT_TRUE (push ("F0 42 30 00 01 18 23 F7"));
     ASSERT_TRUE (waitForPackets (pushed + 3)); // the gap counts as a packet of its own
-    EXPECT_EQ (sink.messages, (std::vector<std::string>{"F0 42 30 00 01 18 23 F7"}));
+    EXPECT_EQ (sink.messages, (std::vector<std::string> { "F0 42 30 00 01 18 23 F7" }));
     EXPECT_NE (readerThread, std::this_thread::get_id());
     ring.stop();
 }

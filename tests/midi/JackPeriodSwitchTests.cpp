@@ -41,16 +41,18 @@ public:
 
     PrivateJackServer()
     {
-        if (! juce::File ("/usr/bin/jackd").existsAsFile())
+        if (!juce::File ("/usr/bin/jackd").existsAsFile())
             return;
         for (auto mode : { "-R", "-r" })
         {
-            startProcess (server, { "/usr/bin/jackd", "-n", Name, mode, "-S", "-d", "dummy", "-r", "48000", "-p", "1024" });
+            startProcess (server,
+                          { "/usr/bin/jackd", "-n", Name, mode, "-S", "-d", "dummy", "-r", "48000", "-p", "1024" });
             const auto deadline = juce::Time::getMillisecondCounter() + 10000;
             while (juce::Time::getMillisecondCounter() < deadline && server.isRunning() && client == nullptr)
             {
                 jack_status_t status {};
-                client = jack_client_open ("period-switch-test", (jack_options_t) (JackNoStartServer | JackServerName), &status, Name);
+                client = jack_client_open ("period-switch-test", (jack_options_t) (JackNoStartServer | JackServerName),
+                                           &status, Name);
                 if (client == nullptr)
                     juce::Thread::sleep (20);
             }

@@ -21,7 +21,7 @@ bool waitForOutput (Process& process, const juce::String& text, int timeoutMs)
     {
         if (process.readOutput().contains (text))
             return true;
-        if (! process.isRunning())
+        if (!process.isRunning())
             return process.readOutput().contains (text);
         juce::Thread::sleep (20);
     }
@@ -30,7 +30,7 @@ bool waitForOutput (Process& process, const juce::String& text, int timeoutMs)
 
 int stopProcess (Process& process, int graceMs)
 {
-    if (! process.isRunning())
+    if (!process.isRunning())
         return process.waitForExit (0);
     process.signal (SIGTERM);
     const int status = process.waitForExit (graceMs);
@@ -43,13 +43,13 @@ JackTestServer::JackTestServer (int periodFrames)
 {
     // Clients must never start a server of their own.
     ::setenv ("JACK_NO_START_SERVER", "1", 1);
-    if (juce::SystemStats::getEnvironmentVariable ("JACK_DEFAULT_SERVER", {}).isNotEmpty()
-        && midi::RtMidiBackend::isJackServerRunning())
+    if (juce::SystemStats::getEnvironmentVariable ("JACK_DEFAULT_SERVER", {}).isNotEmpty() &&
+        midi::RtMidiBackend::isJackServerRunning())
     {
         available = true;
         return;
     }
-    if (! juce::File ("/usr/bin/jackd").existsAsFile())
+    if (!juce::File ("/usr/bin/jackd").existsAsFile())
     {
         problem = "jackd is not installed";
         return;
@@ -58,7 +58,7 @@ JackTestServer::JackTestServer (int periodFrames)
     // A server that dies without cleaning up keeps its slot in JACK's registry (a few for the
     // whole computer) until a server of the same name starts again; a small set of names that
     // are tried in turn keeps such slots from piling up.
-    for (int slot = 0; slot < 4 && ! available; ++slot)
+    for (int slot = 0; slot < 4 && !available; ++slot)
     {
         const auto name = "tarnombi-test-" + juce::String (slot);
         ::setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
@@ -67,7 +67,8 @@ JackTestServer::JackTestServer (int periodFrames)
         // Realtime first; without it a client thread that runs late loses MIDI events.
         for (auto mode : { "-R", "-r" })
         {
-            startProcess (server, { "/usr/bin/jackd", "-n", name, mode, "-S", "-d", "dummy", "-r", "48000", "-p", juce::String (periodFrames) });
+            startProcess (server, { "/usr/bin/jackd", "-n", name, mode, "-S", "-d", "dummy", "-r", "48000", "-p",
+                                    juce::String (periodFrames) });
             const auto deadline = juce::Time::getMillisecondCounter() + 10000;
             while (juce::Time::getMillisecondCounter() < deadline && server.isRunning())
             {

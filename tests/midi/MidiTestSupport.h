@@ -14,7 +14,10 @@ namespace tarnombi::test
 using Bytes = std::vector<std::uint8_t>;
 
 std::string toHex (const std::uint8_t* bytes, size_t count);
-inline std::string toHex (const Bytes& bytes) { return toHex (bytes.data(), bytes.size()); }
+inline std::string toHex (const Bytes& bytes)
+{
+    return toHex (bytes.data(), bytes.size());
+}
 std::string toHex (const juce::MemoryBlock& block);
 Bytes toBytes (const juce::MemoryBlock& block);
 // "F0 42 30" -> bytes.

@@ -96,9 +96,9 @@ TEST (Ports, ListenersAndSetupChanges)
 
 TEST (Ports, ShortMessageLengths)
 {
-    const std::pair<int, int> lengths[] = { { 0x80, 3 }, { 0xBF, 3 }, { 0xC0, 2 }, { 0xDF, 2 }, { 0xE5, 3 }, { 0xF1, 2 },
-                                            { 0xF2, 3 }, { 0xF3, 2 }, { 0xF4, 3 }, { 0xF5, 3 }, { 0xF6, 1 }, { 0xF7, 3 },
-                                            { 0xF8, 1 }, { 0xFE, 1 }, { 0xFF, 1 } };
+    const std::pair<int, int> lengths[] = { { 0x80, 3 }, { 0xBF, 3 }, { 0xC0, 2 }, { 0xDF, 2 }, { 0xE5, 3 },
+                                            { 0xF1, 2 }, { 0xF2, 3 }, { 0xF3, 2 }, { 0xF4, 3 }, { 0xF5, 3 },
+                                            { 0xF6, 1 }, { 0xF7, 3 }, { 0xF8, 1 }, { 0xFE, 1 }, { 0xFF, 1 } };
     for (auto [status, length] : lengths)
         EXPECT_EQ (CPXRMidi::GetShortMessageLength ((unsigned char) status), length) << std::hex << status;
 }

@@ -36,18 +36,21 @@ struct ScanFixture : public midi::MidiDeviceScannerListener
     void connectInstrument (int output, int input)
     {
         routes.emplace_back (output, input);
-        backend->setDestinationHandler ([this] (int destination, const Bytes& bytes) {
-            for (auto [out, in] : routes)
-                if (out == destination)
-                    for (auto& answer : instrument.handleMessage (bytes.data(), (int) bytes.size()))
-                        backend->deliver (in, toBytes (answer));
-        });
+        backend->setDestinationHandler (
+            [this] (int destination, const Bytes& bytes)
+            {
+                for (auto [out, in] : routes)
+                    if (out == destination)
+                        for (auto& answer : instrument.handleMessage (bytes.data(), (int) bytes.size()))
+                            backend->deliver (in, toBytes (answer));
+            });
     }
 
     // Every search request gets this answer on input `input`.
     void answerWith (int input, const std::string& reply)
     {
-        backend->setDestinationHandler ([this, input, reply] (int, const Bytes&) { backend->deliver (input, fromHex (reply)); });
+        backend->setDestinationHandler ([this, input, reply] (int, const Bytes&)
+                                        { backend->deliver (input, fromHex (reply)); });
     }
 
     bool scan (int timeout = shortTimeout)

@@ -100,7 +100,8 @@ TEST (SysExMessages, EveryClassificationRule)
     };
     const Case cases[] = {
         { "identity reply", fromHex ("F0 7E 03 06 02 42 18 01 00 00 01 00 00 00 F7"), DeviceInquiryReply, 0, 15 },
-        { "identity reply, other maker: still an identity reply", fromHex ("F0 7E 03 06 02 41 18 01 00 00 01 00 00 00 F7"), DeviceInquiryReply, 0, 15 },
+        { "identity reply, other maker: still an identity reply",
+          fromHex ("F0 7E 03 06 02 41 18 01 00 00 01 00 00 00 F7"), DeviceInquiryReply, 0, 15 },
         { "identity reply of 14 bytes", fromHex ("F0 7E 03 06 02 42 18 01 00 00 01 00 00 F7"), Invalid, 0, 0 },
         { "identity reply of 16 bytes", fromHex ("F0 7E 03 06 02 42 18 01 00 00 01 00 00 00 00 F7"), Invalid, 0, 0 },
         { "identity request", fromHex ("F0 7E 7F 06 01 F7"), Invalid, 0, 0 },

@@ -65,7 +65,7 @@ TEST (ParameterAccess, InitProgramReadsAsTheInstrumentShowsIt)
         { 2, 9, 0, "Off" },
         { 2, 12, 1, "[ANLG] Saw" },
         { 2, 15, 0, "000" }, // the saw's Waveform control
-        { 2, 16, 0, "" }, // the saw has no second control
+        { 2, 16, 0, "" },    // the saw has no second control
         { 2, 17, 0, "Off" },
         { 2, 27, 127, "127" },
         { 2, 30, 0, "LPF Tarn 1" },
@@ -85,7 +85,8 @@ TEST (ParameterAccess, InitProgramReadsAsTheInstrumentShowsIt)
         { 4, 12, 1, "[ANLG] Saw" }, // timbre B is a copy of timbre A
         { 5, 13, 29, "AmpLevel" },
         { 6, 0, 5, "Tone" },
-        { 6, 2, 64, "Flat" }, // the tone effect's drive is a tone balance
+        { 6, 2, 64, "Flat" }, // the tone effect's drive is a
+                              // tone balance
         { 6, 3, 1, "Chorus" },
         { 6, 5, 64, "064" },
         { 6, 7, 5, "BPM Delay" },
@@ -117,8 +118,8 @@ TEST (ParameterAccess, InitProgramReadsAsTheInstrumentShowsIt)
 TEST (ParameterAccess, IdsThatNameNoParameter)
 {
     const auto record = makeInitRecord();
-    const UserParameterID ids[] = { id (19, 0), id (-1, 0), id (9, 0), id (18, 0), id (0, -1), id (0, 16),
-                                    id (1, 1), id (2, 62), id (3, 18), id (6, 11), id (7, 34), id (8, 19) };
+    const UserParameterID ids[] = { id (19, 0), id (-1, 0), id (9, 0),  id (18, 0), id (0, -1), id (0, 16),
+                                    id (1, 1),  id (2, 62), id (3, 18), id (6, 11), id (7, 34), id (8, 19) };
     for (const auto& parameter : ids)
     {
         SCOPED_TRACE (testing::Message() << "main " << parameter.mainID << " sub " << parameter.subID);
@@ -170,11 +171,11 @@ TEST (ParameterAccess, WritingClampsAndKeepsTheOtherBytes)
         { 2, 4, -5, -5, 20, { 0xFB } }, // signed 8-bit transpose
         { 2, 4, -60, -48, 20, { 0xD0 } },
         { 2, 4, 100, 48, 20, { 0x30 } },
-        { 4, 4, -5, -5, 128, { 0xFB } }, // the same field of timbre B
-        { 3, 2, -63, -63, 102, { 0xC1 } }, // virtual patch 1 intensity of timbre A
-        { 5, 17, 63, 63, 230, { 0x3F } }, // virtual patch 6 intensity of timbre B
-        { 0, 12, 9, 8, 12, { 8 } }, // category
-        { 0, 0, 20, 32, 0, { 32 } }, // name characters stay printable
+        { 4, 4, -5, -5, 128, { 0xFB } },              // the same field of timbre B
+        { 3, 2, -63, -63, 102, { 0xC1 } },            // virtual patch 1 intensity of timbre A
+        { 5, 17, 63, 63, 230, { 0x3F } },             // virtual patch 6 intensity of timbre B
+        { 0, 12, 9, 8, 12, { 8 } },                   // category
+        { 0, 0, 20, 32, 0, { 32 } },                  // name characters stay printable
         { 7, 14, 32767, 32767, 260, { 0xFF, 0x7F } }, // formant hold data
         { 7, 29, -1, 0, 290, { 0x00, 0x00 } },
         { 8, 9, 0, 1, 306, { 1 } }, // last step
@@ -229,7 +230,8 @@ TEST (ParameterAccess, EveryParameterStoresWhatItReadsBack)
                         SCOPED_TRACE (testing::Message() << "osc " << oscType << " fx " << fxType << " main " << mainID
                                                          << " sub " << subID << " value " << value);
                         auto copy = record;
-                        EXPECT_EQ (expected, SetParameterValueInternal (&copy, id (mainID, subID), (std::int16_t) value));
+                        EXPECT_EQ (expected,
+                                   SetParameterValueInternal (&copy, id (mainID, subID), (std::int16_t) value));
                         EXPECT_EQ (expected, GetParameterValueInternal (&copy, id (mainID, subID)));
                     }
                 }
@@ -323,7 +325,8 @@ TEST (ParameterAccess, OscillatorControlsFollowTheOscillatorType)
         {
             for (const auto& c : cases)
             {
-                SCOPED_TRACE (testing::Message() << "main " << mainID << " type sub " << osc.typeSub << " type " << c.type);
+                SCOPED_TRACE (testing::Message()
+                              << "main " << mainID << " type sub " << osc.typeSub << " type " << c.type);
                 auto record = makeInitRecord();
                 set (record, mainID, osc.typeSub, c.type);
 
@@ -363,11 +366,13 @@ TEST (ParameterAccess, OscillatorControlTexts)
 {
     auto record = makeInitRecord();
     set (record, 2, 17, 17);
-    EXPECT_STREQ ("Mod Pitch", [&] {
-        UserParameterDescriptor d;
-        descriptor::GetDescriptor (&record, id (2, 20), d);
-        return d.shortName;
-    }());
+    EXPECT_STREQ ("Mod Pitch",
+                  [&]
+                  {
+                      UserParameterDescriptor d;
+                      descriptor::GetDescriptor (&record, id (2, 20), d);
+                      return d.shortName;
+                  }());
     set (record, 2, 22, 29);
     set (record, 2, 26, 0);
     EXPECT_EQ ("0.5", text (record, 2, 26));
@@ -512,8 +517,8 @@ TEST (ParameterAccess, TimbresShareTheirTablesAtDifferentStarts)
 
 TEST (ParameterAccess, OscillatorCategories)
 {
-    const std::pair<int, int> cases[] = { { -1, -1 }, { 0, -1 }, { 1, 0 }, { 32, 0 }, { 33, 1 }, { 96, 1 },
-                                          { 97, 2 }, { 126, 2 }, { 127, 3 }, { 128, -1 }, { 255, -1 } };
+    const std::pair<int, int> cases[] = { { -1, -1 }, { 0, -1 },  { 1, 0 },   { 32, 0 },   { 33, 1 },  { 96, 1 },
+                                          { 97, 2 },  { 126, 2 }, { 127, 3 }, { 128, -1 }, { 255, -1 } };
     for (const auto& [type, category] : cases)
         EXPECT_EQ (category, GetOSCCategory (type)) << "type " << type;
 }

@@ -1,6 +1,6 @@
 #include "data/ProgramData.h"
-#include "file/LibraryFiles.h"
 #include "data/parameter/UserParameter.h"
+#include "file/LibraryFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ ToolResult runTool (const juce::StringArray& args)
     command.addArray (args);
     juce::ChildProcess process;
     ToolResult result;
-    if (! process.start (command, juce::ChildProcess::wantStdOut))
+    if (!process.start (command, juce::ChildProcess::wantStdOut))
         return result;
     result.output = process.readAllProcessOutput();
     process.waitForProcessToFinish (10000);
@@ -33,8 +33,8 @@ juce::File writeRecordFile()
     ::ProgramData first, second;
     userparameter::InitData (&first);
     userparameter::InitData (&second);
-    userparameter::SetParameterValueInternal (&second, { 0, 12 }, 3); // Brass
-    userparameter::SetParameterValueInternal (&second, { 0, 13 }, 1); // Layer
+    userparameter::SetParameterValueInternal (&second, { 0, 12 }, 3);  // Brass
+    userparameter::SetParameterValueInternal (&second, { 0, 13 }, 1);  // Layer
     userparameter::SetParameterValueInternal (&second, { 2, 12 }, 97); // PCM: no oscillator controls
 
     x38200_data::LibraryData library;
@@ -75,7 +75,8 @@ TEST (ParamsCommand, ListingGroupsByAreaAndMarksParametersNotInEffect)
     const auto result = runTool ({ "params", file.getFullPathName(), "--program", "1" });
     ASSERT_EQ (0, result.exitCode) << result.output;
     EXPECT_TRUE (result.output.startsWith ("Program 1: \"INITPROG    \" (Synth)"));
-    for (const char* area : { "\nCommon\n", "\nTimbre A\n", "\nTimbre B Virtual Patch\n", "\nEffects\n", "\nArpeggiator\n" })
+    for (const char* area :
+         { "\nCommon\n", "\nTimbre A\n", "\nTimbre B Virtual Patch\n", "\nEffects\n", "\nArpeggiator\n" })
         EXPECT_TRUE (result.output.contains (area)) << area;
     EXPECT_TRUE (result.output.contains ("Osc1 Waveform"));
     EXPECT_TRUE (result.output.contains ("Split Key                  C 4                   (not in effect)"));

@@ -17,7 +17,7 @@ std::string textOf (int mainID, int subID, int internalValue)
     InitData (&record);
     const UserParameterID id { (std::int16_t) mainID, (std::int16_t) subID };
     UserParameterDescriptor d;
-    if (! descriptor::GetDescriptor (&record, id, d))
+    if (!descriptor::GetDescriptor (&record, id, d))
         return "(no descriptor)";
     // Write the raw field directly, so that out-of-range stored values can be tested too.
     auto wide = d;
@@ -50,9 +50,10 @@ TEST (ValueFormatting, NumberFormats)
         const char* withSign;
     };
     const Case cases[] = {
-        { 5, 3, "005", "+005" }, { -5, 3, "-05", "-005" }, { 0, 2, "00", "+00" },  { 5, 2, "05", "+05" },
-        { -12, 2, "-12", "-12" }, { 3, 1, "3", "+3" },     { -2, 1, "-2", "-2" },   { 127, 2, "127", "+127" },
-        { 32767, 5, "32767", "+32767" }, { 0, 5, "00000", "+00000" }, { -100, 3, "-100", "-100" },
+        { 5, 3, "005", "+005" },     { -5, 3, "-05", "-005" },    { 0, 2, "00", "+00" },
+        { 5, 2, "05", "+05" },       { -12, 2, "-12", "-12" },    { 3, 1, "3", "+3" },
+        { -2, 1, "-2", "-2" },       { 127, 2, "127", "+127" },   { 32767, 5, "32767", "+32767" },
+        { 0, 5, "00000", "+00000" }, { -100, 3, "-100", "-100" },
     };
     for (const auto& c : cases)
     {
@@ -61,15 +62,15 @@ TEST (ValueFormatting, NumberFormats)
     }
 
     expectTexts ({
-        { 2, 2, 7, "07" }, // unison detune, 2 digits
+        { 2, 2, 7, "07" },   // unison detune, 2 digits
         { 2, 10, 5, "005" }, // portamento time, 3 digits
         { 8, 1, 20, "020" }, // tempo
         { 8, 1, 300, "300" },
         { 7, 14, 1234, "01234" }, // formant hold data, 5 digits
-        { 8, 9, 8, "8" }, // last step, 1 digit
+        { 8, 9, 8, "8" },         // last step, 1 digit
         { 8, 10, 4, "4" },
         { 2, 4, -48, "-48" }, // transpose
-        { 2, 13, 0, "+00" }, // semitone
+        { 2, 13, 0, "+00" },  // semitone
         { 2, 8, -12, "-12" }, // bend range
         { 2, 6, 63, "+63" },
         { 7, 8, 0, "-2" }, // formant shift shows internal - 2
@@ -83,24 +84,24 @@ TEST (ValueFormatting, NumberFormats)
 TEST (ValueFormatting, FirstAndLastEntryOfEveryList)
 {
     expectTexts ({
-        { 0, 12, 0, "Synth" },        { 0, 12, 7, "SE/Voc" },      { 0, 12, 8, "User" },
+        { 0, 12, 0, "Synth" },      { 0, 12, 7, "SE/Voc" },     { 0, 12, 8, "User" },
         { 0, 12, 9, "User" }, // clamped into the range
-        { 0, 13, 0, "Single" },       { 0, 13, 2, "Split" },       { 1, 0, 0, "Norm" },
+        { 0, 13, 0, "Single" },     { 0, 13, 2, "Split" },      { 1, 0, 0, "Norm" },
         { 1, 0, 2, "Deep" }, // the range ends before the last list entry
-        { 2, 0, 0, "Mono1" },         { 2, 0, 2, "Poly" },         { 2, 1, 0, "Off" },
-        { 2, 1, 3, "4" },             { 2, 30, 0, "LPF Tarn 1" },  { 2, 30, 5, "LPF ZR-40" },
-        { 2, 30, 17, "BPF+ Tarn" },   { 2, 52, 0, "Saw" },         { 2, 52, 4, "Random" },
-        { 2, 57, 1, "Square+" },      { 2, 57, 4, "Random" },      { 2, 53, 0, "000.01Hz" },
-        { 2, 53, 24, "000.25Hz" },    { 2, 53, 25, "000.29Hz" },   { 2, 58, 127, "100.00Hz" },
-        { 2, 54, 0, "Off" },          { 2, 54, 2, "Voice" },       { 2, 56, 0, "8meas" },
-        { 2, 56, 16, "1/64" },        { 3, 0, 0, "EG1" },          { 3, 0, 11, "MIDI3" },
-        { 3, 1, 0, "Off" },           { 3, 1, 41, "R/D Time" },    { 7, 11, 0, "EG1" },
-        { 7, 11, 11, "MIDI3" },       { 6, 1, 0, "Off" },          { 6, 1, 3, "A&B" },
-        { 6, 0, 0, "Distortion" },    { 6, 0, 5, "Tone" },         { 6, 3, 0, "Flanger" },
-        { 6, 3, 5, "Rotary" },        { 6, 7, 0, "Hall" },         { 6, 7, 5, "BPM Delay" },
-        { 7, 3, 0, "Input" },         { 7, 3, 1, "TimbreB" },      { 8, 4, 0, "TimbreA" },
-        { 8, 4, 2, "TimbreA+B" },     { 8, 5, 0, "Up" },           { 8, 5, 5, "Trigger" },
-        { 8, 6, 0, "1/32" },          { 8, 6, 8, "1/1" },
+        { 2, 0, 0, "Mono1" },       { 2, 0, 2, "Poly" },        { 2, 1, 0, "Off" },
+        { 2, 1, 3, "4" },           { 2, 30, 0, "LPF Tarn 1" }, { 2, 30, 5, "LPF ZR-40" },
+        { 2, 30, 17, "BPF+ Tarn" }, { 2, 52, 0, "Saw" },        { 2, 52, 4, "Random" },
+        { 2, 57, 1, "Square+" },    { 2, 57, 4, "Random" },     { 2, 53, 0, "000.01Hz" },
+        { 2, 53, 24, "000.25Hz" },  { 2, 53, 25, "000.29Hz" },  { 2, 58, 127, "100.00Hz" },
+        { 2, 54, 0, "Off" },        { 2, 54, 2, "Voice" },      { 2, 56, 0, "8meas" },
+        { 2, 56, 16, "1/64" },      { 3, 0, 0, "EG1" },         { 3, 0, 11, "MIDI3" },
+        { 3, 1, 0, "Off" },         { 3, 1, 41, "R/D Time" },   { 7, 11, 0, "EG1" },
+        { 7, 11, 11, "MIDI3" },     { 6, 1, 0, "Off" },         { 6, 1, 3, "A&B" },
+        { 6, 0, 0, "Distortion" },  { 6, 0, 5, "Tone" },        { 6, 3, 0, "Flanger" },
+        { 6, 3, 5, "Rotary" },      { 6, 7, 0, "Hall" },        { 6, 7, 5, "BPM Delay" },
+        { 7, 3, 0, "Input" },       { 7, 3, 1, "TimbreB" },     { 8, 4, 0, "TimbreA" },
+        { 8, 4, 2, "TimbreA+B" },   { 8, 5, 0, "Up" },          { 8, 5, 5, "Trigger" },
+        { 8, 6, 0, "1/32" },        { 8, 6, 8, "1/1" },
     });
     EXPECT_STREQ ("Adpt", convert::strdata_KeyResponse[3]);
 }
@@ -200,9 +201,9 @@ TEST (ValueFormatting, ArpeggiatorAndVocoderTexts)
 TEST (ValueFormatting, DelayTimeInNotes)
 {
     const std::pair<int, const char*> cases[] = {
-        { 0, "1/32" },  { 9, "1/32" },  { 10, "1/16" }, { 27, "1/16" }, { 28, "1/8" },  { 46, "1/6" },
-        { 63, "1/6" },  { 64, "3/16" }, { 82, "1/4" },  { 100, "3/8" }, { 117, "3/8" }, { 118, "1/2" },
-        { 127, "1/2" }, { -5, "1/32" }, { 200, "1/2" },
+        { 0, "1/32" },  { 9, "1/32" },  { 10, "1/16" }, { 27, "1/16" }, { 28, "1/8" },
+        { 46, "1/6" },  { 63, "1/6" },  { 64, "3/16" }, { 82, "1/4" },  { 100, "3/8" },
+        { 117, "3/8" }, { 118, "1/2" }, { 127, "1/2" }, { -5, "1/32" }, { 200, "1/2" },
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ (expected, convert::val2str_BPMDelayTime ((std::int16_t) value)) << value;

@@ -52,11 +52,12 @@ protected:
                           juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
         ::setenv ("PATH", path.toRawUTF8(), 1);
         installOutput = runProgram (
-            {which ("cmake"), "--install", TARNOMBI_BINARY_DIR, "--prefix", prefix.getFullPathName()}, 120000);
+            { which ("cmake"), "--install", TARNOMBI_BINARY_DIR, "--prefix", prefix.getFullPathName() }, 120000);
         if (installOutput.exitStatus == 0)
         {
-            runProgram ({which ("update-mime-database"), dataHome.getChildFile ("mime").getFullPathName()});
-            runProgram ({which ("update-desktop-database"), dataHome.getChildFile ("applications").getFullPathName()});
+            runProgram ({ which ("update-mime-database"), dataHome.getChildFile ("mime").getFullPathName() });
+            runProgram (
+                { which ("update-desktop-database"), dataHome.getChildFile ("applications").getFullPathName() });
         }
     }
 
@@ -68,7 +69,7 @@ protected:
 
 juce::String contentType (const juce::File& file)
 {
-    const auto output = run ({which ("gio"), "info", "--attributes=standard::content-type", file.getFullPathName()});
+    const auto output = run ({ which ("gio"), "info", "--attributes=standard::content-type", file.getFullPathName() });
     for (const auto& line : juce::StringArray::fromLines (output))
         if (line.trim().startsWith ("standard::content-type:"))
             return line.fromFirstOccurrenceOf ("content-type:", false, false).trim();
@@ -86,15 +87,15 @@ TEST_F (DesktopIntegration, TheInstalledFilesAreWhereADesktopLooks)
 
     if (!haveProgram ("desktop-file-validate"))
         GTEST_SKIP() << "desktop-file-validate is missing (scripts/test installs desktop-file-utils)";
-    const auto result = runProgram ({which ("desktop-file-validate"), desktopFile.getFullPathName()});
+    const auto result = runProgram ({ which ("desktop-file-validate"), desktopFile.getFullPathName() });
     EXPECT_EQ (result.exitStatus, 0) << result.output;
     EXPECT_TRUE (result.output.trim().isEmpty()) << "no hints or warnings either:\n" << result.output;
 
     const auto entry = desktopFile.loadFileAsString();
     for (const auto* line :
-         {"Exec=tarnombi-librarian %F", "Icon=tarnombi-librarian",
-          "MimeType=application/x-tarnombi-library;application/x-tarnombi-program;application/x-tarnombi-preset;",
-          "Categories=AudioVideo;Audio;Midi;", "StartupWMClass=TarnOMBI Sound Librarian"})
+         { "Exec=tarnombi-librarian %F", "Icon=tarnombi-librarian",
+           "MimeType=application/x-tarnombi-library;application/x-tarnombi-program;application/x-tarnombi-preset;",
+           "Categories=AudioVideo;Audio;Midi;", "StartupWMClass=TarnOMBI Sound Librarian" })
         EXPECT_TRUE (entry.contains (line)) << line;
 }
 
@@ -113,15 +114,15 @@ TEST_F (DesktopIntegration, FilesGetOurTypesAndOurApplication)
     ASSERT_TRUE (folder.getChildFile ("a.tolib").copyFileTo (folder.getChildFile ("A.TOLIB")));
 
     const std::pair<const char*, const char*> cases[] = {
-        {"a.tolib", "application/x-tarnombi-library"},
-        {"b.toprog", "application/x-tarnombi-program"},
-        {"c.topreset", "application/x-tarnombi-preset"},
-        {"A.TOLIB", "application/x-tarnombi-library"},
+        { "a.tolib", "application/x-tarnombi-library" },
+        { "b.toprog", "application/x-tarnombi-program" },
+        { "c.topreset", "application/x-tarnombi-preset" },
+        { "A.TOLIB", "application/x-tarnombi-library" },
     };
     for (const auto& [name, type] : cases)
     {
         EXPECT_EQ (contentType (folder.getChildFile (name)), type) << name;
-        const auto mime = run ({which ("gio"), "mime", type});
+        const auto mime = run ({ which ("gio"), "mime", type });
         EXPECT_TRUE (mime.contains (juce::String::fromUTF8 ("Default application for \xe2\x80\x9c") + type +
                                     juce::String::fromUTF8 ("\xe2\x80\x9d: tarnombi-librarian.desktop")))
             << mime;
@@ -134,11 +135,12 @@ namespace
 std::vector<std::pair<juce::String, int>> findWindows (const juce::String& titlePattern)
 {
     std::vector<std::pair<juce::String, int>> windows;
-    const auto ids = runProgram ({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + titlePattern + "$"}, 10000);
+    const auto ids =
+        runProgram ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + titlePattern + "$" }, 10000);
     for (const auto& id : juce::StringArray::fromLines (ids.output.trim()))
         if (id.isNotEmpty() && id.containsOnly ("0123456789")) // not an X error about a window that went away
             windows.emplace_back (
-                id, runProgram ({"/usr/bin/xdotool", "getwindowpid", id}, 10000).output.trim().getIntValue());
+                id, runProgram ({ "/usr/bin/xdotool", "getwindowpid", id }, 10000).output.trim().getIntValue());
     return windows;
 }
 
@@ -156,8 +158,8 @@ juce::String commandLineOf (int pid)
 int countWindowsOf (const juce::String& title, int pid)
 {
     const auto windows = findWindows (title);
-    return (int)std::count_if (windows.begin(), windows.end(),
-                               [pid] (const auto& window) { return window.second == pid; });
+    return (int) std::count_if (windows.begin(), windows.end(),
+                                [pid] (const auto& window) { return window.second == pid; });
 }
 } // namespace
 
@@ -165,7 +167,7 @@ TEST_F (DesktopIntegration, OpeningAFileFromTheDesktopReachesTheRunningLibrarian
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
-    runProgram ({getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare"});
+    runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare" });
     // No instrument here: the start-up receive would only show its error.
     const auto settings = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
                               .getChildFile ("OMBI TarnOMBI Sound Librarian");
@@ -176,9 +178,9 @@ TEST_F (DesktopIntegration, OpeningAFileFromTheDesktopReachesTheRunningLibrarian
     const juce::String mainWindow = "TarnOMBI Sound Librarian - .*";
 
     Process librarian;
-    ASSERT_TRUE (librarian.start ({prefix.getChildFile ("bin/tarnombi-librarian").getFullPathName()},
+    ASSERT_TRUE (librarian.start ({ prefix.getChildFile ("bin/tarnombi-librarian").getFullPathName() },
                                   getTestRootFolder().getChildFile ("desktop-librarian.log")));
-    const int pid = (int)librarian.getPid();
+    const int pid = (int) librarian.getPid();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return countWindowsOf (mainWindow, pid) == 1; }, 20000))
         << librarian.readOutput();
 
@@ -187,14 +189,14 @@ TEST_F (DesktopIntegration, OpeningAFileFromTheDesktopReachesTheRunningLibrarian
     for (const auto& [id, owner] : findWindows (mainWindow))
         if (owner == pid)
             window = id;
-    const auto windowClass = run ({which ("xprop"), "-id", window, "WM_CLASS"});
+    const auto windowClass = run ({ which ("xprop"), "-id", window, "WM_CLASS" });
     EXPECT_TRUE (windowClass.contains ("\"TarnOMBI Sound Librarian\"")) << windowClass;
 
     // A library opened from the desktop opens in the running librarian: its title names it.
     const auto library = makeTemporaryFolder ("desktop-open").getChildFile ("Live Set.tolib");
     x38200_data::LibraryData content;
     ASSERT_EQ (x38200_file::LibraryFileWriter (content).writeToFile (library), 0);
-    run ({which ("gio"), "open", library.getFullPathName()}, 30000);
+    run ({ which ("gio"), "open", library.getFullPathName() }, 30000);
     EXPECT_TRUE (runMessageLoopUntil (
         [&] { return countWindowsOf ("TarnOMBI Sound Librarian - Live Set\\.tolib", pid) == 1; }, 20000))
         << librarian.readOutput();

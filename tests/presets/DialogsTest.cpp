@@ -1,13 +1,13 @@
-#include "application/TransferDialogRunner.h"
 #include "../transfer/TransferTestSupport.h"
 #include "PresetsTestSupport.h"
+#include "application/TransferDialogRunner.h"
 #include "dialogs/DialogTestSupport.h"
 
-#include "common/CPXRResource.h"
 #include "application/FileChooserService.h"
 #include "application/LanguageAndFontSetup.h"
-#include "common/PreferencesData.h"
 #include "application/PresetAndPreferencesCommands.h"
+#include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
 #include "data/DataCenter.h"
 #include "file/LibraryFiles.h"
 #include "files/FileTestHelpers.h"
@@ -15,11 +15,11 @@
 #include "midi/MidiDeviceManager.h"
 #include "support/TestSupport.h"
 #include "ui/dialogs/AlertDialog.h"
-#include "ui/widgets/FontLibrary.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "ui/dialogs/PreferencesEditComponent.h"
 #include "ui/dialogs/PresetInformationEditComponent.h"
 #include "ui/dialogs/WriteWarningComponent.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -110,20 +110,20 @@ TEST_F (DialogsTest, PreferencesChildrenBoundsAndTexts)
         juce::Rectangle<int> bounds;
     };
     const Child children[] = {
-        {dialog.midiGroup, "MIDI ports", {8, 8, 520, 136}},
-        {dialog.manualToggle, "Specify MIDI ports manually", {32, 32, 344, 24}},
-        {dialog.midiInLabel, "MIDI IN", {32, 64, 80, 24}},
-        {dialog.midiInChoice, "", {120, 64, 376, 24}},
-        {dialog.midiOutLabel, "MIDI OUT", {32, 96, 80, 24}},
-        {dialog.midiOutChoice, "", {120, 96, 376, 24}},
-        {dialog.otherGroup, "Misc.", {8, 144, 520, 120}},
-        {dialog.autoReceiveToggle, "Receive library data automatically", {32, 168, 416, 24}},
-        {dialog.warningToggle, "Warn before writing data", {32, 192, 416, 24}},
-        {dialog.fontSizeLabel, "List font size", {48, 224, 160, 24}},
-        {dialog.fontSizeSlider, "", {216, 224, 184, 24}},
-        {dialog.fontSizeValueLabel, "2", {416, 224, 32, 24}},
-        {dialog.cancelButton, "Cancel", {328, 278, 94, 24}},
-        {dialog.okButton, "OK", {432, 278, 94, 24}},
+        { dialog.midiGroup, "MIDI ports", { 8, 8, 520, 136 } },
+        { dialog.manualToggle, "Specify MIDI ports manually", { 32, 32, 344, 24 } },
+        { dialog.midiInLabel, "MIDI IN", { 32, 64, 80, 24 } },
+        { dialog.midiInChoice, "", { 120, 64, 376, 24 } },
+        { dialog.midiOutLabel, "MIDI OUT", { 32, 96, 80, 24 } },
+        { dialog.midiOutChoice, "", { 120, 96, 376, 24 } },
+        { dialog.otherGroup, "Misc.", { 8, 144, 520, 120 } },
+        { dialog.autoReceiveToggle, "Receive library data automatically", { 32, 168, 416, 24 } },
+        { dialog.warningToggle, "Warn before writing data", { 32, 192, 416, 24 } },
+        { dialog.fontSizeLabel, "List font size", { 48, 224, 160, 24 } },
+        { dialog.fontSizeSlider, "", { 216, 224, 184, 24 } },
+        { dialog.fontSizeValueLabel, "2", { 416, 224, 32, 24 } },
+        { dialog.cancelButton, "Cancel", { 328, 278, 94, 24 } },
+        { dialog.okButton, "OK", { 432, 278, 94, 24 } },
     };
     for (const auto& child : children)
     {
@@ -152,7 +152,7 @@ TEST_F (DialogsTest, PreferencesChildrenBoundsAndTexts)
     EXPECT_FALSE (dialog.midiInChoice.isTextEditable());
     EXPECT_EQ ((std::vector<int> (std::begin (PreferencesEditComponent::fontHeightTable),
                                   std::end (PreferencesEditComponent::fontHeightTable))),
-               (std::vector<int>{20, 25, 30, 35, 40}));
+               (std::vector<int> { 20, 25, 30, 35, 40 }));
 }
 
 TEST_F (DialogsTest, PreferencesControlsShowTheStoredValues)
@@ -172,13 +172,13 @@ TEST_F (DialogsTest, PreferencesControlsShowTheStoredValues)
         int inItems;
     };
     const Case cases[] = {
-        {"27 rounds up to 30", 27, true, true, "Synth - In", "Synth - Out", 2, "3", "Synth - In", "Synth - Out", 2},
-        {"above 40 is the largest", 45, false, true, "Synth - In", "Synth - Out", 4, "5", "Synth - In", "Synth - Out",
-         2},
-        {"20 is the smallest", 20, false, true, "Other - In 2", "", 0, "1", "Other - In 2", "", 2},
-        {"a port that is gone stays, marked", 25, false, true, "Gone - Port", "Synth - Out", 1, "2",
-         "Gone - Port (not connected)", "Synth - Out", 3},
-        {"no ports and none stored", 25, false, false, "", "", 1, "2", "", "", 0},
+        { "27 rounds up to 30", 27, true, true, "Synth - In", "Synth - Out", 2, "3", "Synth - In", "Synth - Out", 2 },
+        { "above 40 is the largest", 45, false, true, "Synth - In", "Synth - Out", 4, "5", "Synth - In", "Synth - Out",
+          2 },
+        { "20 is the smallest", 20, false, true, "Other - In 2", "", 0, "1", "Other - In 2", "", 2 },
+        { "a port that is gone stays, marked", 25, false, true, "Gone - Port", "Synth - Out", 1, "2",
+          "Gone - Port (not connected)", "Synth - Out", 3 },
+        { "no ports and none stored", 25, false, false, "", "", 1, "2", "", "", 0 },
     };
     for (const auto& c : cases)
     {
@@ -196,7 +196,7 @@ TEST_F (DialogsTest, PreferencesControlsShowTheStoredValues)
         preferences.setValue (PreferencesMidiOutPort, c.storedOut);
 
         PreferencesEditComponent dialog;
-        EXPECT_EQ ((int)dialog.fontSizeSlider.getValue(), c.position);
+        EXPECT_EQ ((int) dialog.fontSizeSlider.getValue(), c.position);
         EXPECT_EQ (dialog.fontSizeValueLabel.getText(), c.valueText);
         EXPECT_EQ (dialog.manualToggle.getToggleState(), !c.autoScan);
         EXPECT_EQ (dialog.midiInChoice.isEnabled(), !c.autoScan);
@@ -331,18 +331,18 @@ TEST_F (DialogsTest, WriteWarningAsATable)
         bool warnAfter;
     };
     const Case cases[] = {
-        {false, Close::ok, false, false, true, false},   // not asked
-        {true, Close::ok, false, true, true, true},      // asked, OK
-        {true, Close::ok, true, true, true, false},      // OK and "do not confirm"
-        {true, Close::cancel, false, true, false, true}, // nothing is written
-        {true, Close::cancel, true, true, false, true},  // Cancel ignores the check box
-        {true, Close::escape, true, true, false, true},  // Escape is Cancel
-        {true, Close::closeButton, true, true, false, true},
+        { false, Close::ok, false, false, true, false },   // not asked
+        { true, Close::ok, false, true, true, true },      // asked, OK
+        { true, Close::ok, true, true, true, false },      // OK and "do not confirm"
+        { true, Close::cancel, false, true, false, true }, // nothing is written
+        { true, Close::cancel, true, true, false, true },  // Cancel ignores the check box
+        { true, Close::escape, true, true, false, true },  // Escape is Cancel
+        { true, Close::closeButton, true, true, false, true },
     };
     auto& preferences = PreferencesData::instance();
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << "warn " << c.warn << " press " << (int)c.press << " check " << c.check);
+        SCOPED_TRACE (testing::Message() << "warn " << c.warn << " press " << (int) c.press << " check " << c.check);
         preferences.setValue (PreferencesWarnBeforeWriting, c.warn);
         juce::String title;
         ModalDialogDriver driver (
@@ -462,7 +462,7 @@ TEST_F (DialogsTest, MakePresetFileWritesOnlyWhatTheUserConfirmed)
     const auto folder = makeTemporaryFolder ("make-preset");
 
     // Cancel, Escape and the close button write nothing.
-    for (const auto how : {Close::cancel, Close::escape, Close::closeButton})
+    for (const auto how : { Close::cancel, Close::escape, Close::closeButton })
     {
         const auto file = folder.getChildFile ("cancelled.topreset");
         x38200_application::FileChooserService::set (std::make_unique<HandingChooser> (file));
@@ -475,7 +475,7 @@ TEST_F (DialogsTest, MakePresetFileWritesOnlyWhatTheUserConfirmed)
             });
         EXPECT_TRUE (x38200_application::executeFileSaveLibraryAsPreset());
         EXPECT_TRUE (driver.ran());
-        EXPECT_FALSE (file.exists()) << (int)how;
+        EXPECT_FALSE (file.exists()) << (int) how;
     }
 
     // OK copies every field; the name typed without the extension gets it.
@@ -529,7 +529,7 @@ TEST_F (DialogsTest, MakePresetFileAsksBeforeReplacingAFileTheDialogDidNotName)
     ASSERT_TRUE (existing.replaceWithText ("old"));
     x38200_application::FileChooserService::set (std::make_unique<HandingChooser> (folder.getChildFile ("Bank")));
 
-    for (const int answer : {2, 0, 1})
+    for (const int answer : { 2, 0, 1 })
     {
         juce::String question;
         AlertDialog::ScopedResponder responder (
@@ -563,7 +563,7 @@ TEST_F (DialogsTest, Screenshots)
     preferences.setValue (PreferencesMidiInPort, "TarnOMBI - MIDI");
     preferences.setValue (PreferencesMidiOutPort, "USB Interface - Port 1");
 
-    for (const auto* lang : {"en_US.UTF-8", "ja_JP.UTF-8"})
+    for (const auto* lang : { "en_US.UTF-8", "ja_JP.UTF-8" })
     {
         startInterface (lang);
         const juce::String suffix = juce::String (lang).substring (0, 2);
@@ -627,14 +627,14 @@ TEST_F (DialogsTest, WriteWarningGuardsWhatReachesTheInstrument)
         bool shown, sent, warnAfter;
     };
     const Case cases[] = {
-        {false, Close::ok, false, false, true, false},   {true, Close::ok, false, true, true, true},
-        {true, Close::ok, true, true, true, false},      {true, Close::cancel, true, true, false, true},
-        {true, Close::escape, false, true, false, true},
+        { false, Close::ok, false, false, true, false },   { true, Close::ok, false, true, true, true },
+        { true, Close::ok, true, true, true, false },      { true, Close::cancel, true, true, false, true },
+        { true, Close::escape, false, true, false, true },
     };
     auto& preferences = PreferencesData::instance();
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << "warn " << c.warn << " press " << (int)c.press << " check " << c.check);
+        SCOPED_TRACE (testing::Message() << "warn " << c.warn << " press " << (int) c.press << " check " << c.check);
         backend.removeAllPorts();
         backend.addSource ("TarnOMBI", "MIDI");
         backend.addDestination ("TarnOMBI", "MIDI");
@@ -657,8 +657,8 @@ TEST_F (DialogsTest, WriteWarningGuardsWhatReachesTheInstrument)
             });
         if (x38200_application::showWriteWarningDialog())
         {
-            EXPECT_EQ (x38200_midi::MidiCommunicationManager::instance().executeWriteSelectedProgramData ({7}, library),
-                       0);
+            EXPECT_EQ (
+                x38200_midi::MidiCommunicationManager::instance().executeWriteSelectedProgramData ({ 7 }, library), 0);
         }
 
         EXPECT_EQ (shown, c.shown);

@@ -21,7 +21,8 @@ juce::File preferencesFile()
 juce::StringArray findWindows (const juce::String& title)
 {
     auto ids = juce::StringArray::fromLines (
-        runProgram ({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, 10000).output.trim());
+        runProgram ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$" }, 10000)
+            .output.trim());
     // A window that goes away during the search makes xdotool print an X error among the ids.
     juce::StringArray windows;
     for (const auto& id : ids)
@@ -33,7 +34,7 @@ juce::StringArray findWindows (const juce::String& title)
 // "x,y" of a window as xdotool reports it.
 juce::String positionOf (const juce::String& window)
 {
-    const auto output = runProgram ({"/usr/bin/xdotool", "getwindowgeometry", window}, 10000).output;
+    const auto output = runProgram ({ "/usr/bin/xdotool", "getwindowgeometry", window }, 10000).output;
     return output.fromFirstOccurrenceOf ("Position: ", false, false).upToFirstOccurrenceOf (" ", false, false).trim();
 }
 
@@ -44,13 +45,13 @@ protected:
     {
         if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
-        runProgram ({getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare"});
+        runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), "--prepare" });
     }
 
     bool start()
     {
         librarian = std::make_unique<Process>();
-        return librarian->start ({getBuiltProgram ("tarnombi-librarian").getFullPathName()},
+        return librarian->start ({ getBuiltProgram ("tarnombi-librarian").getFullPathName() },
                                  getTestRootFolder().getChildFile ("across-runs.log")) &&
                runMessageLoopUntil ([] { return findWindows ("TarnOMBI Sound Librarian - .*").size() == 1; }, 20000);
     }
@@ -93,12 +94,13 @@ TEST_F (PresetWindowAcrossRuns, OpenAtExitOpensAgainWhereItWasClosedDoesNot)
     // A close request that reaches the window while the librarian is still starting can go
     // unanswered, as with the main window (see the librarian window tests): ask again.
     bool closed = false;
-    for (int attempt = 0; attempt < 5 && ! closed; ++attempt)
+    for (int attempt = 0; attempt < 5 && !closed; ++attempt)
     {
         const auto windows = findWindows ("Preset Data");
         if (windows.isEmpty())
             break;
-        EXPECT_EQ (runProgram ({getBuiltProgram ("tarnombi-close-window").getFullPathName(), windows[0]}).exitStatus, 0);
+        EXPECT_EQ (runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), windows[0] }).exitStatus,
+                   0);
         closed = runMessageLoopUntil ([] { return findWindows ("Preset Data").isEmpty(); }, 3000);
     }
     ASSERT_TRUE (runMessageLoopUntil ([] { return findWindows ("Preset Data").isEmpty(); }, 10000));

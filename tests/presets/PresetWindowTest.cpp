@@ -1,16 +1,16 @@
 #include "PresetsTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
 
-#include "data/ApplicationUndoManager.h"
 #include "application/FileAccessProcessor.h"
-#include "common/PreferencesData.h"
 #include "application/PreferencesDataUpdater.h"
 #include "application/PresetAndPreferencesCommands.h"
-#include "data/UndoActions.h"
+#include "common/PreferencesData.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/SelectedProgramStatus.h"
+#include "data/UndoActions.h"
 #include "file/PresetFileManager.h"
 #include "support/TestSupport.h"
-#include "data/SelectedProgramStatus.h"
 #include "ui/presets/PresetListComponent.h"
 #include "ui/presets/PresetListModel.h"
 #include "ui/presets/PresetWindow.h"
@@ -34,8 +34,8 @@ protected:
         startInterface ("en_US.UTF-8");
         auto& preferences = PreferencesData::instance();
         preferences.setValue (PreferencesProgramListHeight, 25);
-        for (const auto& key : {PreferencesPresetWindowX, PreferencesPresetWindowY, PreferencesPresetWindowWidth,
-                                PreferencesPresetWindowHeight})
+        for (const auto& key : { PreferencesPresetWindowX, PreferencesPresetWindowY, PreferencesPresetWindowWidth,
+                                 PreferencesPresetWindowHeight })
             if (auto* element = preferences.getElement (key))
                 element->removeAttribute (PreferencesData::ValueAttributeName);
         installPresets ({});
@@ -96,10 +96,10 @@ TEST_F (PresetWindowTest, NoPresetsGiveAnEmptyTreeAndTwoPresetsTwoOpenBranches)
     EXPECT_EQ (summarize (tree).branches, 0);
     EXPECT_EQ (tree.getNumRowsInTree(), 0);
 
-    installPresets ({makePreset ("FACTORY-1", "Factory", "Fac"), makePreset ("USER-7", "User Sounds", "Usr")});
+    installPresets ({ makePreset ("FACTORY-1", "Factory", "Fac"), makePreset ("USER-7", "User Sounds", "Usr") });
     ASSERT_TRUE (runMessageLoopUntil ([&] { return summarize (tree).branches == 2; }));
     const auto summary = summarize (tree);
-    EXPECT_EQ (summary.itemsPerBranch, (std::vector<int>{300, 300}));
+    EXPECT_EQ (summary.itemsPerBranch, (std::vector<int> { 300, 300 }));
     EXPECT_TRUE (summary.allOpen);
     EXPECT_EQ (tree.getNumRowsInTree(), 602);
 
@@ -122,11 +122,11 @@ TEST_F (PresetWindowTest, NoPresetsGiveAnEmptyTreeAndTwoPresetsTwoOpenBranches)
 
 TEST_F (PresetWindowTest, ItemHeightsFollowTheListHeightPreference)
 {
-    installPresets ({makePreset ("A", "A", "A")});
+    installPresets ({ makePreset ("A", "A", "A") });
     auto& tree = openList().getTreeView();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return tree.getNumRowsInTree() == 301; }));
 
-    for (const auto& [stored, expected] : {std::pair{30, 30}, std::pair{40, 40}, std::pair{20, 20}})
+    for (const auto& [stored, expected] : { std::pair { 30, 30 }, std::pair { 40, 40 }, std::pair { 20, 20 } })
     {
         PreferencesData::instance().setValue (PreferencesProgramListHeight, stored);
         PreferencesDataUpdater().updateProgramListSize();
@@ -145,14 +145,14 @@ TEST_F (PresetWindowTest, ItemHeightsFollowTheListHeightPreference)
 
 TEST_F (PresetWindowTest, SelectingAProgramMakesItTheCurrentProgram)
 {
-    installPresets ({makePreset ("A", "A", "Alpha"), makePreset ("B", "B", "Beta")});
+    installPresets ({ makePreset ("A", "A", "Alpha"), makePreset ("B", "B", "Beta") });
     auto& tree = openList().getTreeView();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return tree.getNumRowsInTree() == 602; }));
 
     std::vector<juce::String> sent;
     x38200_data::CurrentProgramData::setTransmitter ([&] (const x38200_data::ProgramData& program)
                                                      { sent.push_back (program.getProgramName()); });
-    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({3, 4});
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 3, 4 });
 
     // A click on row 1 + 300 + 1 + 12: the second preset's program 13.
     auto* item = tree.getItemOnRow (314);
@@ -170,7 +170,7 @@ TEST_F (PresetWindowTest, SelectingAProgramMakesItTheCurrentProgram)
     EXPECT_EQ (current.getPresetIndex(), 1);
     EXPECT_EQ (current.getProgramNumber(), 12);
     EXPECT_EQ (ui::SelectedProgramStatus::instance().getNumSelectedItems(), 0) << "the list's selection is cleared";
-    EXPECT_EQ (sent, (std::vector<juce::String>{"Beta 013    "})) << "the program goes to the instrument";
+    EXPECT_EQ (sent, (std::vector<juce::String> { "Beta 013    " })) << "the program goes to the instrument";
     EXPECT_TRUE (item->isSelected());
     saveScreenshot (*PresetWindowManager::instance().getWindow(), "preset-window-selected");
 }
@@ -245,7 +245,7 @@ void sendMouse (juce::ComponentPeer& peer, juce::Point<float> position, bool dow
 
 TEST_F (PresetWindowTest, ADragFromTheTreeCopiesTheProgramAndUndoRestoresIt)
 {
-    installPresets ({makePreset ("A", "A", "Alpha")});
+    installPresets ({ makePreset ("A", "A", "Alpha") });
     auto& library = x38200_data::DataCenter::instance().libraryData;
     library.initialize();
     const auto before = library.getProgramData (0);
@@ -278,7 +278,7 @@ TEST_F (PresetWindowTest, ADragFromTheTreeCopiesTheProgramAndUndoRestoresIt)
     sendMouse (*peer, start, true, time++);
     for (int step = 1; step <= 20; ++step)
     {
-        sendMouse (*peer, start + (targetCentre - start) * ((float)step / 20.0f), true, time++);
+        sendMouse (*peer, start + (targetCentre - start) * ((float) step / 20.0f), true, time++);
         runMessageLoopFor (5);
     }
     ASSERT_TRUE (runMessageLoopUntil ([&] { return list.isDragAndDropActive(); }));
@@ -351,7 +351,7 @@ TEST_F (PresetWindowTest, APlaceOffEveryScreenOpensCentred)
 TEST_F (PresetWindowTest, StartUpOpensItWhenItWasOpenAndThenRaisesTheMainWindow)
 {
     auto& preferences = PreferencesData::instance();
-    for (const bool wasOpen : {false, true})
+    for (const bool wasOpen : { false, true })
     {
         preferences.setValue (PreferencesShowPresetWindow, wasOpen);
         bool raisedWithWindowOpen = false, raised = false;
@@ -374,11 +374,11 @@ TEST_F (PresetWindowTest, StartUpOpensItWhenItWasOpenAndThenRaisesTheMainWindow)
 
 TEST_F (PresetWindowTest, Screenshots)
 {
-    for (const auto* lang : {"en_US.UTF-8", "ja_JP.UTF-8"})
+    for (const auto* lang : { "en_US.UTF-8", "ja_JP.UTF-8" })
     {
         startInterface (lang);
-        installPresets ({makePreset ("FACTORY", "Factory Preset", "Factory"),
-                         makePreset ("JP-1", juce::String::fromUTF8 ("和風プリセット 第一集"), "Wafu")});
+        installPresets ({ makePreset ("FACTORY", "Factory Preset", "Factory"),
+                          makePreset ("JP-1", juce::String::fromUTF8 ("和風プリセット 第一集"), "Wafu") });
         auto& tree = openList().getTreeView();
         ASSERT_TRUE (runMessageLoopUntil ([&] { return tree.getNumRowsInTree() == 602; }));
         tree.getItemOnRow (3)->setSelected (true, true);

@@ -2,9 +2,9 @@
 
 #include "../transfer/TransferTestSupport.h"
 
-#include "common/CPXRResource.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
+#include "common/CPXRResource.h"
 #include "common/PreferencesData.h"
 #include "data/DataCenter.h"
 #include "midi/MidiDeviceManager.h"
@@ -57,8 +57,8 @@ std::map<juce::String, juce::String> allPreferences()
     auto& preferences = x38200_preferences::PreferencesData::instance();
     using namespace x38200_preferences;
     for (const auto& key :
-         {PreferencesAutoReceive, PreferencesMidiPortAutoScan, PreferencesMidiInPort, PreferencesMidiOutPort,
-          PreferencesWarnBeforeWriting, PreferencesProgramListHeight, PreferencesShowPresetWindow})
+         { PreferencesAutoReceive, PreferencesMidiPortAutoScan, PreferencesMidiInPort, PreferencesMidiOutPort,
+           PreferencesWarnBeforeWriting, PreferencesProgramListHeight, PreferencesShowPresetWindow })
         values[key] = preferences.hasElement (key) ? preferences.getStringValue (key, {}) : juce::String ("<absent>");
     return values;
 }

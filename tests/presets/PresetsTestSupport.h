@@ -17,7 +17,6 @@ namespace tarnombi::test
 // installed before the device manager exists.
 midi::LoopbackBackend& loopbackBackend();
 
-
 // A preset whose programs are named "<prefix> 001" and so on, with its own data ID.
 x38200_data::PresetData makePreset (const juce::String& dataID, const juce::String& name, const juce::String& prefix);
 

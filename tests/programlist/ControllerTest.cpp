@@ -4,10 +4,10 @@
 #include "ProgramListTestSupport.h"
 
 #include "data/ApplicationUndoManager.h"
-#include "data/DataEditStatus.h"
 #include "data/DataCenter.h"
-#include "support/TestSupport.h"
+#include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
+#include "support/TestSupport.h"
 #include "ui/favorites/FavoriteDataDragItem.h"
 #include "ui/favorites/FavoriteEdits.h"
 #include "ui/programlist/DragComputations.h"
@@ -46,7 +46,7 @@ protected:
         resetLibrary();
     }
 
-    x38200_ui::ProgramListController controller{live()};
+    x38200_ui::ProgramListController controller { live() };
 };
 } // namespace
 
@@ -60,7 +60,7 @@ TEST_F (ProgramListControllerTest, DragInsertMovesProgramsAndFavoritesInOneUndoS
     const auto arranged = live();
 
     ui::DragInsertOrder order (300);
-    order.orderByDragInsert (2, {5, 6});
+    order.orderByDragInsert (2, { 5, 6 });
     controller.executeDragInsert (order.getOrder(), 2);
 
     EXPECT_EQ (live().getProgramData (2), arranged.getProgramData (5));
@@ -89,7 +89,7 @@ TEST_F (ProgramListControllerTest, DragInsertOfTenRowsToTheEnd)
 {
     const auto arranged = live();
     ui::DragInsertOrder order (300);
-    order.orderByDragInsert (300, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    order.orderByDragInsert (300, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
     controller.executeDragInsert (order.getOrder(), 300);
     EXPECT_EQ (live().getProgramData (0), arranged.getProgramData (10));
     EXPECT_EQ (live().getProgramData (290), arranged.getProgramData (0));
@@ -107,7 +107,7 @@ TEST_F (ProgramListControllerTest, DragCopyAndPresetDropEachUndoAsOneStep)
 {
     const auto arranged = live();
     ui::DragCopyTarget copy (300);
-    copy.getDragCopyTarget (298, {10, 11, 12});
+    copy.getDragCopyTarget (298, { 10, 11, 12 });
     controller.executeDragCopy (copy.getTargetToSource(), 298);
     EXPECT_EQ (undoManager().getCurrentTransactionName(), x38200_ui::ProgramListController::DragCopyTransactionName);
     for (int i = 0; i < 3; ++i)
@@ -141,14 +141,14 @@ TEST_F (ProgramListControllerTest, OneSelectedProgramBecomesCurrentSeveralOrNone
     auto& selection = ui::SelectedProgramStatus::instance();
     auto& current = x38200_data::CurrentProgramData::instance();
 
-    selection.setSelectedProgramNumbers ({7});
+    selection.setSelectedProgramNumbers ({ 7 });
     controller.selectedProgramsChanged();
     EXPECT_EQ (current.getSource(), x38200_data::CurrentProgramData::ProgramList);
     EXPECT_EQ (current.getProgramNumber(), 7);
-    EXPECT_EQ (getTransmittedPrograms(), std::vector<juce::String>{live().getProgramData (7).getProgramName()});
+    EXPECT_EQ (getTransmittedPrograms(), std::vector<juce::String> { live().getProgramData (7).getProgramName() });
 
     clearTransmittedPrograms();
-    selection.setSelectedProgramNumbers ({3, 10});
+    selection.setSelectedProgramNumbers ({ 3, 10 });
     controller.selectedProgramsChanged();
     EXPECT_FALSE (current.isValid());
     selection.setSelectedProgramNumbers ({});
@@ -164,7 +164,7 @@ TEST_F (ProgramListControllerTest, FavoriteDropsSetSwapAndCopy)
     const auto fav = [] (int bank, int slot)
     { return x38200_ui::FavoriteDataDragItem (x38200_ui::FavoriteDataDragID, bank, slot); };
     ui::ProgramListDragItem rows (x38200_ui::ProgramListItemDragID);
-    for (auto row : {11, 40, 41})
+    for (auto row : { 11, 40, 41 })
         rows.addSelectedProgramNumber (row);
 
     // Three programs onto bank 2 slot 3: only the first counts.

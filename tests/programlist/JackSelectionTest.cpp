@@ -8,10 +8,10 @@
 #include "../midi/MidiTestSupport.h"
 
 #include "data/DataCenter.h"
+#include "data/SelectedProgramStatus.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/SysExMessages.h"
 #include "support/TestSupport.h"
-#include "data/SelectedProgramStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ std::vector<juce::MemoryBlock> receivedCurrentPrograms (const juce::File& log)
         if (!line.startsWith ("in "))
             continue;
         const auto bytes = fromHex (line.substring (3).toStdString());
-        const auto info = analyzer.analyze (bytes.data(), (int)bytes.size());
+        const auto info = analyzer.analyze (bytes.data(), (int) bytes.size());
         if (info.type == x38200_midi::CurrentProgramDataDump)
             programs.push_back (info.data);
     }
@@ -51,8 +51,8 @@ TEST (ProgramListOverJack, SelectingRowSevenSendsProgramSevenToTheEditBuffer)
     const juce::String name = "ProgramList Emulator";
     const auto log = getTestRootFolder().getChildFile ("programlist-emulator.log");
     Process emulator;
-    ASSERT_TRUE (startProcess (emulator, {getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack",
-                                          "--name", name, "--log", log.getFullPathName()}));
+    ASSERT_TRUE (startProcess (emulator, { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack",
+                                           "--name", name, "--log", log.getFullPathName() }));
     ASSERT_TRUE (waitForOutput (emulator, "ready")) << emulator.readOutput();
     useJackDeviceManager (name);
     useRealTransmitter (true);
@@ -64,7 +64,7 @@ TEST (ProgramListOverJack, SelectingRowSevenSendsProgramSevenToTheEditBuffer)
         const auto& program7 = x38200_data::DataCenter::instance().libraryData.getProgramData (7);
 
         table.selectRow (7);
-        EXPECT_EQ (ui::SelectedProgramStatus::instance().getSelectedProgramNumbers(), std::vector<int>{7});
+        EXPECT_EQ (ui::SelectedProgramStatus::instance().getSelectedProgramNumbers(), std::vector<int> { 7 });
         EXPECT_EQ (current.getProgramNumber(), 7);
         ASSERT_TRUE (runMessageLoopUntil ([&] { return !receivedCurrentPrograms (log).empty(); }, 10000))
             << "the emulator got no current program:\n"
@@ -78,10 +78,10 @@ TEST (ProgramListOverJack, SelectingRowSevenSendsProgramSevenToTheEditBuffer)
 
         // Rows 3 and 10 together: no current program, and nothing is asked of the transmitter.
         juce::SparseSet<int> pair;
-        pair.addRange ({3, 4});
-        pair.addRange ({10, 11});
+        pair.addRange ({ 3, 4 });
+        pair.addRange ({ 10, 11 });
         table.setSelectedRows (pair, juce::sendNotification);
-        EXPECT_EQ (ui::SelectedProgramStatus::instance().getSelectedProgramNumbers(), (std::vector<int>{3, 10}));
+        EXPECT_EQ (ui::SelectedProgramStatus::instance().getSelectedProgramNumbers(), (std::vector<int> { 3, 10 }));
         EXPECT_FALSE (current.isValid());
         EXPECT_FALSE (x38200_midi::MidiCommunicationManager::instance().isProcessing());
 

@@ -1,9 +1,10 @@
 #include "ProgramListTestSupport.h"
 
-#include "data/ApplicationUndoManager.h"
-#include "data/DataEditStatus.h"
 #include "application/LaunchSequence.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/DataEditStatus.h"
+#include "data/SelectedProgramStatus.h"
 #include "data/parameter/UserParameter.h"
 #include "midi/LoopbackBackend.h"
 #include "midi/MidiBackend.h"
@@ -12,7 +13,6 @@
 #include "midi/SysExMessages.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
-#include "data/SelectedProgramStatus.h"
 #include "ui/programlist/DragItems.h"
 
 #include <mutex>
@@ -92,12 +92,12 @@ x38200_data::LibraryData makeMusicianLibrary()
 {
     // name, category (0 synth, 1 lead, 2 bass, 3 brass, 4 strings, 5 piano, 6 key, 7 SE/vocoder)
     static const std::pair<const char*, int> sounds[] = {
-        {"Poly Syn", 0},  {"Moog Bass", 2}, {"Sync Lead", 1}, {"GlassPad", 0}, {"Brass", 3},
-        {"Strings", 4},   {"Grand", 5},     {"Clav Funk", 6}, {"Vocoder", 7},  {"Acid Bass", 2},
-        {"Saw Stack", 0}, {"Square", 1},    {"Horns", 3},     {"Slow Str", 4}, {"E.Piano", 5},
-        {"Organ", 6},     {"Sweep FX", 7},  {"Sub Bass", 2},  {"Warm Pad", 0}, {"Pluck", 1},
+        { "Poly Syn", 0 },  { "Moog Bass", 2 }, { "Sync Lead", 1 }, { "GlassPad", 0 }, { "Brass", 3 },
+        { "Strings", 4 },   { "Grand", 5 },     { "Clav Funk", 6 }, { "Vocoder", 7 },  { "Acid Bass", 2 },
+        { "Saw Stack", 0 }, { "Square", 1 },    { "Horns", 3 },     { "Slow Str", 4 }, { "E.Piano", 5 },
+        { "Organ", 6 },     { "Sweep FX", 7 },  { "Sub Bass", 2 },  { "Warm Pad", 0 }, { "Pluck", 1 },
     };
-    constexpr int numSounds = (int)(sizeof (sounds) / sizeof (sounds[0]));
+    constexpr int numSounds = (int) (sizeof (sounds) / sizeof (sounds[0]));
 
     x38200_data::LibraryData library;
     for (int n = 0; n < x38200_data::LibraryData::NumPrograms; ++n)
@@ -109,11 +109,12 @@ x38200_data::LibraryData makeMusicianLibrary()
             name = name + " " + juce::String (n / numSounds + 1);
         name = name.paddedRight (' ', 12).substring (0, 12);
         for (int i = 0; i < 12; ++i)
-            program.rawData.bytes[i] = (unsigned char)name[i];
-        userparameter::SetParameterValueInternal (&program.rawData, UserParameterID{0, 12}, (std::int16_t)sound.second);
+            program.rawData.bytes[i] = (unsigned char) name[i];
+        userparameter::SetParameterValueInternal (&program.rawData, UserParameterID { 0, 12 },
+                                                  (std::int16_t) sound.second);
         // The last two bytes keep every program distinct.
-        program.rawData.bytes[318] = (unsigned char)(n & 0x7F);
-        program.rawData.bytes[319] = (unsigned char)(n >> 7);
+        program.rawData.bytes[318] = (unsigned char) (n & 0x7F);
+        program.rawData.bytes[319] = (unsigned char) (n >> 7);
         program.updateMD5();
     }
     for (int bank = 0; bank < x38200_data::FavoriteData::NumBanks; ++bank)
@@ -127,7 +128,7 @@ void resetLibrary()
     x38200_data::DataCenter::instance().libraryData = makeMusicianLibrary();
     application::ApplicationUndoManager::instance().clearUndoHistory();
     application::DataEditStatus::instance().clearEdited();
-    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({0});
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 0 });
     x38200_data::CurrentProgramData::instance().setProgramFromProgramList (0);
     data::DataChangeBroadcaster::instance().update();
     runMessageLoopUntil (
@@ -225,7 +226,7 @@ bool hasXdotool()
 bool xdotool (const juce::StringArray& arguments)
 {
     Process process;
-    juce::StringArray command{"/usr/bin/xdotool"};
+    juce::StringArray command { "/usr/bin/xdotool" };
     command.addArray (arguments);
     static int counter = 0;
     if (!process.start (command, getTestRootFolder().getChildFile ("xdotool-" + juce::String (++counter) + ".out")))

@@ -64,16 +64,16 @@ public:
     // The centre of a row (scrolled into view) and of a slot, in screen coordinates.
     juce::Point<int> rowOnScreen (int row, int x = 100);
     juce::Point<int> gapOnScreen (int gap);
-    juce::Point<int> slotOnScreen (int bank, int slot, juce::Point<int> offset = {45, 28});
+    juce::Point<int> slotOnScreen (int bank, int slot, juce::Point<int> offset = { 45, 28 });
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
     x38200_ui::ProgramListPane pane;
-    juce::Viewport viewport{"Right Pane Content"};
+    juce::Viewport viewport { "Right Pane Content" };
     FavoriteEditComponent* favorites = nullptr;
-    PresetDragSource presetSource{0, 42};
+    PresetDragSource presetSource { 0, 42 };
 };
 
 // Runs xdotool with the arguments while the message loop keeps running; false when it failed.

@@ -1,25 +1,25 @@
 // The program list and the favorites page in a window of their own, driven with real X input
 // (xdotool) while the test runs the message loop.
 
-#include "support/WindowTestSupport.h"
 #include "ProgramListTestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include "../dialogs/DialogTestSupport.h"
 
-#include "data/ApplicationUndoManager.h"
-#include "common/CPXRResource.h"
-#include "common/CurrentLanguageModel.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
-#include "common/PreferencesData.h"
 #include "application/PreferencesDataUpdater.h"
+#include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
+#include "common/PreferencesData.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
-#include "support/TestSupport.h"
-#include "ui/widgets/FontLibrary.h"
 #include "data/SelectedProgramStatus.h"
+#include "support/TestSupport.h"
 #include "ui/favorites/FavoriteEdits.h"
 #include "ui/programlist/ProgramListItemComponent.h"
 #include "ui/programlist/ProgramListLookAndFeel.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ std::vector<int> selected()
 
 juce::StringArray at (juce::Point<int> p)
 {
-    return {"mousemove", juce::String (p.x), juce::String (p.y)};
+    return { "mousemove", juce::String (p.x), juce::String (p.y) };
 }
 
 juce::StringArray join (std::initializer_list<juce::StringArray> parts)
@@ -91,7 +91,7 @@ protected:
         host->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         host->setVisible (true);
         // Mapped and visible to X before any input goes to it.
-        ASSERT_TRUE (xdotool ({"search", "--sync", "--onlyvisible", "--name", "^" + hostTitle + "$"}));
+        ASSERT_TRUE (xdotool ({ "search", "--sync", "--onlyvisible", "--name", "^" + hostTitle + "$" }));
         ASSERT_TRUE (runMessageLoopUntil ([&] { return host->isShowing(); }));
         // The pointer starts away from the list and the slots.
         ASSERT_TRUE (xdotool (at (host->localPointToGlobal (juce::Point<int> (TestHost::ListWidth + 2, 600)))));
@@ -100,7 +100,7 @@ protected:
     void TearDown() override
     {
         if (host != nullptr)
-            xdotool ({"mouseup", "1", "keyup", "ctrl", "keyup", "shift"});
+            xdotool ({ "mouseup", "1", "keyup", "ctrl", "keyup", "shift" });
         host = nullptr;
         runMessageLoopFor (50);
     }
@@ -108,7 +108,7 @@ protected:
     // Presses on a point, moves a little so that the drag starts, and waits until it has.
     void startDrag (juce::Point<int> from, juce::DragAndDropContainer& container)
     {
-        ASSERT_TRUE (xdotool (join ({at (from), {"mousedown", "1"}})));
+        ASSERT_TRUE (xdotool (join ({ at (from), { "mousedown", "1" } })));
         ASSERT_TRUE (xdotool (at (from + juce::Point<int> (6, 3))));
         ASSERT_TRUE (xdotool (at (from + juce::Point<int> (12, 8))));
         ASSERT_TRUE (runMessageLoopUntil ([&] { return container.isDragAndDropActive(); })) << "no drag started";
@@ -133,8 +133,8 @@ protected:
 
     void drop (bool copy = false)
     {
-        ASSERT_TRUE (xdotool (copy ? juce::StringArray{"keydown", "ctrl", "mouseup", "1", "keyup", "ctrl"}
-                                   : juce::StringArray{"mouseup", "1"}));
+        ASSERT_TRUE (xdotool (copy ? juce::StringArray { "keydown", "ctrl", "mouseup", "1", "keyup", "ctrl" }
+                                   : juce::StringArray { "mouseup", "1" }));
     }
 
     bool waitForIdleList()
@@ -163,9 +163,9 @@ protected:
     {
         auto command = at (host->rowOnScreen (row));
         if (modifier.isNotEmpty())
-            command.addArray ({"keydown", modifier, "click", "1", "keyup", modifier});
+            command.addArray ({ "keydown", modifier, "click", "1", "keyup", modifier });
         else
-            command.addArray ({"click", "1"});
+            command.addArray ({ "click", "1" });
         ASSERT_TRUE (xdotool (command));
     }
 
@@ -177,25 +177,25 @@ TEST_F (ProgramListWindowTest, ClickShiftClickAndCtrlClickSelectPrograms)
 {
     auto& current = x38200_data::CurrentProgramData::instance();
     click (7);
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{7}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 7 }; }));
     EXPECT_EQ (current.getProgramNumber(), 7);
     EXPECT_EQ (getTransmittedPrograms().back(), live().getProgramData (7).getProgramName());
 
     click (10, "shift");
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{7, 8, 9, 10}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 7, 8, 9, 10 }; }));
     EXPECT_FALSE (current.isValid());
 
     click (3, "ctrl");
     ASSERT_TRUE (runMessageLoopUntil (
         [] {
-            return selected() == std::vector<int>{3, 7, 8, 9, 10};
+            return selected() == std::vector<int> { 3, 7, 8, 9, 10 };
         }))
         << "ascending order";
 
     // A selection made elsewhere (a preset program became current) reaches the list without
     // coming back as a new selection.
     clearTransmittedPrograms();
-    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({42});
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 42 });
     ASSERT_TRUE (runMessageLoopUntil (
         [&] { return host->getTable().getSelectedRows().size() == 1 && host->getTable().isRowSelected (42); }));
     EXPECT_FALSE (current.isValid()) << "the list re-selected without telling the controller";
@@ -207,7 +207,7 @@ TEST_F (ProgramListWindowTest, DraggingTwoRowsToAGapMovesThemAndUndoRestores)
     const auto arranged = live();
     click (5);
     click (6, "shift");
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{5, 6}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 5, 6 }; }));
 
     startDrag (host->rowOnScreen (5), host->getList());
     ASSERT_TRUE (xdotool (at (host->gapOnScreen (2))));
@@ -219,15 +219,15 @@ TEST_F (ProgramListWindowTest, DraggingTwoRowsToAGapMovesThemAndUndoRestores)
     saveScreenshot (*host, "programlist-insert-bar");
     auto& table = host->getTable();
     const auto rowTop = table.getRowPosition (2, true).getY();
-    EXPECT_EQ (hex (pixel (shot, *host, table, {5, rowTop})), hex (juce::Colour (0xFF730303)));
-    EXPECT_EQ (hex (pixel (shot, *host, table, {5, rowTop + 1})), hex (juce::Colour (0xFF730303)));
-    EXPECT_NE (hex (pixel (shot, *host, table, {5, rowTop + 2})), hex (juce::Colour (0xFF730303)));
+    EXPECT_EQ (hex (pixel (shot, *host, table, { 5, rowTop })), hex (juce::Colour (0xFF730303)));
+    EXPECT_EQ (hex (pixel (shot, *host, table, { 5, rowTop + 1 })), hex (juce::Colour (0xFF730303)));
+    EXPECT_NE (hex (pixel (shot, *host, table, { 5, rowTop + 2 })), hex (juce::Colour (0xFF730303)));
 
     drop();
     ASSERT_TRUE (waitForIdleList());
     ASSERT_TRUE (runMessageLoopUntil (
         [] {
-            return selected() == std::vector<int>{2, 3};
+            return selected() == std::vector<int> { 2, 3 };
         }))
         << "the moved rows stay selected";
     EXPECT_EQ (live().getProgramData (2), arranged.getProgramData (5));
@@ -246,24 +246,24 @@ TEST_F (ProgramListWindowTest, DroppingWithCtrlCopiesOverTheRows)
     const auto arranged = live();
     click (10);
     click (12, "shift");
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{10, 11, 12}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 10, 11, 12 }; }));
 
     startDrag (host->rowOnScreen (10), host->getList());
     const auto target = host->rowOnScreen (20);
-    ASSERT_TRUE (xdotool (join ({at (target), {"keydown", "ctrl"}, at (target + juce::Point<int> (1, 0))})));
+    ASSERT_TRUE (xdotool (join ({ at (target), { "keydown", "ctrl" }, at (target + juce::Point<int> (1, 0)) })));
     ASSERT_TRUE (runMessageLoopUntil (
         [&] { return host->getTable().getTargetRow() == 20 && ProgramListComponent::isDragCopy(); }));
     const auto shot = host->createComponentSnapshot (host->getLocalBounds(), true, 1.0f);
     saveScreenshot (*host, "programlist-copy-row");
     auto& table = host->getTable();
     const auto rowCentre = table.getRowPosition (20, true).getCentreY();
-    EXPECT_TRUE (near (pixel (shot, *host, table, {5, rowCentre}),
+    EXPECT_TRUE (near (pixel (shot, *host, table, { 5, rowCentre }),
                        juce::Colours::black.overlaidWith (juce::Colour (0xDD430303))))
-        << hex (pixel (shot, *host, table, {5, rowCentre}));
+        << hex (pixel (shot, *host, table, { 5, rowCentre }));
 
-    ASSERT_TRUE (xdotool ({"mouseup", "1", "keyup", "ctrl"}));
+    ASSERT_TRUE (xdotool ({ "mouseup", "1", "keyup", "ctrl" }));
     ASSERT_TRUE (waitForIdleList());
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{20, 21, 22}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 20, 21, 22 }; }));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (live().getProgramData (20 + i), arranged.getProgramData (10 + i)) << i;
     EXPECT_EQ (live().getProgramData (10), arranged.getProgramData (10));
@@ -276,7 +276,7 @@ TEST_F (ProgramListWindowTest, DraggingIntoTheBottomBandScrollsAndDropsAtTheEnd)
 {
     const auto arranged = live();
     click (0);
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{0}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 0 }; }));
     auto& table = host->getTable();
     startDrag (host->rowOnScreen (0), host->getList());
     ASSERT_TRUE (xdotool (at (table.localPointToGlobal (juce::Point<int> (100, table.getHeight() - 3)))));
@@ -289,13 +289,13 @@ TEST_F (ProgramListWindowTest, DraggingIntoTheBottomBandScrollsAndDropsAtTheEnd)
     const auto shot = host->createComponentSnapshot (host->getLocalBounds(), true, 1.0f);
     saveScreenshot (*host, "programlist-insert-at-end");
     const auto lastRow = table.getRowPosition (299, true);
-    EXPECT_EQ (hex (pixel (shot, *host, table, {5, lastRow.getBottom() - 1})), hex (juce::Colour (0xFF730303)))
+    EXPECT_EQ (hex (pixel (shot, *host, table, { 5, lastRow.getBottom() - 1 })), hex (juce::Colour (0xFF730303)))
         << "the bar lies at the bottom of the last row";
-    EXPECT_EQ (hex (pixel (shot, *host, table, {5, lastRow.getBottom() - 2})), hex (juce::Colour (0xFF730303)));
+    EXPECT_EQ (hex (pixel (shot, *host, table, { 5, lastRow.getBottom() - 2 })), hex (juce::Colour (0xFF730303)));
 
     drop();
     ASSERT_TRUE (waitForIdleList());
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{299}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 299 }; }));
     EXPECT_EQ (live().getProgramData (299), arranged.getProgramData (0));
     EXPECT_EQ (live().getProgramData (0), arranged.getProgramData (1));
     EXPECT_EQ (x38200_data::CurrentProgramData::instance().getProgramNumber(), 299)
@@ -310,7 +310,7 @@ TEST_F (ProgramListWindowTest, AListRowDroppedOnAFavoriteSlot)
     const auto before = live().favoriteData.getFavoriteData (2, 3);
     click (11);
     click (12, "shift");
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{11, 12}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 11, 12 }; }));
     startDrag (host->rowOnScreen (11), host->getList());
     ASSERT_TRUE (dragOntoSlot (2, 3));
     saveScreenshot (*host, "favorites-drop-over-slot");
@@ -362,8 +362,9 @@ TEST_F (ProgramListWindowTest, SlotOntoSlotSwapsCopiesAndRefusesItself)
 
     // A wobble of less than five pixels after entering the slot starts no drag.
     const auto start = host->slotOnScreen (3, 3);
-    const auto outside = host->slotOnScreen (3, 3, {45, -20});
-    ASSERT_TRUE (xdotool (join ({at (outside), at (start), {"mousedown", "1"}, at (start + juce::Point<int> (2, 2))})));
+    const auto outside = host->slotOnScreen (3, 3, { 45, -20 });
+    ASSERT_TRUE (
+        xdotool (join ({ at (outside), at (start), { "mousedown", "1" }, at (start + juce::Point<int> (2, 2)) })));
     ASSERT_TRUE (runMessageLoopUntil (
         [&]
         {
@@ -371,7 +372,7 @@ TEST_F (ProgramListWindowTest, SlotOntoSlotSwapsCopiesAndRefusesItself)
                    start + juce::Point<int> (2, 2);
         }));
     EXPECT_FALSE (host->isDragAndDropActive());
-    ASSERT_TRUE (xdotool ({"mouseup", "1"}));
+    ASSERT_TRUE (xdotool ({ "mouseup", "1" }));
 
     // A slot does not take its own drag.
     auto* own = host->getFavorites().getSlot (3, 3);
@@ -401,7 +402,7 @@ TEST_F (ProgramListWindowTest, APresetProgramDroppedOnARow)
     EXPECT_EQ (host->getList().getDragMode(), ProgramListComponent::PresetDrag);
     const auto shot = host->createComponentSnapshot (host->getLocalBounds(), true, 1.0f);
     saveScreenshot (*host, "programlist-preset-over-row");
-    EXPECT_TRUE (near (pixel (shot, *host, table, {5, table.getRowPosition (1, true).getCentreY()}),
+    EXPECT_TRUE (near (pixel (shot, *host, table, { 5, table.getRowPosition (1, true).getCentreY() }),
                        juce::Colours::black.overlaidWith (juce::Colour (0xDD430303))))
         << "a preset drag marks the row it replaces";
 
@@ -418,7 +419,7 @@ TEST_F (ProgramListWindowTest, APresetProgramDroppedOnARow)
 // dragging, favorites are assigned and swapped, and everything is undone step by step.
 TEST_F (ProgramListWindowTest, RearrangeAssignSwapThenUndoEverything)
 {
-    std::vector<x38200_data::LibraryData> states{live()};
+    std::vector<x38200_data::LibraryData> states { live() };
     auto& table = host->getTable();
 
     // The electric piano of row 15 goes to the top.
@@ -435,13 +436,13 @@ TEST_F (ProgramListWindowTest, RearrangeAssignSwapThenUndoEverything)
     // Three basses together after row 5.
     click (20);
     click (22, "shift");
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{20, 21, 22}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 20, 21, 22 }; }));
     startDrag (host->rowOnScreen (21), host->getList());
     ASSERT_TRUE (xdotool (at (host->gapOnScreen (5))));
     ASSERT_TRUE (runMessageLoopUntil ([&] { return table.getInsertPosition() == 5; }));
     drop();
     ASSERT_TRUE (waitForIdleList());
-    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int>{5, 6, 7}; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return selected() == std::vector<int> { 5, 6, 7 }; }));
     ASSERT_EQ (live().getProgramData (5), states[1].getProgramData (20));
     states.push_back (live());
     saveScreenshot (*host, "session-2-block-moved");
@@ -467,10 +468,10 @@ TEST_F (ProgramListWindowTest, RearrangeAssignSwapThenUndoEverything)
     saveScreenshot (*host, "session-4-favorites-swapped");
 
     // Undo, step by step, back to the received library; the page and the list follow.
-    for (auto step = (int)states.size() - 1; step > 0; --step)
+    for (auto step = (int) states.size() - 1; step > 0; --step)
     {
         ASSERT_TRUE (undoManager().undo()) << step;
-        EXPECT_TRUE (live() == states[(size_t)step - 1]) << "after undoing step " << step;
+        EXPECT_TRUE (live() == states[(size_t) step - 1]) << "after undoing step " << step;
     }
     EXPECT_FALSE (undoManager().canUndo());
     auto* slot = host->getFavorites().getSlot (2, 1);
@@ -510,18 +511,18 @@ TEST (ProgramListLooks, EnglishAndJapaneseAtRowHeights20And40)
         const char* nameTitle;
         const char* categoryTitle;
     };
-    const Look looks[] = {{"en_US.UTF-8", "en", "Program Name", "Category"},
-                          {"ja_JP.UTF-8", "ja",
-                           "\xe3\x83\x97\xe3\x83\xad\xe3\x82\xb0\xe3\x83\xa9\xe3\x83\xa0\xe5\x90\x8d",
-                           "\xe3\x82\xab\xe3\x83\x86\xe3\x82\xb4\xe3\x83\xaa\xe3\x83\xbc"}};
+    const Look looks[] = { { "en_US.UTF-8", "en", "Program Name", "Category" },
+                           { "ja_JP.UTF-8", "ja",
+                             "\xe3\x83\x97\xe3\x83\xad\xe3\x82\xb0\xe3\x83\xa9\xe3\x83\xa0\xe5\x90\x8d",
+                             "\xe3\x82\xab\xe3\x83\x86\xe3\x82\xb4\xe3\x83\xaa\xe3\x83\xbc" } };
     for (const auto& look : looks)
     {
         startInterface (look.lang);
-        for (auto height : {20, 40})
+        for (auto height : { 20, 40 })
         {
             preferences.setValue (x38200_preferences::PreferencesProgramListHeight, height);
             x38200_preferences::PreferencesDataUpdater().updateProgramListSize();
-            ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({3, 4});
+            ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 3, 4 });
             TestHost host;
             runMessageLoopUntil ([] { return !ui::SelectedProgramStatus::instance().isUpdatePending(); });
             auto& table = host.getTable();
@@ -534,20 +535,20 @@ TEST (ProgramListLooks, EnglishAndJapaneseAtRowHeights20And40)
             EXPECT_EQ (header.getColumnWidth (3), 80);
             EXPECT_EQ (table.getRowHeight(), height);
             EXPECT_EQ (table.getHeaderHeight(), 28);
-            EXPECT_EQ ((int)ui::FontLibrary::instance().getFont ("ProgramListName").getHeight(), height * 6 / 10);
+            EXPECT_EQ ((int) ui::FontLibrary::instance().getFont ("ProgramListName").getHeight(), height * 6 / 10);
 
             const auto shot = host.createComponentSnapshot (host.getLocalBounds(), true, 1.0f);
             saveScreenshot (host, juce::String ("programlist-") + look.code + "-" + juce::String (height));
-            EXPECT_EQ (hex (pixel (shot, host, table, {2, 3})), hex (juce::Colour (0xFF440404))) << "header";
+            EXPECT_EQ (hex (pixel (shot, host, table, { 2, 3 })), hex (juce::Colour (0xFF440404))) << "header";
             const auto row3 = table.getRowPosition (3, true);
             const auto row6 = table.getRowPosition (6, true);
-            EXPECT_EQ (hex (pixel (shot, host, table, {5, row3.getCentreY()})), hex (juce::Colour (0xFF464646)))
+            EXPECT_EQ (hex (pixel (shot, host, table, { 5, row3.getCentreY() })), hex (juce::Colour (0xFF464646)))
                 << "selected row";
-            EXPECT_EQ (hex (pixel (shot, host, table, {5, row6.getCentreY()})), hex (juce::Colours::black))
+            EXPECT_EQ (hex (pixel (shot, host, table, { 5, row6.getCentreY() })), hex (juce::Colours::black))
                 << "other row";
-            EXPECT_EQ (hex (pixel (shot, host, table, {5, row6.getBottom() - 1})), hex (juce::Colour (0xFF464646)))
+            EXPECT_EQ (hex (pixel (shot, host, table, { 5, row6.getBottom() - 1 })), hex (juce::Colour (0xFF464646)))
                 << "row line";
-            EXPECT_EQ (hex (pixel (shot, host, table, {table.getWidth() - 9, table.getHeight() - 40})),
+            EXPECT_EQ (hex (pixel (shot, host, table, { table.getWidth() - 9, table.getHeight() - 40 })),
                        hex (juce::Colour (x38200_ui::ProgramListLookAndFeel::ScrollbarTrackColour)))
                 << "scroll bar track";
             auto* item = dynamic_cast<ProgramListItemComponent*> (table.getCellComponent (2, 3));
@@ -559,13 +560,13 @@ TEST (ProgramListLooks, EnglishAndJapaneseAtRowHeights20And40)
     }
 
     // A stored height outside 20 to 40 is applied clamped and stays stored as it is.
-    for (const auto& [stored, applied] : {std::pair<int, int>{0, 20}, {400, 40}})
+    for (const auto& [stored, applied] : { std::pair<int, int> { 0, 20 }, { 400, 40 } })
     {
         preferences.setValue (x38200_preferences::PreferencesProgramListHeight, stored);
         x38200_preferences::PreferencesDataUpdater().updateProgramListSize();
         TestHost host;
         EXPECT_EQ (host.getTable().getRowHeight(), applied);
-        EXPECT_EQ ((int)ui::FontLibrary::instance().getFont ("ProgramListNumber").getHeight(), applied * 6 / 10);
+        EXPECT_EQ ((int) ui::FontLibrary::instance().getFont ("ProgramListNumber").getHeight(), applied * 6 / 10);
         EXPECT_EQ (preferences.getIntValue (x38200_preferences::PreferencesProgramListHeight, -1), stored);
     }
     // Row height changes reach a list that is showing.

@@ -64,7 +64,8 @@ TEST (CommandLineTool, PrintsTextsInTheChosenLanguage)
     {
         const auto output = runTool (c.arguments, c.lang);
         EXPECT_EQ (output.exitCode, 0) << c.arguments.joinIntoString (" ");
-        EXPECT_EQ (output.text, juce::String::fromUTF8 (c.expected)) << c.arguments.joinIntoString (" ") << " with LANG=" << c.lang;
+        EXPECT_EQ (output.text, juce::String::fromUTF8 (c.expected))
+            << c.arguments.joinIntoString (" ") << " with LANG=" << c.lang;
     }
 
     const auto unknownKey = runTool ({ "text", "NoSuchKey" }, "C");

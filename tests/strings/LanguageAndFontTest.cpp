@@ -1,6 +1,6 @@
+#include "application/LanguageAndFontSetup.h"
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
-#include "application/LanguageAndFontSetup.h"
 #include "support/TestSupport.h"
 #include "ui/widgets/FontLibrary.h"
 
@@ -18,8 +18,7 @@ namespace
 constexpr int en = CurrentLanguageModel::English;
 constexpr int ja = CurrentLanguageModel::Japanese;
 
-template <class T>
-void deleteSingleton()
+template <class T> void deleteSingleton()
 {
     if (T::exists())
         delete &T::instance();
@@ -98,11 +97,14 @@ TEST (Language, ChoiceFollowsTheFirstEnglishOrJapaneseEntry)
 
     for (const auto& c : cases)
     {
-        const auto preferred = x38200_application::getPreferredLanguages ([&c] (const char* name) {
-            const auto found = c.environment.find (name);
-            return found != c.environment.end() ? juce::String (found->second) : juce::String();
-        });
-        EXPECT_EQ (x38200_application::chooseLanguage (preferred), c.expected) << c.what << " -> " << preferred.joinIntoString (",");
+        const auto preferred = x38200_application::getPreferredLanguages (
+            [&c] (const char* name)
+            {
+                const auto found = c.environment.find (name);
+                return found != c.environment.end() ? juce::String (found->second) : juce::String();
+            });
+        EXPECT_EQ (x38200_application::chooseLanguage (preferred), c.expected)
+            << c.what << " -> " << preferred.joinIntoString (",");
     }
 
     EXPECT_EQ (x38200_application::reduceToLanguageCode ("ja_JP.UTF-8"), "ja");
@@ -137,7 +139,10 @@ TEST (Fonts, DefaultFamilyForTheLanguage)
     const Case cases[] {
         { "English keeps the system family", en, { "Hiragino Maru Gothic ProN", "Liberation Sans" }, system },
         { "Japanese without Japanese fonts", ja, { "DejaVu Sans", "Liberation Sans" }, system },
-        { "the first of the listed families wins", ja, { "Hiragino Kaku Gothic ProN", "Osaka", "Noto Sans CJK JP" }, "Osaka" },
+        { "the first of the listed families wins",
+          ja,
+          { "Hiragino Kaku Gothic ProN", "Osaka", "Noto Sans CJK JP" },
+          "Osaka" },
         { "names compare ignoring case", ja, { "hiragino maru gothic pro" }, "hiragino maru gothic pro" },
         { "Noto before IPAex", ja, { "IPAexGothic", "Noto Sans CJK JP" }, "Noto Sans CJK JP" },
         { "IPAex as the last choice", ja, { "IPAexGothic" }, "IPAexGothic" },
@@ -153,7 +158,8 @@ TEST (Fonts, FamilyNamesResolveToInstalledFamilies)
     EXPECT_EQ (x38200_application::resolveFontFamily ("Courier New", installed), "Liberation Mono");
     EXPECT_EQ (x38200_application::resolveFontFamily ("noto sans cjk jp", installed), "Noto Sans CJK JP");
     EXPECT_EQ (x38200_application::resolveFontFamily ("Arial", { "Arial", "Liberation Sans" }), "Arial");
-    EXPECT_EQ (x38200_application::resolveFontFamily ("No Such Family", installed), juce::Font::getDefaultSansSerifFontName());
+    EXPECT_EQ (x38200_application::resolveFontFamily ("No Such Family", installed),
+               juce::Font::getDefaultSansSerifFontName());
 
     // On this system "Arial" is drawn by an installed family.
     const auto arial = x38200_application::resolveFontFamily ("Arial", juce::Font::findAllTypefaceNames());
@@ -309,9 +315,15 @@ TEST (FrameworkTexts, JapaneseTranslationOnlyForJapanese)
     CPXRResource::instance().reload();
     // The editing menu speaks like the Edit menu: "Delete" is the Clear command.
     EXPECT_EQ (TRANS ("Delete"), getLocalizedString ("MenuEditClear"));
-    for (const auto& [source, key] : std::map<juce::String, juce::String> {
-             { "Cut", "MenuEditCut" }, { "Copy", "MenuEditCopy" }, { "Paste", "MenuEditPaste" }, { "Undo", "MenuEditUndo" },
-             { "Redo", "MenuEditRedo" }, { "OK", "CommonOK" }, { "Cancel", "CommonCancel" }, { "Yes", "CommonYes" }, { "No", "CommonNo" } })
+    for (const auto& [source, key] : std::map<juce::String, juce::String> { { "Cut", "MenuEditCut" },
+                                                                            { "Copy", "MenuEditCopy" },
+                                                                            { "Paste", "MenuEditPaste" },
+                                                                            { "Undo", "MenuEditUndo" },
+                                                                            { "Redo", "MenuEditRedo" },
+                                                                            { "OK", "CommonOK" },
+                                                                            { "Cancel", "CommonCancel" },
+                                                                            { "Yes", "CommonYes" },
+                                                                            { "No", "CommonNo" } })
         EXPECT_EQ (TRANS (source), getLocalizedString (key)) << source;
     EXPECT_NE (TRANS ("Select All"), "Select All");
 

@@ -1,6 +1,6 @@
+#include "application/LanguageAndFontSetup.h"
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
-#include "application/LanguageAndFontSetup.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -118,16 +118,20 @@ const std::map<juce::String, juce::String>& getFixedEnglishTexts()
         { "MidiCommunicationErrorReceiveNakOnWrite", "Error occurred while writing data." },
         { "MidiCommunicationErrorReceiveWriteError", "Failed to write data to the TarnOMBI." },
         { "MidiCommunicationErrorMessageBroken", "Received MIDI message is broken." },
-        { "MidiCommunicationErrorOmbiUsbMidiDriver", "OMBI USB-MIDI Driver is not installed. Certain functions may not work correctly." },
+        { "MidiCommunicationErrorOmbiUsbMidiDriver",
+          "OMBI USB-MIDI Driver is not installed. Certain functions may not work correctly." },
         { "MidiCommunicationErrorOmbiUsbMidiDriverTitle", "Warning" },
         { "MidiCommunicationNoErrorDetail", "" },
         { "MidiCommunicationCanceledDetail", "" },
         { "MidiCommunicationErrorFailedToOpenDialogDetail", "" },
-        { "MidiCommunicationErrorTimeoutDetail", "Please make sure of the MIDI port settings, and MIDI Filter SysEx setting of the TarnOMBI." },
+        { "MidiCommunicationErrorTimeoutDetail",
+          "Please make sure of the MIDI port settings, and MIDI Filter SysEx setting of the TarnOMBI." },
         { "MidiCommunicationErrorTargetDeviceDetail", "Please make sure of the MIDI port settings." },
         { "MidiCommunicationErrorReceiveNakOnReceiveDetail", "" },
-        { "MidiCommunicationErrorReceiveNakOnWriteDetail", "Please make sure the Write Protect setting of the TarnOMBI is OFF." },
-        { "MidiCommunicationErrorReceiveWriteErrorDetail", "Please make sure the Write Protect setting of the TarnOMBI is OFF." },
+        { "MidiCommunicationErrorReceiveNakOnWriteDetail",
+          "Please make sure the Write Protect setting of the TarnOMBI is OFF." },
+        { "MidiCommunicationErrorReceiveWriteErrorDetail",
+          "Please make sure the Write Protect setting of the TarnOMBI is OFF." },
         { "MidiCommunicationErrorMessageBrokenDetail", "" },
         { "CommunicationProcessReceiveLibrary", "Receiving all data from the TarnOMBI..." },
         { "CommunicationProcessReceiveSelectedProgram", "Receiving program from the TarnOMBI..." },
@@ -136,7 +140,8 @@ const std::map<juce::String, juce::String>& getFixedEnglishTexts()
         { "CommunicationProcessReceiveCurrentProgram", "Receiving current program data from the TarnOMBI..." },
         { "CommunicationProcessTransmitCurrentProgram", "Transmitting program data to the TarnOMBI current program." },
         { "TooltipBrowserBack", "Back" },
-        { "TwitterBrowserUnavailable", "This page cannot be shown here. Open it in your web browser with the button above." },
+        { "TwitterBrowserUnavailable",
+          "This page cannot be shown here. Open it in your web browser with the button above." },
         { "TwitterBrowserLoadFailed", "The page could not be loaded." },
         { "TooltipBrowserForward", "Forward" },
         { "TooltipBrowserRefresh", "Refresh" },
@@ -168,12 +173,14 @@ const std::map<juce::String, juce::String>& getFixedEnglishTexts()
         { "DeleteTweetConfirm", "Are you sure?" },
         { "TwitterAuthorizeDialogTitle", "Authorize Twitter account" },
         { "TwitterAccessingToServer", "Accessing to twitter server..." },
-        { "TwitterAuthorizeDescription1", "Click the below link, and authorize accessing to your twitter account by TarnOMBI Sound Librarian." },
+        { "TwitterAuthorizeDescription1",
+          "Click the below link, and authorize accessing to your twitter account by TarnOMBI Sound Librarian." },
         { "TwitterAuthorizeDescription2", "Then enter the displayed 7-digit PIN code." },
         { "TwitterGettingAccountInformation", "Getting account information..." },
         { "TwitterFailedToUpdateTweetList", "Failed to update tweets" },
         { "TwitterErrorTweetLength", "Tweet message is too long. Please shorten the message." },
-        { "TwitterErrorPresetPrefix", "This program's preset has no usable Twitter prefix, so other users could not find this tweet." },
+        { "TwitterErrorPresetPrefix",
+          "This program's preset has no usable Twitter prefix, so other users could not find this tweet." },
         { "TwitterResultNoError", "Succeeded." },
         { "TwitterResultErrorInternal", "Internal Error..." },
         { "TwitterResultTimeout", "Timeout." },
@@ -205,9 +212,12 @@ const std::map<juce::String, juce::String>& getFixedEnglishTexts()
         { "TwitterTaskRetweet", "Retweet" },
         { "TwitterTaskDeleteTweet", "Delete Tweet" },
         { "TwitterTaskGetConfiguration", "GetConfiguration" },
-        { "TwitterBeforeAuthorizeMessage1", "You can tweet and share information about each program sounds of TarnOMBI!" },
+        { "TwitterBeforeAuthorizeMessage1",
+          "You can tweet and share information about each program sounds of TarnOMBI!" },
         { "TwitterBeforeAuthorizeMessage2", "Song title, artist name, music video, etc." },
-        { "TwitterBeforeAuthorizeNotice", "* A dialog box allowing you to confirm the content of the tweet is always displayed before sending the tweet. TarnOMBI Sound Librarian will never tweet without your permission." },
+        { "TwitterBeforeAuthorizeNotice",
+          "* A dialog box allowing you to confirm the content of the tweet is always displayed before sending the "
+          "tweet. TarnOMBI Sound Librarian will never tweet without your permission." },
         { "TwitterBeforeAuthorizeButton", "Authorize Twitter account" },
         { "TweetPrefixBeforeProgramName", "[TarnOMBI's " },
         { "TweetPrefixAfterProgramName", " sound] " },
@@ -252,7 +262,8 @@ TEST (StringTables, BothLanguagesHaveTheSameKeysInTheSameForm)
     ASSERT_NE (english, nullptr);
     ASSERT_NE (japanese, nullptr);
 
-    for (const auto& [table, code] : { std::pair<juce::XmlElement*, const char*> { english.get(), "en" }, { japanese.get(), "ja" } })
+    for (const auto& [table, code] :
+         { std::pair<juce::XmlElement*, const char*> { english.get(), "en" }, { japanese.get(), "ja" } })
     {
         SCOPED_TRACE (code);
         EXPECT_EQ (table->getTagName(), "Strings");
@@ -315,7 +326,8 @@ TEST (StringTables, EveryKeyTheCodeAsksForIsInBothTables)
     std::set<std::string> keys;
     for (const auto* folder : { "source", "tools" })
     {
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File (TARNOMBI_SOURCE_DIR).getChildFile (folder), true, "*.cpp;*.h"))
+        for (const auto& entry :
+             juce::RangedDirectoryIterator (juce::File (TARNOMBI_SOURCE_DIR).getChildFile (folder), true, "*.cpp;*.h"))
         {
             const auto text = entry.getFile().loadFileAsString().toStdString();
             for (std::sregex_iterator match (text.begin(), text.end(), lookup), end; match != end; ++match)

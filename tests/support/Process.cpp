@@ -86,7 +86,7 @@ int Process::waitForExit (int timeoutMs)
 
 void Process::stop (int graceMs)
 {
-    if (! isRunning())
+    if (!isRunning())
         return;
     signal (SIGTERM);
     if (waitForExit (graceMs) < 0)
@@ -102,7 +102,7 @@ RunResult runProgram (const juce::StringArray& commandAndArguments, int timeoutM
     Process process;
     RunResult result;
     const auto outputFile = getTestRootFolder().getChildFile ("run-" + juce::String (++counter) + ".out");
-    if (! process.start (commandAndArguments, outputFile))
+    if (!process.start (commandAndArguments, outputFile))
         return result;
     result.exitStatus = process.waitForExit (timeoutMs);
     if (result.exitStatus < 0)
@@ -119,8 +119,9 @@ juce::File getBuiltProgram (const juce::String& name)
 juce::File getTestOutputFolder()
 {
     const auto configured = juce::SystemStats::getEnvironmentVariable ("TARNOMBI_TEST_OUTPUT_DIR", {});
-    const auto folder = juce::File::isAbsolutePath (configured) ? juce::File (configured)
-                                                                 : juce::File (TARNOMBI_BINARY_DIR).getChildFile ("test-output");
+    const auto folder = juce::File::isAbsolutePath (configured)
+                            ? juce::File (configured)
+                            : juce::File (TARNOMBI_BINARY_DIR).getChildFile ("test-output");
     folder.createDirectory();
     return folder;
 }

@@ -14,6 +14,7 @@ int main (int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     // A drag's image fades out on a window of its own after the drop; the framework must not
     // shut down under it.
-    tarnombi::test::runMessageLoopUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }, 5000);
+    tarnombi::test::runMessageLoopUntil ([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); },
+                                         5000);
     return result;
 }

@@ -8,11 +8,11 @@ namespace tarnombi::test
 {
 namespace
 {
-    juce::File& root()
-    {
-        static juce::File folder;
-        return folder;
-    }
+juce::File& root()
+{
+    static juce::File folder;
+    return folder;
+}
 } // namespace
 
 void redirectUserFolders()
@@ -39,12 +39,15 @@ void redirectUserFolders()
     }
 }
 
-juce::File getTestRootFolder() { return root(); }
+juce::File getTestRootFolder()
+{
+    return root();
+}
 
 bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
+    while (!condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;

@@ -13,33 +13,34 @@ namespace tarnombi::test
 {
 namespace
 {
-    // The framework names window protocols it expects a window manager to have announced; on a
-    // bare X server they do not exist yet and the first window fails with BadAtom.
-    void announceWindowManagerAtoms()
-    {
-        const auto* displayName = std::getenv ("DISPLAY");
-        if (displayName == nullptr || *displayName == 0)
-            return;
+// The framework names window protocols it expects a window manager to have announced; on a
+// bare X server they do not exist yet and the first window fails with BadAtom.
+void announceWindowManagerAtoms()
+{
+    const auto* displayName = std::getenv ("DISPLAY");
+    if (displayName == nullptr || *displayName == 0)
+        return;
 
-        auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (x11 == nullptr)
-            return;
+    auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return;
 
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-        auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
-        auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
 
-        // The connection stays open for the whole run: a bare server forgets its atoms when its
-        // last client leaves.
-        if (openDisplay != nullptr && internAtom != nullptr)
-            if (auto* display = openDisplay (nullptr))
-                for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE" })
-                    internAtom (display, name, 0);
-    }
+    // The connection stays open for the whole run: a bare server forgets its atoms when its
+    // last client leaves.
+    if (openDisplay != nullptr && internAtom != nullptr)
+        if (auto* display = openDisplay (nullptr))
+            for (const auto* name :
+                 { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE" })
+                internAtom (display, name, 0);
+}
 
-    // Before main(): the framework reads the atoms once, when it first connects to the display.
-    const bool atomsAnnounced = (announceWindowManagerAtoms(), true);
+// Before main(): the framework reads the atoms once, when it first connects to the display.
+const bool atomsAnnounced = (announceWindowManagerAtoms(), true);
 } // namespace
 
 bool hasDisplay()
@@ -70,7 +71,7 @@ juce::File saveScreenshot (juce::Component& component, const juce::String& name,
     file.deleteFile();
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat png;
-    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    if (!stream.openedOk() || !png.writeImageToStream (image, stream))
         return {};
     return file;
 }

@@ -30,8 +30,9 @@ TEST (CurrentProgramLink, SelectingAProgramSendsItToTheEditBuffer)
     current.setProgramFromProgramList (41);
 
     auto& manager = x38200_midi::MidiCommunicationManager::instance();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! manager.isProcessing(); }, 10000));
-    EXPECT_EQ (0, std::memcmp (rig.instrument().getCurrentProgram().bytes, library.getProgramData (41).rawData.bytes, 320));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !manager.isProcessing(); }, 10000));
+    EXPECT_EQ (
+        0, std::memcmp (rig.instrument().getCurrentProgram().bytes, library.getProgramData (41).rawData.bytes, 320));
 
     // No current program: nothing is sent.
     rig.reset();

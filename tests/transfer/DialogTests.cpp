@@ -7,17 +7,17 @@
 
 #include "application/ApplicationMenuCommands.h"
 #include "application/LanguageAndFontSetup.h"
+#include "application/TransferDialogRunner.h"
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "data/SelectedProgramStatus.h"
-#include "ui/dialogs/MidiCommunicationDialog.h"
-#include "ui/widgets/FontLibrary.h"
-#include "application/TransferDialogRunner.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiCommunicationProcesses.h"
 #include "midi/MidiDeviceManager.h"
 #include "support/TestSupport.h"
+#include "ui/dialogs/MidiCommunicationDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
+#include "ui/widgets/FontLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,7 @@ midi::DialogWithNoCloseButton* findProgressWindow()
     return dynamic_cast<midi::DialogWithNoCloseButton*> (juce::Component::getCurrentlyModalComponent());
 }
 
-template <class T>
-T* findChild (juce::Component& parent, const juce::String& name)
+template <class T> T* findChild (juce::Component& parent, const juce::String& name)
 {
     for (auto* child : parent.getChildren())
         if (child->getName() == name)
@@ -110,9 +109,9 @@ struct ProgressDialog : public ::testing::Test
 {
     void SetUp() override
     {
-        if (! hasDisplay())
+        if (!hasDisplay())
             GTEST_SKIP() << "no X display (run under Xvfb)";
-        if (! ui::FontLibrary::instance().contains ("MidiCommunicationDialogStatus"))
+        if (!ui::FontLibrary::instance().contains ("MidiCommunicationDialogStatus"))
             x38200_application::initializeFontLibrary();
         // The menu commands' transfers show this dialog.
         x38200_application::installTransferDialog();
@@ -129,7 +128,8 @@ struct ProgressDialog : public ::testing::Test
 
     static int open (midi::MidiCommunicationProcess& process, bool keepOpenOnSuccess = false)
     {
-        return midi::MidiCommunicationDialog::openModalWindow (process.getProcessName(), process, keepOpenOnSuccess, nullptr);
+        return midi::MidiCommunicationDialog::openModalWindow (process.getProcessName(), process, keepOpenOnSuccess,
+                                                               nullptr);
     }
 
     LoopbackInstrument& rig = LoopbackInstrument::get();
@@ -143,11 +143,13 @@ TEST_F (ProgressDialog, ASuccessClosesTheDialogByItself)
     TransmitCurrentProgramProcess process (program);
     bool sawNoCancel = true;
     bool sawModalFlag = false;
-    ProgressDialogDriver driver ([&] (DialogView& view) {
-        sawNoCancel = sawNoCancel && ! view.cancelButton().isVisible();
-        sawModalFlag = ui::ModalDialogState::instance().isShowing();
-        return false;
-    });
+    ProgressDialogDriver driver (
+        [&] (DialogView& view)
+        {
+            sawNoCancel = sawNoCancel && !view.cancelButton().isVisible();
+            sawModalFlag = ui::ModalDialogState::instance().isShowing();
+            return false;
+        });
     EXPECT_EQ (open (process), 0);
     EXPECT_FALSE (driver.timedOut());
     EXPECT_GT (driver.getSteps(), 0) << "the dialog was seen while the transfer ran";
@@ -165,23 +167,25 @@ TEST_F (ProgressDialog, AFailureStaysOpenWithStatusDetailAndOK)
     rig.reset (protect);
     const auto library = makeDistinctLibrary();
     WriteLibraryProcess process (library);
-    ProgressDialogDriver driver ([&] (DialogView& view) {
-        if (! view.finished())
-            return false;
-        EXPECT_EQ (view.window.getName(), "Write Library Data");
-        EXPECT_EQ (view.status(), "Error occurred while writing data.");
-        EXPECT_TRUE (view.detail().isVisible());
-        EXPECT_EQ (view.detail().getText(), "Please make sure the Write Protect setting of the TarnOMBI is OFF.");
-        EXPECT_EQ (view.dialog->getHeight(), 193);
-        EXPECT_EQ (view.dialog->getWidth(), 460);
-        EXPECT_EQ (view.detail().getBounds(), juce::Rectangle<int> (20, 52, 420, 45));
-        EXPECT_EQ (view.closeButton().getBounds(), juce::Rectangle<int> (352, 154, 88, 24));
-        EXPECT_TRUE (view.closeButton().isEnabled());
-        EXPECT_FALSE (view.cancelButton().isVisible());
-        saveScreenshot (view.window, "ProgressDialogFailure");
-        clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
-        return true;
-    });
+    ProgressDialogDriver driver (
+        [&] (DialogView& view)
+        {
+            if (!view.finished())
+                return false;
+            EXPECT_EQ (view.window.getName(), "Write Library Data");
+            EXPECT_EQ (view.status(), "Error occurred while writing data.");
+            EXPECT_TRUE (view.detail().isVisible());
+            EXPECT_EQ (view.detail().getText(), "Please make sure the Write Protect setting of the TarnOMBI is OFF.");
+            EXPECT_EQ (view.dialog->getHeight(), 193);
+            EXPECT_EQ (view.dialog->getWidth(), 460);
+            EXPECT_EQ (view.detail().getBounds(), juce::Rectangle<int> (20, 52, 420, 45));
+            EXPECT_EQ (view.closeButton().getBounds(), juce::Rectangle<int> (352, 154, 88, 24));
+            EXPECT_TRUE (view.closeButton().isEnabled());
+            EXPECT_FALSE (view.cancelButton().isVisible());
+            saveScreenshot (view.window, "ProgressDialogFailure");
+            clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
+            return true;
+        });
     EXPECT_EQ (open (process), 1);
     EXPECT_FALSE (driver.timedOut());
 }
@@ -192,27 +196,29 @@ TEST_F (ProgressDialog, CancelEndsTheTransferWithCanceledAndOK)
     x38200_data::LibraryData library;
     ReceiveLibraryProcess process (library);
     bool clicked = false;
-    ProgressDialogDriver driver ([&] (DialogView& view) {
-        if (! clicked)
+    ProgressDialogDriver driver (
+        [&] (DialogView& view)
         {
-            if (! view.cancelButton().isVisible() || view.status().isEmpty())
+            if (!clicked)
+            {
+                if (!view.cancelButton().isVisible() || view.status().isEmpty())
+                    return false;
+                EXPECT_EQ (view.status(), "Receiving all data from the TarnOMBI...");
+                EXPECT_EQ (view.dialog->getHeight(), 150);
+                EXPECT_EQ (view.cancelButton().getButtonText(), "Cancel");
+                EXPECT_EQ (view.cancelButton().getBounds(), juce::Rectangle<int> (352, 104, 88, 24));
+                clickAt (view.cancelButton(), view.cancelButton().getLocalBounds().getCentre());
+                clicked = true;
                 return false;
-            EXPECT_EQ (view.status(), "Receiving all data from the TarnOMBI...");
+            }
+            if (!view.finished())
+                return false;
+            EXPECT_EQ (view.status(), "Canceled.");
+            EXPECT_FALSE (view.detail().isVisible());
             EXPECT_EQ (view.dialog->getHeight(), 150);
-            EXPECT_EQ (view.cancelButton().getButtonText(), "Cancel");
-            EXPECT_EQ (view.cancelButton().getBounds(), juce::Rectangle<int> (352, 104, 88, 24));
-            clickAt (view.cancelButton(), view.cancelButton().getLocalBounds().getCentre());
-            clicked = true;
-            return false;
-        }
-        if (! view.finished())
-            return false;
-        EXPECT_EQ (view.status(), "Canceled.");
-        EXPECT_FALSE (view.detail().isVisible());
-        EXPECT_EQ (view.dialog->getHeight(), 150);
-        clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
-        return true;
-    });
+            clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
+            return true;
+        });
     EXPECT_EQ (open (process), 1);
     EXPECT_FALSE (driver.timedOut());
     rig.drain();
@@ -229,7 +235,8 @@ TEST_F (ProgressDialog, PortsThatCannotBeOpenedShowWhy)
     };
     // Scanning has found nothing yet: the instrument is not connected. Named ports that do
     // not exist: the ports cannot be opened.
-    for (const auto& c : { Case { true, "TarnOMBI is not connected." }, Case { false, "Failed to open the MIDI port." } })
+    for (const auto& c :
+         { Case { true, "TarnOMBI is not connected." }, Case { false, "Failed to open the MIDI port." } })
     {
         SCOPED_TRACE (c.text);
         // A silent instrument answers no search either.
@@ -240,21 +247,23 @@ TEST_F (ProgressDialog, PortsThatCannotBeOpenedShowWhy)
         manager.setManualMidiInputPort ("Nothing - Here");
         const x38200_data::ProgramData program;
         TransmitCurrentProgramProcess process (program);
-        ProgressDialogDriver driver ([&] (DialogView& view) {
-            if (! view.finished())
-                return false;
-            EXPECT_EQ (view.status(), c.text);
-            EXPECT_FALSE (view.cancelButton().isVisible());
-            EXPECT_EQ (view.dialog->getHeight(), 150);
-            clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
-            return true;
-        });
+        ProgressDialogDriver driver (
+            [&] (DialogView& view)
+            {
+                if (!view.finished())
+                    return false;
+                EXPECT_EQ (view.status(), c.text);
+                EXPECT_FALSE (view.cancelButton().isVisible());
+                EXPECT_EQ (view.dialog->getHeight(), 150);
+                clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
+                return true;
+            });
         EXPECT_EQ (open (process), 1);
         EXPECT_FALSE (driver.timedOut());
         for (const auto& message : rig.getSent())
             EXPECT_NE (toHex (message), "F0 7E 7F 06 01 F7") << "no transfer started";
         // The scan started by the attempt ends before the next case.
-        runMessageLoopUntil ([&] { return manager.isScanFinished() || ! c.autoScan; }, 5000);
+        runMessageLoopUntil ([&] { return manager.isScanFinished() || !c.autoScan; }, 5000);
         TearDown();
     }
 }
@@ -266,16 +275,18 @@ TEST_F (ProgressDialog, BackgroundRequestsAreRefusedWhileAModalTransferRuns)
     const auto library = makeDistinctLibrary (8);
     x38200_data::LibraryData received;
     bool askedWhileRunning = false;
-    ProgressDialogDriver driver ([&] (DialogView&) {
-        if (! askedWhileRunning)
+    ProgressDialogDriver driver (
+        [&] (DialogView&)
         {
-            EXPECT_TRUE (manager.isProcessing());
-            manager.requestTransmitCurrentProgram (library.getProgramData (3));
-            EXPECT_FALSE (manager.getTransmitter().isProcessing());
-            askedWhileRunning = true;
-        }
-        return false;
-    });
+            if (!askedWhileRunning)
+            {
+                EXPECT_TRUE (manager.isProcessing());
+                manager.requestTransmitCurrentProgram (library.getProgramData (3));
+                EXPECT_FALSE (manager.getTransmitter().isProcessing());
+                askedWhileRunning = true;
+            }
+            return false;
+        });
     EXPECT_EQ (manager.executeReceiveSelectedProgramData ({ 0, 1, 2, 3, 4, 5, 6, 7 }, received), 0);
     EXPECT_TRUE (askedWhileRunning);
     EXPECT_FALSE (manager.isProcessing());
@@ -285,9 +296,10 @@ TEST_F (ProgressDialog, BackgroundRequestsAreRefusedWhileAModalTransferRuns)
 
     // Once the dialog is gone, a request is sent again.
     manager.requestTransmitCurrentProgram (library.getProgramData (3));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! manager.isProcessing(); }, 10000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !manager.isProcessing(); }, 10000));
     rig.drain();
-    EXPECT_EQ (0, std::memcmp (rig.instrument().getCurrentProgram().bytes, library.getProgramData (3).rawData.bytes, 320));
+    EXPECT_EQ (0,
+               std::memcmp (rig.instrument().getCurrentProgram().bytes, library.getProgramData (3).rawData.bytes, 320));
 }
 
 TEST_F (ProgressDialog, DestroyingTheDialogDuringATransferJoinsItsThreadFirst)
@@ -327,8 +339,14 @@ TEST_F (ProgressDialog, DestroyingTheDialogDuringATransferJoinsItsThreadFirst)
 
 namespace
 {
-auto& libraryNow() { return x38200_data::DataCenter::instance().libraryData; }
-auto& undoHistory() { return application::ApplicationUndoManager::instance(); }
+auto& libraryNow()
+{
+    return x38200_data::DataCenter::instance().libraryData;
+}
+auto& undoHistory()
+{
+    return application::ApplicationUndoManager::instance();
+}
 
 bool sameProgram (const x38200_data::ProgramData& a, const x38200_data::ProgramData& b)
 {
@@ -338,12 +356,15 @@ bool sameProgram (const x38200_data::ProgramData& a, const x38200_data::ProgramD
 // Receives through the menu command and answers the dialog's OK when it stays open.
 void runReceiveCommand (bool libraryNotPrograms)
 {
-    ProgressDialogDriver driver ([] (DialogView& view) {
-        if (! view.finished())
-            return false;
-        clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
-        return true;
-    }, 60000);
+    ProgressDialogDriver driver (
+        [] (DialogView& view)
+        {
+            if (!view.finished())
+                return false;
+            clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
+            return true;
+        },
+        60000);
     x38200_menu::ApplicationMenuCommands commands;
     if (libraryNotPrograms)
         commands.executeReceiveLibrary();
@@ -382,8 +403,11 @@ TEST_F (ProgressDialog, ReceiveCommandsTakeWhatArrivesInOneUndoStep)
     x38200_data::LibraryData initial;
     initial.initialize();
     for (int n = 0; n < x38200_data::LibraryData::NumPrograms; ++n)
-        EXPECT_TRUE (sameProgram (libraryNow().getProgramData (n), (n == 4 || n == 9 ? other : initial).getProgramData (n))) << n;
-    EXPECT_EQ (undoHistory().getUndoDescription(), x38200_menu::ApplicationMenuCommands::ReceiveProgramsTransactionName);
+        EXPECT_TRUE (
+            sameProgram (libraryNow().getProgramData (n), (n == 4 || n == 9 ? other : initial).getProgramData (n)))
+            << n;
+    EXPECT_EQ (undoHistory().getUndoDescription(),
+               x38200_menu::ApplicationMenuCommands::ReceiveProgramsTransactionName);
     undoHistory().undo();
     EXPECT_TRUE (sameProgram (libraryNow().getProgramData (4), initial.getProgramData (4)));
     EXPECT_TRUE (sameProgram (libraryNow().getProgramData (9), initial.getProgramData (9)));

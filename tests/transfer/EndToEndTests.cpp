@@ -23,7 +23,8 @@ namespace
 {
 juce::StringArray emulatorCommand (const juce::String& name, const juce::StringArray& extra = {})
 {
-    juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name", name };
+    juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api", "jack", "--name",
+                                name };
     command.addArray (extra);
     return command;
 }
@@ -66,19 +67,30 @@ AnalyzedInformation analyze (const Bytes& bytes)
 std::string describe (const LogLine& line)
 {
     const auto info = analyze (line.bytes);
-    const auto kind = [&]() -> std::string {
+    const auto kind = [&]() -> std::string
+    {
         switch (info.type)
         {
-            case DeviceInquiryReply: return "identity reply";
-            case ProgramDataDump: return "dump " + std::to_string (info.value);
-            case ProgramDataDumpRequest: return "request " + std::to_string (info.value);
-            case GlobalDataDumpRequest: return "global request";
-            case GlobalDataDump: return "global dump";
-            case CurrentProgramDataDump: return "current dump";
-            case CurrentProgramDataDumpRequest: return "current request";
-            case DumpAck: return "ack";
-            case DumpNak: return "nak";
-            default: return toHex (line.bytes) == "F0 7E 7F 06 01 F7" ? "identity request" : toHex (line.bytes);
+            case DeviceInquiryReply:
+                return "identity reply";
+            case ProgramDataDump:
+                return "dump " + std::to_string (info.value);
+            case ProgramDataDumpRequest:
+                return "request " + std::to_string (info.value);
+            case GlobalDataDumpRequest:
+                return "global request";
+            case GlobalDataDump:
+                return "global dump";
+            case CurrentProgramDataDump:
+                return "current dump";
+            case CurrentProgramDataDumpRequest:
+                return "current request";
+            case DumpAck:
+                return "ack";
+            case DumpNak:
+                return "nak";
+            default:
+                return toHex (line.bytes) == "F0 7E 7F 06 01 F7" ? "identity request" : toHex (line.bytes);
         }
     }();
     return line.direction + " " + kind;
@@ -116,10 +128,13 @@ void sendGlobalData (const juce::String& emulatorName, const juce::MemoryBlock& 
     ASSERT_TRUE (midi.MidiOutOpen (emulatorName + " In - MIDI")) << midi.GetLastError();
     auto dump = SysExGenerator (0, TarnOMBIFamilyID, -1).createGlobalDataDump (globalData);
     ASSERT_TRUE (midi.Out ((int) dump.getSize(), static_cast<unsigned char*> (dump.getData())));
-    EXPECT_TRUE (runMessageLoopUntil ([&] {
-        const auto messages = listener.getLongMessages();
-        return ! messages.empty() && toHex (messages.back()) == "F0 42 30 00 01 18 23 F7";
-    })) << "the emulator did not take the global data";
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            const auto messages = listener.getLongMessages();
+            return !messages.empty() && toHex (messages.back()) == "F0 42 30 00 01 18 23 F7";
+        }))
+        << "the emulator did not take the global data";
     midi.MidiInClose();
     midi.MidiOutClose();
 }
@@ -156,7 +171,7 @@ protected:
 
     void SetUp() override
     {
-        if (! jack->isAvailable())
+        if (!jack->isAvailable())
         {
             if (JackTestServer::isRequired())
                 FAIL() << "JACK is required here: " << jack->getProblem().toStdString();
@@ -199,7 +214,8 @@ TEST_F (TransferEndToEnd, ReceiveLibraryGetsEveryProgramAndFavoriteTheInstrument
     const auto held = makeDistinctLibrary (7);
     const auto log = folder.getChildFile ("emulator.log");
     Process emulator;
-    startEmulator (emulator, "E2E Receive", { "--library", writeSysEx ("held.syx", held).getFullPathName(), "--log", log.getFullPathName() });
+    startEmulator (emulator, "E2E Receive",
+                   { "--library", writeSysEx ("held.syx", held).getFullPathName(), "--log", log.getFullPathName() });
     juce::MemoryBlock global (224, true);
     InstrumentEmulator::writeFavorites (held.favoriteData, static_cast<unsigned char*> (global.getData()));
     sendGlobalData ("E2E Receive", global);
@@ -230,7 +246,8 @@ TEST_F (TransferEndToEnd, AMessageLostOnTheLineCostsOneRepeatNotTheTransfer)
     // The instrument never sees its 57th message (the request for, or the dump of, program 55).
     const auto held = makeDistinctLibrary (3);
     Process emulator;
-    startEmulator (emulator, "E2E Lossy", { "--library", writeSysEx ("held.syx", held).getFullPathName(), "--ignore-message", "57" });
+    startEmulator (emulator, "E2E Lossy",
+                   { "--library", writeSysEx ("held.syx", held).getFullPathName(), "--ignore-message", "57" });
     const auto out = folder.getChildFile ("received.tolib");
     const auto receive = runProgram (toolCommand ({ "receive-library", out.getFullPathName() }, "E2E Lossy"));
     EXPECT_EQ (receive.exitStatus, 0) << receive.output;
@@ -241,7 +258,9 @@ TEST_F (TransferEndToEnd, AMessageLostOnTheLineCostsOneRepeatNotTheTransfer)
     Process writer;
     startEmulator (writer, "E2E Lossy Write", { "--save", saved.getFullPathName(), "--ignore-message", "57" });
     const auto library = makeDistinctLibrary (11);
-    const auto write = runProgram (toolCommand ({ "write-library", writeLibraryFile ("library.tolib", library).getFullPathName(), "--yes" }, "E2E Lossy Write"));
+    const auto write = runProgram (
+        toolCommand ({ "write-library", writeLibraryFile ("library.tolib", library).getFullPathName(), "--yes" },
+                     "E2E Lossy Write"));
     EXPECT_EQ (write.exitStatus, 0) << write.output;
     EXPECT_EQ (stopProcess (writer), 0);
     x38200_data::LibraryData written;
@@ -314,15 +333,19 @@ TEST_F (TransferEndToEnd, SelectedProgramsAndTheCurrentProgram)
     const auto log = folder.getChildFile ("emulator.log");
     Process emulator;
     startEmulator (emulator, "E2E Selected",
-                   { "--library", writeSysEx ("held.syx", held).getFullPathName(), "--save", saved.getFullPathName(), "--log", log.getFullPathName() });
+                   { "--library", writeSysEx ("held.syx", held).getFullPathName(), "--save", saved.getFullPathName(),
+                     "--log", log.getFullPathName() });
 
     const auto base = makeDistinctLibrary (1);
     const auto baseFile = writeLibraryFile ("base.tolib", base);
     const auto out = folder.getChildFile ("selected.tolib");
-    const auto run = runProgram (toolCommand ({ "receive-programs", out.getFullPathName(), "--programs", "2,5-6", "--into", baseFile.getFullPathName() }, "E2E Selected"));
+    const auto run = runProgram (toolCommand (
+        { "receive-programs", out.getFullPathName(), "--programs", "2,5-6", "--into", baseFile.getFullPathName() },
+        "E2E Selected"));
     EXPECT_EQ (run.exitStatus, 0) << run.output;
-    EXPECT_EQ (transferLines (log), (std::vector<std::string> { "in identity request", "out identity reply", "in request 1", "out dump 1", "in request 4",
-                                                                "out dump 4", "in request 5", "out dump 5" }));
+    EXPECT_EQ (transferLines (log),
+               (std::vector<std::string> { "in identity request", "out identity reply", "in request 1", "out dump 1",
+                                           "in request 4", "out dump 4", "in request 5", "out dump 5" }));
     const auto received = readLibrary (out);
     for (int n = 0; n < 300; ++n)
     {
@@ -331,14 +354,18 @@ TEST_F (TransferEndToEnd, SelectedProgramsAndTheCurrentProgram)
     }
     expectSameFavorites (received.favoriteData, base.favoriteData);
 
-    const auto write = runProgram (toolCommand ({ "write-programs", baseFile.getFullPathName(), "--programs", "3,300", "--yes" }, "E2E Selected"));
+    const auto write = runProgram (
+        toolCommand ({ "write-programs", baseFile.getFullPathName(), "--programs", "3,300", "--yes" }, "E2E Selected"));
     EXPECT_EQ (write.exitStatus, 0) << write.output;
-    EXPECT_EQ (transferLines (log), (std::vector<std::string> { "in identity request", "out identity reply", "in dump 2", "out ack", "in dump 299", "out ack" }));
+    EXPECT_EQ (transferLines (log), (std::vector<std::string> { "in identity request", "out identity reply",
+                                                                "in dump 2", "out ack", "in dump 299", "out ack" }));
 
     // The edit buffer: send program 7 of a file, then receive it back.
-    const auto send = runProgram (toolCommand ({ "send-current", baseFile.getFullPathName(), "--program", "7" }, "E2E Selected"));
+    const auto send =
+        runProgram (toolCommand ({ "send-current", baseFile.getFullPathName(), "--program", "7" }, "E2E Selected"));
     EXPECT_EQ (send.exitStatus, 0) << send.output;
-    EXPECT_EQ (transferLines (log), (std::vector<std::string> { "in identity request", "out identity reply", "in current dump", "out ack" }));
+    EXPECT_EQ (transferLines (log), (std::vector<std::string> { "in identity request", "out identity reply",
+                                                                "in current dump", "out ack" }));
     const auto current = folder.getChildFile ("current.toprog");
     const auto receive = runProgram (toolCommand ({ "receive-current", current.getFullPathName() }, "E2E Selected"));
     EXPECT_EQ (receive.exitStatus, 0) << receive.output;
@@ -369,10 +396,13 @@ TEST_F (TransferEndToEnd, EveryFailureEndsWithItsCodeAndTextAndWritesNothing)
         const char* detail;
     };
     const Case cases[] = {
-        { "--silent", nullptr, false, 3, "Timeout.", "Please make sure of the MIDI port settings, and MIDI Filter SysEx setting of the TarnOMBI." },
-        { "--identity-family", "0x0119", false, 4, "The connected MIDI device is not TarnOMBI.", "Please make sure of the MIDI port settings." },
+        { "--silent", nullptr, false, 3, "Timeout.",
+          "Please make sure of the MIDI port settings, and MIDI Filter SysEx setting of the TarnOMBI." },
+        { "--identity-family", "0x0119", false, 4, "The connected MIDI device is not TarnOMBI.",
+          "Please make sure of the MIDI port settings." },
         { "--refuse-requests", nullptr, false, 5, "Failed to communicate with the TarnOMBI.", nullptr },
-        { "--write-protect", nullptr, true, 6, "Error occurred while writing data.", "Please make sure the Write Protect setting of the TarnOMBI is OFF." },
+        { "--write-protect", nullptr, true, 6, "Error occurred while writing data.",
+          "Please make sure the Write Protect setting of the TarnOMBI is OFF." },
         { "--truncate-dumps", nullptr, false, 8, "Received MIDI message is broken.", nullptr },
     };
     const auto library = writeLibraryFile ("library.tolib", makeDistinctLibrary (3));
@@ -388,8 +418,9 @@ TEST_F (TransferEndToEnd, EveryFailureEndsWithItsCodeAndTextAndWritesNothing)
         startEmulator (emulator, name, options);
         ASSERT_TRUE (out.replaceWithText ("what was there before"));
 
-        const auto run = c.write ? runProgram (toolCommand ({ "write-library", library.getFullPathName(), "--yes" }, name))
-                                 : runProgram (toolCommand ({ "receive-library", out.getFullPathName() }, name));
+        const auto run = c.write
+                             ? runProgram (toolCommand ({ "write-library", library.getFullPathName(), "--yes" }, name))
+                             : runProgram (toolCommand ({ "receive-library", out.getFullPathName() }, name));
         EXPECT_EQ (run.exitStatus, c.status) << run.output;
         EXPECT_TRUE (run.output.contains (c.text)) << run.output;
         if (c.detail != nullptr)
@@ -400,7 +431,8 @@ TEST_F (TransferEndToEnd, EveryFailureEndsWithItsCodeAndTextAndWritesNothing)
         EXPECT_EQ (out.loadFileAsString(), "what was there before");
         EXPECT_EQ (stopProcess (emulator), 0);
     }
-    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*").size(), 2) << "no temporary file is left behind";
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*").size(), 2)
+        << "no temporary file is left behind";
 }
 
 TEST_F (TransferEndToEnd, PortsThatCannotBeFoundOrOpenedAreReported)

@@ -33,19 +33,34 @@ std::vector<std::string> describe (const std::vector<Bytes>& messages)
         const auto info = analyze (message);
         switch (info.type)
         {
-            case ProgramDataDump: lines.push_back ("dump " + std::to_string (info.value)); break;
-            case ProgramDataDumpRequest: lines.push_back ("request " + std::to_string (info.value)); break;
-            case GlobalDataDumpRequest: lines.push_back ("global request"); break;
-            case GlobalDataDump: lines.push_back ("global dump"); break;
-            case CurrentProgramDataDump: lines.push_back ("current dump"); break;
-            case CurrentProgramDataDumpRequest: lines.push_back ("current request"); break;
-            default: lines.push_back (toHex (message)); break;
+            case ProgramDataDump:
+                lines.push_back ("dump " + std::to_string (info.value));
+                break;
+            case ProgramDataDumpRequest:
+                lines.push_back ("request " + std::to_string (info.value));
+                break;
+            case GlobalDataDumpRequest:
+                lines.push_back ("global request");
+                break;
+            case GlobalDataDump:
+                lines.push_back ("global dump");
+                break;
+            case CurrentProgramDataDump:
+                lines.push_back ("current dump");
+                break;
+            case CurrentProgramDataDumpRequest:
+                lines.push_back ("current request");
+                break;
+            default:
+                lines.push_back (toHex (message));
+                break;
         }
     }
     return lines;
 }
 
-std::vector<std::string> expectedLines (const std::string& first, const char* each, int count, const std::vector<std::string>& last)
+std::vector<std::string> expectedLines (const std::string& first, const char* each, int count,
+                                        const std::vector<std::string>& last)
 {
     std::vector<std::string> lines { first };
     for (int n = 0; n < count; ++n)
@@ -78,7 +93,8 @@ TEST_F (Transfers, ReceiveLibraryAsksForEveryProgramThenTheGlobalData)
     }
     for (int bank = 0; bank < 6; ++bank)
         for (int slot = 0; slot < 8; ++slot)
-            EXPECT_EQ (library.favoriteData.getFavoriteData (bank, slot), held.favoriteData.getFavoriteData (bank, slot));
+            EXPECT_EQ (library.favoriteData.getFavoriteData (bank, slot),
+                       held.favoriteData.getFavoriteData (bank, slot));
     EXPECT_EQ (process.getProgress(), 1.0f);
     EXPECT_EQ (process.getStatusMessage(), getLocalizedString ("CommunicationProcessReceiveLibrary"));
     EXPECT_TRUE (process.getDetailMessage().isEmpty());
@@ -91,7 +107,8 @@ TEST_F (Transfers, WriteLibrarySendsEveryProgramThenTheFavoritesInsideTheInstrum
     for (int i = 0; i < 224; ++i)
         static_cast<std::uint8_t*> (settings.getData())[i] = (std::uint8_t) (i * 3 + 1);
     const auto settingsDump = SysExGenerator (0, TarnOMBIFamilyID, -1).createGlobalDataDump (settings);
-    rig.instrument().handleMessage (static_cast<const unsigned char*> (settingsDump.getData()), (int) settingsDump.getSize());
+    rig.instrument().handleMessage (static_cast<const unsigned char*> (settingsDump.getData()),
+                                    (int) settingsDump.getSize());
 
     const auto library = makeDistinctLibrary (0);
     ASSERT_EQ (library.favoriteData.getFavoriteData (0, 0), 299);
@@ -101,7 +118,9 @@ TEST_F (Transfers, WriteLibrarySendsEveryProgramThenTheFavoritesInsideTheInstrum
     const auto sent = rig.getSent();
     EXPECT_EQ (describe (sent), expectedLines (identityRequest, "dump", 300, { "global request", "global dump" }));
     for (int n = 0; n < 300; ++n)
-        ASSERT_EQ (0, std::memcmp (rig.instrument().getProgram (n).bytes, library.getProgramData (n).rawData.bytes, 320)) << n;
+        ASSERT_EQ (0,
+                   std::memcmp (rig.instrument().getProgram (n).bytes, library.getProgramData (n).rawData.bytes, 320))
+            << n;
 
     const auto global = analyze (sent.back()).data;
     ASSERT_EQ (global.getSize(), 224u);
@@ -109,7 +128,8 @@ TEST_F (Transfers, WriteLibrarySendsEveryProgramThenTheFavoritesInsideTheInstrum
     EXPECT_EQ (0, std::memcmp (bytes, settings.getData(), 128)) << "bytes 0 to 127 go back unchanged";
     EXPECT_EQ (bytes[128], 0x2B);
     EXPECT_EQ (bytes[129], 0x01) << "program 299 is written low byte first";
-    EXPECT_EQ (InstrumentEmulator::readFavorites (bytes).getFavoriteData (5, 7), library.favoriteData.getFavoriteData (5, 7));
+    EXPECT_EQ (InstrumentEmulator::readFavorites (bytes).getFavoriteData (5, 7),
+               library.favoriteData.getFavoriteData (5, 7));
     EXPECT_FLOAT_EQ (process.getProgress(), 299.0f / 300.0f);
 
     // Reading the favorites back gives 299 again.
@@ -140,16 +160,19 @@ TEST_F (Transfers, CancellingAWriteStopsBeforeTheNextProgram)
     WriteLibraryProcess process (library);
     std::atomic<midi::MidiCommunicationThread*> running { nullptr };
     std::atomic<int> dumps { 0 };
-    rig.setSpy ([&] (const Bytes& bytes) {
-        if (analyze (bytes).type == ProgramDataDump && ++dumps == 10)
+    rig.setSpy (
+        [&] (const Bytes& bytes)
         {
-            // The test learns the thread just after starting it.
-            while (running.load() == nullptr)
-                juce::Thread::sleep (1);
-            running.load()->signalThreadShouldExit();
-        }
-    });
-    const int result = runProcessWithoutWindow (process, [&] (midi::MidiCommunicationThread& thread) { running = &thread; });
+            if (analyze (bytes).type == ProgramDataDump && ++dumps == 10)
+            {
+                // The test learns the thread just after starting it.
+                while (running.load() == nullptr)
+                    juce::Thread::sleep (1);
+                running.load()->signalThreadShouldExit();
+            }
+        });
+    const int result =
+        runProcessWithoutWindow (process, [&] (midi::MidiCommunicationThread& thread) { running = &thread; });
     EXPECT_EQ (result, 1);
     EXPECT_EQ (describe (rig.getSent()), expectedLines (identityRequest, "dump", 10, {}));
     EXPECT_EQ (process.getStatusMessage(), "Canceled.");
@@ -161,15 +184,18 @@ TEST_F (Transfers, SelectedProgramsGoInTheGivenOrderAndAnEmptySelectionOnlyAsksW
     const std::vector<int> numbers { 4, 7, 299 };
     WriteSelectedProgramProcess write (numbers, library);
     EXPECT_EQ (runProcessWithoutWindow (write), 0);
-    EXPECT_EQ (describe (rig.getSent()), (std::vector<std::string> { identityRequest, "dump 4", "dump 7", "dump 299" }));
-    EXPECT_EQ (0, std::memcmp (rig.instrument().getProgram (299).bytes, library.getProgramData (299).rawData.bytes, 320));
+    EXPECT_EQ (describe (rig.getSent()),
+               (std::vector<std::string> { identityRequest, "dump 4", "dump 7", "dump 299" }));
+    EXPECT_EQ (0,
+               std::memcmp (rig.instrument().getProgram (299).bytes, library.getProgramData (299).rawData.bytes, 320));
 
     rig.reset();
     rig.instrument().setLibrary (library);
     x38200_data::LibraryData received;
     ReceiveSelectedProgramProcess receive (numbers, received);
     EXPECT_EQ (runProcessWithoutWindow (receive), 0);
-    EXPECT_EQ (describe (rig.getSent()), (std::vector<std::string> { identityRequest, "request 4", "request 7", "request 299" }));
+    EXPECT_EQ (describe (rig.getSent()),
+               (std::vector<std::string> { identityRequest, "request 4", "request 7", "request 299" }));
     EXPECT_EQ (received.getProgramData (7).md5, library.getProgramData (7).md5);
     EXPECT_EQ (received.getProgramData (5).md5, x38200_data::ProgramData().md5);
 
@@ -222,9 +248,11 @@ TEST_F (Transfers, FailuresEndWithTheirCodeAndTexts)
     InstrumentEmulator::Options truncated;
     truncated.truncateDumps = true;
     const Case cases[] = {
-        { "another device", otherFamily, false, 4, "The connected MIDI device is not TarnOMBI.", "Please make sure of the MIDI port settings." },
+        { "another device", otherFamily, false, 4, "The connected MIDI device is not TarnOMBI.",
+          "Please make sure of the MIDI port settings." },
         { "refused request", refuse, false, 5, "Failed to communicate with the TarnOMBI.", "" },
-        { "refused dump", protect, true, 6, "Error occurred while writing data.", "Please make sure the Write Protect setting of the TarnOMBI is OFF." },
+        { "refused dump", protect, true, 6, "Error occurred while writing data.",
+          "Please make sure the Write Protect setting of the TarnOMBI is OFF." },
         { "short dump", truncated, false, 8, "Received MIDI message is broken.", "" },
     };
     const auto library = makeDistinctLibrary (5);
@@ -271,7 +299,8 @@ TEST_F (Transfers, ProcessesWithoutTextsReturnTheFirstFailingCodeUnchanged)
     EXPECT_EQ (0, std::memcmp (rig.instrument().getProgram (42).bytes, library.getProgramData (1).rawData.bytes, 320));
     WriteFavoriteProcess favorites (library.favoriteData);
     EXPECT_EQ (runProcessWithoutWindow (favorites), 0);
-    EXPECT_EQ (rig.instrument().getLibrary().favoriteData.getFavoriteData (3, 3), library.favoriteData.getFavoriteData (3, 3));
+    EXPECT_EQ (rig.instrument().getLibrary().favoriteData.getFavoriteData (3, 3),
+               library.favoriteData.getFavoriteData (3, 3));
 }
 
 TEST_F (Transfers, AMessageLostOnceIsSentAgainAndEveryProgramArrives)
@@ -300,8 +329,11 @@ TEST_F (Transfers, AMessageLostOnceIsSentAgainAndEveryProgramArrives)
     lines.insert (lines.begin() + 57, "dump 55");
     EXPECT_EQ (describe (rig.getSent()), lines);
     for (int n = 0; n < 300; ++n)
-        ASSERT_EQ (0, std::memcmp (rig.instrument().getProgram (n).bytes, library.getProgramData (n).rawData.bytes, 320)) << n;
-    EXPECT_EQ (rig.instrument().getLibrary().favoriteData.getFavoriteData (2, 2), library.favoriteData.getFavoriteData (2, 2));
+        ASSERT_EQ (0,
+                   std::memcmp (rig.instrument().getProgram (n).bytes, library.getProgramData (n).rawData.bytes, 320))
+            << n;
+    EXPECT_EQ (rig.instrument().getLibrary().favoriteData.getFavoriteData (2, 2),
+               library.favoriteData.getFavoriteData (2, 2));
 }
 
 TEST_F (Transfers, AnInstrumentThatIgnoresEverythingIsAskedTwiceThenTimesOut)
@@ -330,15 +362,18 @@ TEST_F (Transfers, ALateReplyToARepeatedRequestIsNotTakenForTheNextProgram)
     losesOne.ignoreMessage = 3; // the first request for program 3
     rig.reset (losesOne);
     rig.instrument().setLibrary (held);
-    rig.setSpy ([&] (const Bytes& bytes) {
-        const auto info = analyze (bytes);
-        if (info.type == ProgramDataDumpRequest && info.value == 3 && ++requestsForThree == 2)
+    rig.setSpy (
+        [&] (const Bytes& bytes)
         {
-            // The late answer to the first request, just before the answer to the repeat.
-            const auto late = SysExGenerator (0, TarnOMBIFamilyID, -1).createProgramDataDump (3, held.getProgramData (3));
-            backend.deliver (0, toBytes (late));
-        }
-    });
+            const auto info = analyze (bytes);
+            if (info.type == ProgramDataDumpRequest && info.value == 3 && ++requestsForThree == 2)
+            {
+                // The late answer to the first request, just before the answer to the repeat.
+                const auto late =
+                    SysExGenerator (0, TarnOMBIFamilyID, -1).createProgramDataDump (3, held.getProgramData (3));
+                backend.deliver (0, toBytes (late));
+            }
+        });
     x38200_data::LibraryData received;
     const std::vector<int> numbers { 2, 3, 4, 5 };
     ReceiveSelectedProgramProcess process (numbers, received);
@@ -372,10 +407,12 @@ TEST (ReplyWait, DiscardsOtherTypesKeepsLaterRepliesAndTimesOutWithInvalid)
         EXPECT_EQ (task.waitToReceiveSpecificMessage ({ DumpAck }, 150).type, Invalid);
 
         // A reply that comes during the wait ends it.
-        std::thread late ([&] {
-            juce::Thread::sleep (50);
-            backend.deliver (0, toBytes (instrument.createReply (function::DumpAck)));
-        });
+        std::thread late (
+            [&]
+            {
+                juce::Thread::sleep (50);
+                backend.deliver (0, toBytes (instrument.createReply (function::DumpAck)));
+            });
         EXPECT_EQ (task.waitToReceiveSpecificMessage ({ DumpAck }, 5000).type, DumpAck);
         late.join();
     }
@@ -384,13 +421,27 @@ TEST (ReplyWait, DiscardsOtherTypesKeepsLaterRepliesAndTimesOutWithInvalid)
 
 TEST (ResultTexts, EveryCodeHasItsStatusAndDetail)
 {
-    const char* statuses[] = { "Succeeded.", "Canceled.", "Failed to start MIDI communication.", "Timeout.",
-                               "The connected MIDI device is not TarnOMBI.", "Failed to communicate with the TarnOMBI.",
-                               "Error occurred while writing data.", "Failed to write data to the TarnOMBI.",
+    const char* statuses[] = { "Succeeded.",
+                               "Canceled.",
+                               "Failed to start MIDI communication.",
+                               "Timeout.",
+                               "The connected MIDI device is not TarnOMBI.",
+                               "Failed to communicate with the TarnOMBI.",
+                               "Error occurred while writing data.",
+                               "Failed to write data to the TarnOMBI.",
                                "Received MIDI message is broken." };
     const char* writeProtect = "Please make sure the Write Protect setting of the TarnOMBI is OFF.";
-    const char* details[] = { "", "", "", "Please make sure of the MIDI port settings, and MIDI Filter SysEx setting of the TarnOMBI.",
-                              "Please make sure of the MIDI port settings.", "", writeProtect, writeProtect, "" };
+    const char* details[] = {
+        "",
+        "",
+        "",
+        "Please make sure of the MIDI port settings, and MIDI Filter SysEx setting of the TarnOMBI.",
+        "Please make sure of the MIDI port settings.",
+        "",
+        writeProtect,
+        writeProtect,
+        ""
+    };
     for (int code = 0; code <= 8; ++code)
     {
         EXPECT_EQ (getMidiCommunicationErrorString (code), statuses[code]) << code;
@@ -419,7 +470,7 @@ std::vector<std::string> currentProgramNames (const std::vector<Bytes>& sent)
 
 bool waitUntilIdle (AsyncCurrentProgramTransmitter& transmitter)
 {
-    return runMessageLoopUntil ([&] { return ! transmitter.isProcessing(); }, 20000);
+    return runMessageLoopUntil ([&] { return !transmitter.isProcessing(); }, 20000);
 }
 } // namespace
 
@@ -456,7 +507,8 @@ TEST_F (Transfers, TheLatestRequestIsAlwaysSentEvenWhenTheThreadIsLeaving)
     const auto names = currentProgramNames (rig.getSent());
     ASSERT_FALSE (names.empty());
     EXPECT_EQ (names.back(), "PROG 0400   ");
-    EXPECT_EQ (0, std::memcmp (rig.instrument().getCurrentProgram().bytes, library.getProgramData (39).rawData.bytes, 320));
+    EXPECT_EQ (
+        0, std::memcmp (rig.instrument().getCurrentProgram().bytes, library.getProgramData (39).rawData.bytes, 320));
 }
 
 TEST_F (Transfers, CancellingTheTransmitterDropsTheWaitingRequest)

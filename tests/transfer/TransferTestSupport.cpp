@@ -23,36 +23,38 @@ LoopbackInstrument::LoopbackInstrument()
     manager.setManualMidiOutputPort ("TarnOMBI - MIDI");
     reset();
     worker = std::thread ([this] { answerLoop(); });
-    backend->setDestinationHandler ([this] (int destination, const Bytes& bytes) {
-        if (destination != 0)
-            return;
-        std::function<void (const Bytes&)> spyCopy;
+    backend->setDestinationHandler (
+        [this] (int destination, const Bytes& bytes)
         {
-            std::lock_guard<std::mutex> guard (mutex);
-            spyCopy = spy;
-        }
-        if (spyCopy)
-            spyCopy (bytes);
-        std::vector<juce::MemoryBlock> replies;
-        int delay = 0;
-        {
-            std::lock_guard<std::mutex> guard (mutex);
-            replies = emulator->handleMessage (bytes.data(), (int) bytes.size());
-            delay = delayMs;
-        }
-        if (delay == 0)
-        {
-            for (auto& reply : replies)
-                backend->deliver (0, toBytes (reply));
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> guard (mutex);
-            for (auto& reply : replies)
-                answers.push_back (toBytes (reply));
-        }
-        changed.notify_all();
-    });
+            if (destination != 0)
+                return;
+            std::function<void (const Bytes&)> spyCopy;
+            {
+                std::lock_guard<std::mutex> guard (mutex);
+                spyCopy = spy;
+            }
+            if (spyCopy)
+                spyCopy (bytes);
+            std::vector<juce::MemoryBlock> replies;
+            int delay = 0;
+            {
+                std::lock_guard<std::mutex> guard (mutex);
+                replies = emulator->handleMessage (bytes.data(), (int) bytes.size());
+                delay = delayMs;
+            }
+            if (delay == 0)
+            {
+                for (auto& reply : replies)
+                    backend->deliver (0, toBytes (reply));
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> guard (mutex);
+                for (auto& reply : replies)
+                    answers.push_back (toBytes (reply));
+            }
+            changed.notify_all();
+        });
 }
 
 LoopbackInstrument::~LoopbackInstrument()
@@ -85,7 +87,7 @@ void LoopbackInstrument::setSpy (std::function<void (const Bytes&)> newSpy)
 void LoopbackInstrument::drain()
 {
     std::unique_lock<std::mutex> lock (mutex);
-    changed.wait (lock, [this] { return answers.empty() && ! busy; });
+    changed.wait (lock, [this] { return answers.empty() && !busy; });
 }
 
 void LoopbackInstrument::answerLoop()
@@ -93,7 +95,7 @@ void LoopbackInstrument::answerLoop()
     std::unique_lock<std::mutex> lock (mutex);
     for (;;)
     {
-        changed.wait (lock, [this] { return stopping || ! answers.empty(); });
+        changed.wait (lock, [this] { return stopping || !answers.empty(); });
         if (stopping)
             return;
         auto answer = std::move (answers.front());
@@ -109,10 +111,11 @@ void LoopbackInstrument::answerLoop()
     }
 }
 
-int runProcessWithoutWindow (midi::MidiCommunicationProcess& process, std::function<void (midi::MidiCommunicationThread&)> whileRunning)
+int runProcessWithoutWindow (midi::MidiCommunicationProcess& process,
+                             std::function<void (midi::MidiCommunicationThread&)> whileRunning)
 {
     auto& manager = midi::MidiDeviceManager::instance();
-    if (! manager.connect())
+    if (!manager.connect())
         return -1;
     process.setConnection (&manager.getMidi());
     midi::MidiCommunicationThread thread (process);
@@ -132,7 +135,8 @@ x38200_data::LibraryData makeDistinctLibrary (int seed)
     for (int n = 0; n < x38200_data::LibraryData::NumPrograms; ++n)
     {
         auto& program = library.getProgramData (n);
-        const auto name = juce::String ("PROG ") + juce::String (n + 1).paddedLeft ('0', 3) + juce::String (seed % 10) + "   ";
+        const auto name =
+            juce::String ("PROG ") + juce::String (n + 1).paddedLeft ('0', 3) + juce::String (seed % 10) + "   ";
         for (int i = 0; i < 12; ++i)
             program.rawData.bytes[i] = (std::uint8_t) name[i];
         for (int i = 12; i < 320; ++i)

@@ -51,7 +51,8 @@ private:
 
 // Runs a process on its communication thread with the device manager's ports open, as the
 // dialog does but without a window; returns the result code.
-int runProcessWithoutWindow (midi::MidiCommunicationProcess& process, std::function<void (midi::MidiCommunicationThread&)> whileRunning = {});
+int runProcessWithoutWindow (midi::MidiCommunicationProcess& process,
+                             std::function<void (midi::MidiCommunicationThread&)> whileRunning = {});
 
 // A library whose programs all differ (name "PROG nnn", bytes from the number) and whose
 // favorites differ from the initial table.

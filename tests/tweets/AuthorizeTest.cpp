@@ -111,7 +111,7 @@ TEST_F (Authorize, ShowsTheAuthorizationAddressAndHandsItToTheOpener)
 
     dialog.getLink().triggerClick();
     runMessageLoopFor (30);
-    EXPECT_EQ (opened, juce::StringArray{address});
+    EXPECT_EQ (opened, juce::StringArray { address });
 
     // An empty PIN asks for one and sends nothing.
     const auto requestsBefore = service->getLog().size();
@@ -135,7 +135,7 @@ TEST_F (Authorize, ShowsTheAuthorizationAddressAndHandsItToTheOpener)
 
 TEST_F (Authorize, TheRightPinConnectsSavesTheAccountAndSearches)
 {
-    service = startTweetService ({"--generate", "30"}, false);
+    service = startTweetService ({ "--generate", "30" }, false);
     ModalDialogDriver driver (
         [] (juce::DialogWindow& window)
         {
@@ -151,7 +151,7 @@ TEST_F (Authorize, TheRightPinConnectsSavesTheAccountAndSearches)
 
     auto& client = twitter::TwitterClient::instance();
     EXPECT_TRUE (client.hasAccessToken());
-    for (const auto& file : {client.getTokenKeyFile(), client.getTokenSecretFile()})
+    for (const auto& file : { client.getTokenKeyFile(), client.getTokenSecretFile() })
     {
         struct stat info
         {
@@ -202,7 +202,7 @@ TEST_F (Authorize, NetworkAndSaveFailuresEndWithClose)
 
 TEST_F (Authorize, DisconnectForgetsTheAccountAndEveryTweet)
 {
-    service = startTweetService ({"--generate", "40"});
+    service = startTweetService ({ "--generate", "40" });
     x38200_application::searchTweets();
     ASSERT_TRUE (
         runMessageLoopUntil ([] { return x38200_twitter::TweetStocker::instance().getNumTweets() == 40; }, 10000));
@@ -243,7 +243,7 @@ TEST_F (Authorize, DisconnectForgetsTheAccountAndEveryTweet)
 
 TEST_F (Authorize, DisconnectDuringASearchKeepsTheLogEmpty)
 {
-    service = startTweetService ({"--generate", "40", "--fault", "1.1/search/tweets.json=delay-1500"});
+    service = startTweetService ({ "--generate", "40", "--fault", "1.1/search/tweets.json=delay-1500" });
     x38200_application::searchTweets();
     ASSERT_TRUE (runMessageLoopUntil ([this] { return service->countLogLines ("delayed") > 0; }, 10000));
     x38200_application::disconnectTwitterAccount();
@@ -261,12 +261,12 @@ TEST_F (Authorize, StartUpSearchesThenAsksForTheConfiguration)
     preferences.setValue (PreferencesTwitterUrlLength, 22);
     preferences.setValue (PreferencesTwitterUrlLengthHttps, 23);
 
-    service = startTweetService ({"--generate", "10"}, false);
+    service = startTweetService ({ "--generate", "10" }, false);
     x38200_application::searchTweets();
     runMessageLoopFor (200);
     EXPECT_EQ (service->getLog().size(), 0);
 
-    service = startTweetService ({"--generate", "10"});
+    service = startTweetService ({ "--generate", "10" });
     x38200_application::searchTweets();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return service->countLogLines ("help/configuration.json") > 0; }, 10000));
     ASSERT_TRUE (runMessageLoopUntil ([] { return !twitter::TwitterTaskProcessor::instance().isBusy(); }, 10000));

@@ -45,8 +45,8 @@ protected:
             GTEST_SKIP() << "window tests need an X display (DISPLAY is not set)";
         useLanguage (CurrentLanguageModel::English);
         removeInstalledPresets();
-        installPreset ("ABC", {" Lead 1 ", "Pad"});
-        installPreset ("A:B", {"Odd"});
+        installPreset ("ABC", { " Lead 1 ", "Pad" });
+        installPreset ("A:B", { "Odd" });
     }
 
     void TearDown() override
@@ -85,8 +85,9 @@ TEST_F (PostTweet, GeneratesTheTaggedTextForEachProgram)
         int index;
         const char* suffix;
     };
-    for (const auto& c : {Case{0, " [ABC:001] #TarnOmbiLibrarian"}, Case{4, " [ABC:005] #TarnOmbiLibrarian"},
-                          Case{122, " [ABC:123] #TarnOmbiLibrarian"}, Case{299, " [ABC:300] #TarnOmbiLibrarian"}})
+    for (const auto& c :
+         { Case { 0, " [ABC:001] #TarnOmbiLibrarian" }, Case { 4, " [ABC:005] #TarnOmbiLibrarian" },
+           Case { 122, " [ABC:123] #TarnOmbiLibrarian" }, Case { 299, " [ABC:300] #TarnOmbiLibrarian" } })
         EXPECT_EQ (ProgramMovieTweetGenerator (0, c.index).getSuffix(), c.suffix);
 
     const ProgramMovieTweetGenerator generator (0, 0, "  hi  ");
@@ -95,7 +96,7 @@ TEST_F (PostTweet, GeneratesTheTaggedTextForEachProgram)
     EXPECT_EQ (generator.getPrefixSuffixLength(), 57);
 
     for (const auto& [prefix, usable] :
-         {std::pair{"ABC", true}, {"", false}, {"A:B", false}, {"[X", false}, {"X]", false}})
+         { std::pair { "ABC", true }, { "", false }, { "A:B", false }, { "[X", false }, { "X]", false } })
         EXPECT_EQ (ProgramMovieTweetGenerator::isUsablePresetPrefix (prefix), usable) << prefix;
 }
 
@@ -129,7 +130,7 @@ TEST_F (PostTweet, ShowsThePiecesAndCountsDown)
 
 TEST_F (PostTweet, PostsTheTrimmedMessageAndRefusesTooLongOnes)
 {
-    service = startTweetService ({"--store"});
+    service = startTweetService ({ "--store" });
     ASSERT_TRUE (service->isRunning());
 
     // 800 - 57 characters are refused locally; one fewer is sent.
@@ -158,7 +159,7 @@ TEST_F (PostTweet, PostsTheTrimmedMessageAndRefusesTooLongOnes)
 
 TEST_F (PostTweet, ShowsARefusalAndAllowsARetry)
 {
-    service = startTweetService ({"--store", "--fault", "1.1/statuses/update.json=errors@1"});
+    service = startTweetService ({ "--store", "--fault", "1.1/statuses/update.json=errors@1" });
     ASSERT_TRUE (service->isRunning());
     PostMovieTweetComponent dialog (0, 1);
     type (dialog, "retry me");
@@ -176,7 +177,7 @@ TEST_F (PostTweet, ShowsARefusalAndAllowsARetry)
 
 TEST_F (PostTweet, AnUnusablePresetPrefixSendsNothing)
 {
-    service = startTweetService ({"--store"});
+    service = startTweetService ({ "--store" });
     PostMovieTweetComponent dialog (1, 0);
     EXPECT_EQ (dialog.getDescription().getText(),
                "This program's preset has no usable Twitter prefix, so other users could not find this tweet.");
@@ -204,7 +205,7 @@ TEST_F (PostTweet, SuccessClosesWithOneAfterTheLogAndRelationsAreUpdated)
     } refresh;
     x38200_ui::TweetListRefresher::instance().addListener (&refresh);
 
-    service = startTweetService ({"--store"});
+    service = startTweetService ({ "--store" });
     ModalDialogDriver driver (
         [] (juce::DialogWindow& window)
         {
@@ -223,7 +224,7 @@ TEST_F (PostTweet, SuccessClosesWithOneAfterTheLogAndRelationsAreUpdated)
 
 TEST_F (PostTweet, EscapeWhileTheServiceStallsClosesAtOnce)
 {
-    service = startTweetService ({"--store", "--fault", "1.1/statuses/update.json=stall"});
+    service = startTweetService ({ "--store", "--fault", "1.1/statuses/update.json=stall" });
     ModalDialogDriver driver (
         [this] (juce::DialogWindow& window)
         {

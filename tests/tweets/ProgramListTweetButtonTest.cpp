@@ -16,7 +16,6 @@
 #include "ui/programlist/ProgramListPane.h"
 #include "ui/twitter/PostMovieTweetComponent.h"
 
-
 #include <gtest/gtest.h>
 
 namespace
@@ -69,7 +68,7 @@ protected:
 
     void select (int programNumber)
     {
-        ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({programNumber});
+        ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ programNumber });
         ASSERT_TRUE (runMessageLoopUntil ([&] { return table().isRowSelected (programNumber); }));
         runMessageLoopFor (20);
     }
@@ -107,7 +106,7 @@ protected:
 
 TEST_F (ProgramListTweetButton, ShowsOnTheSelectedPresetProgramWhileAuthorized)
 {
-    service = startTweetService ({"--store"}, false);
+    service = startTweetService ({ "--store" }, false);
     ASSERT_TRUE (service->isRunning());
     x38200_twitter::NewPresetTweetHolder::instance().add ("TOFP", 199);
     x38200_twitter::NewPresetTweetHolder::instance().add ("TOFP", 199);
@@ -122,13 +121,13 @@ TEST_F (ProgramListTweetButton, ShowsOnTheSelectedPresetProgramWhileAuthorized)
     ASSERT_TRUE (twitter::TwitterClient::instance().setAndSaveAccessToken (TwitterServiceProcess::AccessTokenKey,
                                                                            TwitterServiceProcess::AccessTokenSecret));
     ASSERT_TRUE (runMessageLoopUntil ([&] { return cell (3).getTweetButton().isVisible(); }));
-    EXPECT_EQ (visibleButtonsAndCounts(), juce::StringArray ({"button 3", "count 7=2"}));
+    EXPECT_EQ (visibleButtonsAndCounts(), juce::StringArray ({ "button 3", "count 7=2" }));
     saveScreenshot (*pane, "programlist-tweet-button");
 
     select (7);
-    EXPECT_EQ (visibleButtonsAndCounts(), juce::StringArray ({"count 3=1", "button 7"}));
+    EXPECT_EQ (visibleButtonsAndCounts(), juce::StringArray ({ "count 3=1", "button 7" }));
     select (0);
-    EXPECT_EQ (visibleButtonsAndCounts(), juce::StringArray ({"count 3=1", "count 7=2"}))
+    EXPECT_EQ (visibleButtonsAndCounts(), juce::StringArray ({ "count 3=1", "count 7=2" }))
         << "a program from no preset has no button";
 
     // A count that changes shows at once.
@@ -144,7 +143,7 @@ TEST_F (ProgramListTweetButton, ShowsOnTheSelectedPresetProgramWhileAuthorized)
 
 TEST_F (ProgramListTweetButton, AClickOpensTheTweetDialogAboutThatProgram)
 {
-    service = startTweetService ({"--store"});
+    service = startTweetService ({ "--store" });
     ASSERT_TRUE (service->isRunning());
     select (3);
     auto& item = cell (3);

@@ -63,10 +63,10 @@ TEST_F (Search, FetchesFurtherPagesOfAHundredUpToSeven)
         int requests;
         int logged;
     };
-    for (const auto& c : {Case{99, 1, 99}, Case{250, 3, 250}, Case{1000, 7, 694}})
+    for (const auto& c : { Case { 99, 1, 99 }, Case { 250, 3, 250 }, Case { 1000, 7, 694 } })
     {
         SCOPED_TRACE (c.stored);
-        service = tarnombi::test::startTweetService ({"--generate", juce::String (c.stored)});
+        service = tarnombi::test::startTweetService ({ "--generate", juce::String (c.stored) });
         ASSERT_TRUE (service->isRunning());
         listener.calls = 0;
         search();
@@ -91,7 +91,7 @@ TEST_F (Search, FetchesFurtherPagesOfAHundredUpToSeven)
         std::set<juce::String> ids;
         for (int i = 0; i < log.getNumTweets(); ++i)
             ids.insert (log.getTweet (i).id);
-        EXPECT_EQ ((int)ids.size(), c.logged);
+        EXPECT_EQ ((int) ids.size(), c.logged);
 
         // Each program's count is the number of logged tweets that name it, and the
         // relations list exactly those.
@@ -116,7 +116,7 @@ TEST_F (Search, FetchesFurtherPagesOfAHundredUpToSeven)
 TEST_F (Search, ARefusedPageKeepsWhatTheFirstBroughtAndRecordsTheError)
 {
     service =
-        tarnombi::test::startTweetService ({"--generate", "250", "--fault", "1.1/search/tweets.json=errors-453@2"});
+        tarnombi::test::startTweetService ({ "--generate", "250", "--fault", "1.1/search/tweets.json=errors-453@2" });
     ASSERT_TRUE (service->isRunning());
     search();
     auto& searcher = TweetSearcher::instance();
@@ -134,7 +134,8 @@ TEST_F (Search, ARefusedPageKeepsWhatTheFirstBroughtAndRecordsTheError)
 
 TEST_F (Search, ACancelledSearchLeavesLogAndCountsEmpty)
 {
-    service = tarnombi::test::startTweetService ({"--generate", "50", "--fault", "1.1/search/tweets.json=delay-1500"});
+    service =
+        tarnombi::test::startTweetService ({ "--generate", "50", "--fault", "1.1/search/tweets.json=delay-1500" });
     ASSERT_TRUE (service->isRunning());
     auto& searcher = TweetSearcher::instance();
     searcher.executeSearch();
@@ -150,14 +151,14 @@ TEST_F (Search, ACancelledSearchLeavesLogAndCountsEmpty)
 
     // A new search runs normally afterwards.
     service.reset();
-    service = tarnombi::test::startTweetService ({"--generate", "20"});
+    service = tarnombi::test::startTweetService ({ "--generate", "20" });
     search();
     EXPECT_EQ (TweetStocker::instance().getNumTweets(), 20);
 }
 
 TEST_F (Search, NothingIsAskedWithoutAnAccessToken)
 {
-    service = tarnombi::test::startTweetService ({"--generate", "20"}, false);
+    service = tarnombi::test::startTweetService ({ "--generate", "20" }, false);
     TweetSearcher::instance().executeSearch();
     TwitterGetConfigurationProcessor::instance().execute();
     EXPECT_NE (TweetSearcher::instance().getState(), TweetSearcher::Searching);

@@ -47,21 +47,21 @@ struct Recognition
 TEST_F (TweetLog, RecognisesPresetTweetsByHashtagAndLastBracket)
 {
     const Recognition cases[] = {
-        {"[TarnOMBI's \"Pad\" sound] nice [XYZ:010] #tarnombilibrarian", "tarnombilibrarian", true, "XYZ", 9, true},
-        {"[TarnOMBI's \"Pad\" sound] nice [XYZ:010]", "TARNOMBILIBRARIAN", true, "XYZ", 9, true},
-        {"no bracket at all #TarnOmbiLibrarian", "TarnOmbiLibrarian", false, "", -1, false},
-        {"only [Hello] here", "TarnOmbiLibrarian", true, "Hello", -1, false},
-        {"[ABC:003] #TarnOmbiLibrarian", "TarnOmbiLibrarian", true, "ABC", 2, true},
-        {"ends in [", "TarnOmbiLibrarian", false, "", -1, false},
-        {"[ABC:003] without the tag", "music", false, "", -1, false},
-        {"[ABC:4294967297]", "TarnOmbiLibrarian", true, "ABC", -1000000001, false},
-        {"[ABC:300] [ABC:301]", "TarnOmbiLibrarian", true, "ABC", 300, false},
+        { "[TarnOMBI's \"Pad\" sound] nice [XYZ:010] #tarnombilibrarian", "tarnombilibrarian", true, "XYZ", 9, true },
+        { "[TarnOMBI's \"Pad\" sound] nice [XYZ:010]", "TARNOMBILIBRARIAN", true, "XYZ", 9, true },
+        { "no bracket at all #TarnOmbiLibrarian", "TarnOmbiLibrarian", false, "", -1, false },
+        { "only [Hello] here", "TarnOmbiLibrarian", true, "Hello", -1, false },
+        { "[ABC:003] #TarnOmbiLibrarian", "TarnOmbiLibrarian", true, "ABC", 2, true },
+        { "ends in [", "TarnOmbiLibrarian", false, "", -1, false },
+        { "[ABC:003] without the tag", "music", false, "", -1, false },
+        { "[ABC:4294967297]", "TarnOmbiLibrarian", true, "ABC", -1000000001, false },
+        { "[ABC:300] [ABC:301]", "TarnOmbiLibrarian", true, "ABC", 300, false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        const auto tweet = makeTweet ("1", juce::CharPointer_UTF8 (c.text), {c.hashtag});
+        const auto tweet = makeTweet ("1", juce::CharPointer_UTF8 (c.text), { c.hashtag });
         const TweetAnalyzer analyzer (tweet);
         EXPECT_EQ (analyzer.isLibrarianTweet(), c.presetTweet);
         if (c.presetTweet)
@@ -82,7 +82,7 @@ TEST_F (TweetLog, RecognisesPresetTweetsByHashtagAndLastBracket)
         if (c.related)
         {
             EXPECT_EQ (PresetTweetRelationHolder::instance().getTweetIndexesForPreset (c.prefix, c.index),
-                       juce::Array<int>{0});
+                       juce::Array<int> { 0 });
             EXPECT_EQ (NewPresetTweetHolder::instance().getNumNewTweets (c.prefix, c.index), 1);
         }
     }
@@ -96,7 +96,7 @@ TEST_F (TweetLog, CleanupKeepsTheNewestMaximumAndSavesOnlyAtTheLimit)
         bool saved;
         int kept;
     };
-    for (const auto& c : {Case{999, false, 999}, Case{1000, true, 1000}, Case{1001, true, 1000}})
+    for (const auto& c : { Case { 999, false, 999 }, Case { 1000, true, 1000 }, Case { 1001, true, 1000 } })
     {
         SCOPED_TRACE (c.added);
         tarnombi::test::resetTweetState();
@@ -118,7 +118,7 @@ TEST_F (TweetLog, CleanupKeepsTheNewestMaximumAndSavesOnlyAtTheLimit)
 TEST_F (TweetLog, OrdersIdsAsNumbers)
 {
     auto& log = TweetStocker::instance();
-    for (const auto* id : {"1000", "999", "10", "998"})
+    for (const auto* id : { "1000", "999", "10", "998" })
         log.addWithIdCheck (makeTweet (id));
     log.cleanup();
     juce::StringArray order;
@@ -132,7 +132,8 @@ TEST_F (TweetLog, ClampsTheMaximumFromThePreferences)
 {
     auto& preferences = x38200_preferences::PreferencesData::instance();
     const auto key = x38200_preferences::PreferencesTwitterMaxNumLogs;
-    for (const auto& [value, expected] : {std::pair{0, 1000}, {-5, 1000}, {1, 1}, {20000, 10000}, {500, 500}})
+    for (const auto& [value, expected] :
+         { std::pair { 0, 1000 }, { -5, 1000 }, { 1, 1 }, { 20000, 10000 }, { 500, 500 } })
     {
         preferences.setValue (key, value);
         const TweetStocker log;
@@ -173,11 +174,11 @@ TEST_F (TweetLog, LoadsMissingForeignAndBrokenFiles)
         int tweets;
     };
     const Case cases[] = {
-        {nullptr, true, 0},
-        {"<?xml version=\"1.0\"?><Other><tweet><id>5</id></tweet></Other>", false, 0},
-        {"<?xml version=\"1.0\"?><TweetLog><tweet><id>5</id>", false, 0},
-        {"<?xml version=\"1.0\"?><TweetLog><tweet><id>5</id></tweet><tweet><text>no id</text></tweet></TweetLog>", true,
-         1},
+        { nullptr, true, 0 },
+        { "<?xml version=\"1.0\"?><Other><tweet><id>5</id></tweet></Other>", false, 0 },
+        { "<?xml version=\"1.0\"?><TweetLog><tweet><id>5</id>", false, 0 },
+        { "<?xml version=\"1.0\"?><TweetLog><tweet><id>5</id></tweet><tweet><text>no id</text></tweet></TweetLog>",
+          true, 1 },
     };
     for (const auto& c : cases)
     {
@@ -197,7 +198,7 @@ TEST_F (TweetLog, SavesAndLoadsAwkwardTextsUnchanged)
     const juce::String awkward =
         juce::CharPointer_UTF8 ("a < b & \"c\" 'd' ]]> \xf0\x9f\x8e\xb9 \xe9\x9f\xb3\xe8\x89\xb2\tend");
     auto& log = TweetStocker::instance();
-    auto tweet = makeTweet ("42", awkward, {awkward});
+    auto tweet = makeTweet ("42", awkward, { awkward });
     tweet.fromUser.name = awkward;
     log.addWithIdCheck (tweet);
     log.addWithIdCheck (makeTweet ("43", juce::String ("bell") + juce::String::charToString (7) + "here"));

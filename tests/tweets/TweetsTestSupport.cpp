@@ -67,7 +67,7 @@ void installPreset (const juce::String& prefix, const juce::StringArray& program
         auto& program = preset.getProgramData (i);
         const auto name = programNames[i].paddedRight (' ', x38200_data::ProgramData::NameLength);
         for (int c = 0; c < x38200_data::ProgramData::NameLength; ++c)
-            program.rawData.bytes[c] = (unsigned char)name[c];
+            program.rawData.bytes[c] = (unsigned char) name[c];
     }
     x38200_data::DataCenter::instance().presetLibrary.add (preset);
 }

@@ -11,7 +11,7 @@ namespace tarnombi::test
 {
 // A tweet with an id, a text and hashtags.
 twitter::Tweet makeTweet (const juce::String& id, const juce::String& text = {},
-                          const juce::StringArray& hashtags = {"TarnOmbiLibrarian"});
+                          const juce::StringArray& hashtags = { "TarnOmbiLibrarian" });
 
 // Starts the service with the given switches, points the client at it, and (when asked)
 // gives the client the service's access token. Empties the log and the counts.

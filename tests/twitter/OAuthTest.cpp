@@ -60,7 +60,8 @@ TEST (OAuthSigning, SearchParameterStringAndBaseString)
 {
     auto signer = makeSigner (true);
     std::string header;
-    const std::string url = "https://api.twitter.com/1.1/search/tweets.json?q=x&result_type=mixed&count=150&include_entities=true";
+    const std::string url =
+        "https://api.twitter.com/1.1/search/tweets.json?q=x&result_type=mixed&count=150&include_entities=true";
     ASSERT_TRUE (signer.getOAuthHeader (eOAuthHttpGet, url, {}, "N1", "1700000000", header, false));
 
     oAuthKeyValuePairs pairs;
@@ -165,10 +166,10 @@ TEST (OAuthSigning, MatchesThePublishedExampleSignature)
     signer.setOAuthTokenSecret ("LswwdoUaIvS8ltyTt5jkRh4J50vUPVVHtR2YPi5kE");
 
     std::string header;
-    ASSERT_TRUE (signer.getOAuthHeader (
-        eOAuthHttpPost, "https://api.twitter.com/1.1/statuses/update.json?include_entities=true",
-        "status=" + oAuth::urlencode ("Hello Ladies + Gentlemen, a signed OAuth request!"),
-        "kYjzVBB8Y0ZFabxSWbWovY3uYSQ2pTgmZeNu2VS4cg", "1318622958", header, false));
+    ASSERT_TRUE (
+        signer.getOAuthHeader (eOAuthHttpPost, "https://api.twitter.com/1.1/statuses/update.json?include_entities=true",
+                               "status=" + oAuth::urlencode ("Hello Ladies + Gentlemen, a signed OAuth request!"),
+                               "kYjzVBB8Y0ZFabxSWbWovY3uYSQ2pTgmZeNu2VS4cg", "1318622958", header, false));
 
     EXPECT_NE (header.find ("oauth_signature=\"hCtSmYh%2BiHYCEqBWrE7C7hYmtUk%3D\""), std::string::npos) << header;
 }

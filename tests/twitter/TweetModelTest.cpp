@@ -10,10 +10,10 @@ using twitter::TwitterSearchResultAnalyzer;
 
 juce::String statusJson (const juce::String& id, const juce::String& entities)
 {
-    return R"({"id_str":")" + id + R"(","text":"Tarn \u00e9 #preset","source":"<a href=\"x\">App</a>",)"
-           + R"("created_at":"Wed Aug 27 13:08:45 +0000 2008",)"
-           + R"("user":{"id_str":"77","name":"N","screen_name":"sn","profile_image_url":"http://p/77.png"},)"
-           + R"("entities":)" + entities + "}";
+    return R"({"id_str":")" + id + R"(","text":"Tarn \u00e9 #preset","source":"<a href=\"x\">App</a>",)" +
+           R"("created_at":"Wed Aug 27 13:08:45 +0000 2008",)" +
+           R"("user":{"id_str":"77","name":"N","screen_name":"sn","profile_image_url":"http://p/77.png"},)" +
+           R"("entities":)" + entities + "}";
 }
 
 const juce::String twoLinks = R"({"hashtags":[{"text":"tarn"},{"text":"ombi"}],)"
@@ -75,7 +75,7 @@ TEST (TweetJson, MissingOrMistypedMembersRejectTheStatus)
         SCOPED_TRACE (c.name);
         TweetJsonAnalyzer analyzer (juce::JSON::parse (c.json));
         EXPECT_EQ (analyzer.isSucceeded(), c.accepted);
-        if (! c.accepted)
+        if (!c.accepted)
         {
             EXPECT_FALSE (analyzer.getTweet().isEnable());
         }
@@ -125,14 +125,16 @@ TEST (TweetJson, SearchAnswers)
         }
     }
 
-    TwitterSearchResultAnalyzer ordered (juce::JSON::parse ("{\"statuses\":[" + statusJson ("1", twoLinks) + "," + good + "]}"));
+    TwitterSearchResultAnalyzer ordered (
+        juce::JSON::parse ("{\"statuses\":[" + statusJson ("1", twoLinks) + "," + good + "]}"));
     EXPECT_EQ (ordered.getTweets()[0].id, "1");
     EXPECT_EQ (ordered.getTweets()[1].id, "2");
 }
 
 TEST (TweetJson, MutatedAnswersNeverCrash)
 {
-    const auto original = ("{\"statuses\":[" + statusJson ("1", twoLinks) + "," + statusJson ("2", twoLinks) + "]}").toStdString();
+    const auto original =
+        ("{\"statuses\":[" + statusJson ("1", twoLinks) + "," + statusJson ("2", twoLinks) + "]}").toStdString();
     const std::string replacements = "{}[]\",:0n \\";
 
     juce::Random random (20261211);
@@ -141,18 +143,25 @@ TEST (TweetJson, MutatedAnswersNeverCrash)
     {
         auto text = original;
         const int edits = 1 + random.nextInt (4);
-        for (int e = 0; e < edits && ! text.empty(); ++e)
+        for (int e = 0; e < edits && !text.empty(); ++e)
         {
             const auto position = (size_t) random.nextInt ((int) text.size());
             switch (random.nextInt (3))
             {
-                case 0: text.erase (position, 1 + (size_t) random.nextInt (8)); break;
-                case 1: text[position] = replacements[(size_t) random.nextInt ((int) replacements.size())]; break;
-                default: text.insert (position, 1, replacements[(size_t) random.nextInt ((int) replacements.size())]); break;
+                case 0:
+                    text.erase (position, 1 + (size_t) random.nextInt (8));
+                    break;
+                case 1:
+                    text[position] = replacements[(size_t) random.nextInt ((int) replacements.size())];
+                    break;
+                default:
+                    text.insert (position, 1, replacements[(size_t) random.nextInt ((int) replacements.size())]);
+                    break;
             }
         }
 
-        TwitterSearchResultAnalyzer analyzer (juce::JSON::parse (juce::String::fromUTF8 (text.data(), (int) text.size())));
+        TwitterSearchResultAnalyzer analyzer (
+            juce::JSON::parse (juce::String::fromUTF8 (text.data(), (int) text.size())));
         if (analyzer.isSucceeded())
         {
             ++accepted;

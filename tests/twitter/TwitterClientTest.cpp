@@ -1,6 +1,6 @@
+#include "twitter/TwitterClient.h"
 #include "common/CPXRResource.h"
 #include "support/TestSupport.h"
-#include "twitter/TwitterClient.h"
 #include "twitter/TwitterConfiguration.h"
 #include "twitter/TwitterResult.h"
 #include "twitter/TwitterStartup.h"
@@ -57,7 +57,9 @@ int TwitterClientTest::counter = 0;
 
 int modeOf (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     stat (file.getFullPathName().toRawUTF8(), &info);
     return (int) (info.st_mode & 0777);
 }
@@ -189,7 +191,8 @@ TEST (TwitterReplyAnalysis, ErrorMembers)
         { R"({"id_str":"1"})", true, 0, "" },
         { R"({"errors":[{"code":89,"message":"Invalid or expired token."}]})", false, 89, "Invalid or expired token." },
         { R"({"errors":[{"code":1,"message":"a"},{"code":2,"message":"b"}]})", false, 2, "b" }, // the last one decides
-        { R"({"errors":[{"code":1,"message":"a"},"x",{"code":2,"message":"b"}]})", false, 1, "a" }, // stops at a non-object
+        { R"({"errors":[{"code":1,"message":"a"},"x",{"code":2,"message":"b"}]})", false, 1,
+          "a" }, // stops at a non-object
         { R"({"errors":[{"message":"no code"}]})", false, -1, "no code" },
         { R"({"errors":[{"code":"34"}]})", false, 34, "" },
         { R"({"errors":"Something is wrong."})", false, -2, "Something is wrong." },

@@ -38,7 +38,8 @@ protected:
     // its id when the fixture goes.
 
     // Starts the service with the given switches and points the client at it.
-    void startService (const juce::StringArray& switches = {}, const juce::String& consumerSecret = TwitterServiceProcess::ConsumerSecret)
+    void startService (const juce::StringArray& switches = {},
+                       const juce::String& consumerSecret = TwitterServiceProcess::ConsumerSecret)
     {
         service = std::make_unique<TwitterServiceProcess> (switches);
         ASSERT_TRUE (service->isRunning());
@@ -63,7 +64,8 @@ protected:
         const auto before = owner.finished.size();
         task.addChangeListener (&owner);
         processor.executeTask (&task);
-        const bool done = tarnombi::test::runMessageLoopUntil ([&] { return owner.finished.size() > before; }, timeoutMs);
+        const bool done =
+            tarnombi::test::runMessageLoopUntil ([&] { return owner.finished.size() > before; }, timeoutMs);
         task.removeChangeListener (&owner);
         return done;
     }
@@ -114,8 +116,8 @@ TEST_F (TwitterEndToEnd, AuthorizationByPin)
     EXPECT_EQ (verify.getUserId(), "12345");
     EXPECT_TRUE (owner.allOnMessageThread);
 
-    EXPECT_EQ (service->countLogLines ("refused="), 1) << "the wrong PIN, nothing else: "
-                                                       << service->getLog().joinIntoString ("\n");
+    EXPECT_EQ (service->countLogLines ("refused="), 1)
+        << "the wrong PIN, nothing else: " << service->getLog().joinIntoString ("\n");
 }
 
 TEST_F (TwitterEndToEnd, AuthenticatedRequestsAreAcceptedAndVerifiedOnce)
@@ -140,11 +142,14 @@ TEST_F (TwitterEndToEnd, AuthenticatedRequestsAreAcceptedAndVerifiedOnce)
     EXPECT_EQ (search.getResultCode(), 0);
     ASSERT_EQ (search.getTweets().size(), 2);
     EXPECT_EQ (search.getTweets()[0].id, "200");
-    EXPECT_EQ (service->countLogLines ("GET 1.1/search/tweets.json?q=x&result_type=mixed&count=150&max_id=200&include_entities=true"), 1);
+    EXPECT_EQ (service->countLogLines (
+                   "GET 1.1/search/tweets.json?q=x&result_type=mixed&count=150&max_id=200&include_entities=true"),
+               1);
 
     search.setMaxId ({});
     ASSERT_TRUE (run (search));
-    EXPECT_EQ (service->countLogLines ("GET 1.1/search/tweets.json?q=x&result_type=mixed&count=150&include_entities=true"), 1);
+    EXPECT_EQ (
+        service->countLogLines ("GET 1.1/search/tweets.json?q=x&result_type=mixed&count=150&include_entities=true"), 1);
 
     // Posting twice (a body with non-ASCII text and reserved characters), retweet, delete, configuration.
     const auto text = juce::String::fromUTF8 ("Preset \xe3\x82\xbf\xe3\x83\xb3 #1 a+b=c&d!");
@@ -225,7 +230,8 @@ TEST_F (TwitterEndToEnd, SignaturesOfEveryMethodWithQueryAndBodyAreAccepted)
         curl_easy_setopt (handle, CURLOPT_URL, address.c_str());
         curl_easy_setopt (handle, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt (handle, CURLOPT_TIMEOUT_MS, 5000L);
-        curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, +[] (char*, size_t size, size_t count, void*) { return size * count; });
+        curl_easy_setopt (
+            handle, CURLOPT_WRITEFUNCTION, +[] (char*, size_t size, size_t count, void*) { return size * count; });
         if (c.type != eOAuthHttpGet)
             curl_easy_setopt (handle, CURLOPT_COPYPOSTFIELDS, c.body.c_str());
         if (c.type == eOAuthHttpDelete)
@@ -327,7 +333,8 @@ TEST_F (TwitterEndToEnd, RefusedSignature)
     EXPECT_EQ (post.getResultCode(), 11) << "the verification before the post is refused";
     EXPECT_EQ (post.getErrorCode(), 32);
     EXPECT_EQ (post.getResultText(), "Could not authenticate you.");
-    EXPECT_EQ (getTwitterErrorString (post.getResultCode()), getLocalizedString ("TwitterResultErrorFailedToVerifyAccount"));
+    EXPECT_EQ (getTwitterErrorString (post.getResultCode()),
+               getLocalizedString ("TwitterResultErrorFailedToVerifyAccount"));
     EXPECT_EQ (service->countLogLines ("1.1/statuses/update.json"), 0);
 }
 
@@ -356,13 +363,18 @@ TEST_F (TwitterEndToEnd, ServiceErrorsGiveEachTaskItsCode)
     };
 
     const Case cases[] = {
-        { "1.1/account/verify_credentials.json=errors", [] { return std::make_unique<TwitterAccountVerifyTask>(); }, 11, 89, "Invalid or expired token." },
+        { "1.1/account/verify_credentials.json=errors", [] { return std::make_unique<TwitterAccountVerifyTask>(); }, 11,
+          89, "Invalid or expired token." },
         { "1.1/statuses/update.json=errors", post, 14, 89, "Invalid or expired token." },
         { "1.1/search/tweets.json=errors-string", search, 16, -2, "Something is wrong." },
-        { "1.1/statuses/retweet/5.json=status500", [] { return std::make_unique<TwitterRetweetTask> ("5"); }, 18, -1, "" },
-        { "1.1/statuses/destroy/5.json=errors", [] { return std::make_unique<TwitterDeleteTweetTask> ("5"); }, 19, 89, "Invalid or expired token." },
-        { "1.1/help/configuration.json=status500", [] { return std::make_unique<TwitterGetConfigurationTask>(); }, 20, -1, "" },
-        { "1.1/account/verify_credentials.json=empty", [] { return std::make_unique<TwitterAccountVerifyTask>(); }, 11, -1, "" },
+        { "1.1/statuses/retweet/5.json=status500", [] { return std::make_unique<TwitterRetweetTask> ("5"); }, 18, -1,
+          "" },
+        { "1.1/statuses/destroy/5.json=errors", [] { return std::make_unique<TwitterDeleteTweetTask> ("5"); }, 19, 89,
+          "Invalid or expired token." },
+        { "1.1/help/configuration.json=status500", [] { return std::make_unique<TwitterGetConfigurationTask>(); }, 20,
+          -1, "" },
+        { "1.1/account/verify_credentials.json=empty", [] { return std::make_unique<TwitterAccountVerifyTask>(); }, 11,
+          -1, "" },
     };
 
     for (const auto& c : cases)
@@ -386,7 +398,8 @@ TEST_F (TwitterEndToEnd, UnusualAnswerBodies)
 {
     const auto folder = tarnombi::test::makeTemporaryFolder ("bodies");
     const auto xml = folder.getChildFile ("access.xml");
-    xml.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><hash><error>Invalid oauth_verifier parameter</error></hash>)");
+    xml.replaceWithText (
+        R"(<?xml version="1.0" encoding="UTF-8"?><hash><error>Invalid oauth_verifier parameter</error></hash>)");
     const auto broken = folder.getChildFile ("broken.json");
     broken.replaceWithText (R"({"statuses":[{"id_str":"1","user":{}}]})");
     const auto noLength = folder.getChildFile ("configuration.json");
@@ -422,9 +435,11 @@ TEST_F (TwitterEndToEnd, UnusualAnswerBodies)
 
     // Replies nested far too deeply are refused before parsing: the task fails with its code.
     const auto deepSearch = folder.getChildFile ("deep.json");
-    deepSearch.replaceWithText ("{\"statuses\":" + juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000) + "}");
+    deepSearch.replaceWithText ("{\"statuses\":" + juce::String::repeatedString ("[", 100000) +
+                                juce::String::repeatedString ("]", 100000) + "}");
     const auto deepAccess = folder.getChildFile ("deep.xml");
-    deepAccess.replaceWithText ("<hash><error>" + juce::String::repeatedString ("/>", 100000) + juce::String::repeatedString ("<a>", 100000));
+    deepAccess.replaceWithText ("<hash><error>" + juce::String::repeatedString ("/>", 100000) +
+                                juce::String::repeatedString ("<a>", 100000));
     startService ({ "--body", "1.1/search/tweets.json=" + deepSearch.getFullPathName(), "--body",
                     "oauth/access_token=" + deepAccess.getFullPathName() });
     client.getTwitCurl().getOAuth().setOAuthTokenKey ("RequestToken1");
@@ -526,7 +541,7 @@ TEST_F (TwitterEndToEnd, StalledAnswerTimesOutWithoutBlockingTheMessageThread)
     {
         bool delivered = false;
         juce::MessageManager::callAsync ([&] { delivered = true; });
-        ASSERT_TRUE (tarnombi::test::runMessageLoopUntil ([&] { return delivered || ! owner.finished.empty(); }, 1000));
+        ASSERT_TRUE (tarnombi::test::runMessageLoopUntil ([&] { return delivered || !owner.finished.empty(); }, 1000));
         if (delivered)
             ++ticks;
         tarnombi::test::runMessageLoopFor (50);
@@ -586,7 +601,8 @@ TEST_F (TwitterEndToEnd, TasksRunInSubmissionOrderAndCanBeRemoved)
     EXPECT_TRUE (processor.isBusy());
 
     // A task stuck on a slow answer stops when it is removed, well before its time-out.
-    ASSERT_TRUE (tarnombi::test::runMessageLoopUntil ([&] { return service->countLogLines ("help/configuration") > 0; }, 5000));
+    ASSERT_TRUE (
+        tarnombi::test::runMessageLoopUntil ([&] { return service->countLogLines ("help/configuration") > 0; }, 5000));
     // The stall would end only with the time-out; the removed task was abandoned before it.
     processor.removeTask (&stalled);
     EXPECT_FALSE (stalled.getResultText().containsIgnoreCase ("timed out")) << stalled.getResultText();

@@ -38,7 +38,7 @@ juce::MemoryBlock hugeDeclaredPng()
 {
     auto data = png (1, 1);
     auto* bytes = static_cast<juce::uint8*> (data.getData());
-    for (int offset : {16, 20})
+    for (int offset : { 16, 20 })
     {
         bytes[offset] = 0;
         bytes[offset + 1] = 0;
@@ -80,15 +80,15 @@ TEST_F (ProfilePictures, DecodingChecksTheDeclaredSizeAndKeepsPicturesSmall)
         int declaredWidth, declaredHeight; // -1: no header read
         int keptWidth, keptHeight;         // 0: refused
     } cases[] = {
-        {"png 400 x 400", png (400, 400), 400, 400, 80, 80},
-        {"png 40 x 40", png (40, 40), 40, 40, 40, 40},
-        {"png 1024 x 512", png (1024, 512), 1024, 512, 80, 40},
-        {"png 1025 x 10", png (1025, 10), 1025, 10, 0, 0},
-        {"png declaring 30000 x 30000", hugeDeclaredPng(), 30000, 30000, 0, 0},
-        {"jpeg 200 x 100", encode (jpeg, 200, 100), 200, 100, 80, 40},
-        {"jpeg 2000 x 20", encode (jpeg, 2000, 20), 2000, 20, 0, 0},
-        {"text", juce::MemoryBlock ("hello picture", 13), -1, -1, 0, 0},
-        {"png cut short", juce::MemoryBlock (png (10, 10).getData(), 20), -1, -1, 0, 0},
+        { "png 400 x 400", png (400, 400), 400, 400, 80, 80 },
+        { "png 40 x 40", png (40, 40), 40, 40, 40, 40 },
+        { "png 1024 x 512", png (1024, 512), 1024, 512, 80, 40 },
+        { "png 1025 x 10", png (1025, 10), 1025, 10, 0, 0 },
+        { "png declaring 30000 x 30000", hugeDeclaredPng(), 30000, 30000, 0, 0 },
+        { "jpeg 200 x 100", encode (jpeg, 200, 100), 200, 100, 80, 40 },
+        { "jpeg 2000 x 20", encode (jpeg, 2000, 20), 2000, 20, 0, 0 },
+        { "text", juce::MemoryBlock ("hello picture", 13), -1, -1, 0, 0 },
+        { "png cut short", juce::MemoryBlock (png (10, 10).getData(), 20), -1, -1, 0, 0 },
     };
     for (const auto& c : cases)
     {
@@ -110,7 +110,7 @@ TEST_F (ProfilePictures, DecodingChecksTheDeclaredSizeAndKeepsPicturesSmall)
         }
     }
     // A GIF reads its screen size (the framework's writer cannot make one, so the header alone).
-    const juce::uint8 gifHeader[] = {'G', 'I', 'F', '8', '9', 'a', 0x30, 0x75, 0x30, 0x75, 0, 0, 0, 0x3b};
+    const juce::uint8 gifHeader[] = { 'G', 'I', 'F', '8', '9', 'a', 0x30, 0x75, 0x30, 0x75, 0, 0, 0, 0x3b };
     int width = 0, height = 0;
     EXPECT_TRUE (TwitterGetProfileImageTask::readDeclaredSize (gifHeader, sizeof (gifHeader), width, height));
     EXPECT_EQ (width, 30000);
@@ -151,32 +151,32 @@ TEST_F (ProfilePictures, EachAuthorIsAskedOnceAndOnlyOverTheWeb)
     // Author 901 tweets ten times; the others once each.
     juce::Array<juce::var> statuses;
     for (int i = 0; i < 10; ++i)
-        statuses.add (makeStatus ({"20000000000000000" + juce::String (10 + i),
-                                   factoryTweetText (12, "ten"),
-                                   "901",
-                                   "often",
-                                   "Often",
-                                   {},
-                                   "{service}/web/large.png"}));
+        statuses.add (makeStatus ({ "20000000000000000" + juce::String (10 + i),
+                                    factoryTweetText (12, "ten"),
+                                    "901",
+                                    "often",
+                                    "Often",
+                                    {},
+                                    "{service}/web/large.png" }));
     const struct
     {
         const char* userId;
         juce::String address;
-    } others[] = {{"902", "{service}/web/missing.png"},
-                  {"903", "file://" + local.getFullPathName()},
-                  {"904", "{service}/web/huge.png"}};
+    } others[] = { { "902", "{service}/web/missing.png" },
+                   { "903", "file://" + local.getFullPathName() },
+                   { "904", "{service}/web/huge.png" } };
     int n = 30;
     for (const auto& o : others)
-        statuses.add (makeStatus ({"20000000000000000" + juce::String (n++),
-                                   factoryTweetText (12, "once"),
-                                   o.userId,
-                                   "user" + juce::String (o.userId),
-                                   {},
-                                   {},
-                                   o.address}));
+        statuses.add (makeStatus ({ "20000000000000000" + juce::String (n++),
+                                    factoryTweetText (12, "once"),
+                                    o.userId,
+                                    "user" + juce::String (o.userId),
+                                    {},
+                                    {},
+                                    o.address }));
 
     auto service = startTweetService (
-        {"--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", web.getFullPathName()});
+        { "--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", web.getFullPathName() });
     ASSERT_TRUE (service->isRunning());
 
     // Rows as the list makes them, one per tweet.
@@ -200,7 +200,7 @@ TEST_F (ProfilePictures, EachAuthorIsAskedOnceAndOnlyOverTheWeb)
     // The ten rows show the picture that arrived, kept at 80 x 80.
     for (int i = 0; i < 10; ++i)
     {
-        const auto image = rows[(size_t)i]->getPicture().getImage();
+        const auto image = rows[(size_t) i]->getPicture().getImage();
         ASSERT_TRUE (image.isValid());
         EXPECT_EQ (image.getWidth(), 80);
         EXPECT_EQ (image.getHeight(), 80);
@@ -211,7 +211,7 @@ TEST_F (ProfilePictures, EachAuthorIsAskedOnceAndOnlyOverTheWeb)
         EXPECT_FALSE (rows[i]->getPicture().getImage().isValid()) << i;
         rows[i]->updateContents();
     }
-    for (const auto* id : {"902", "903", "904"})
+    for (const auto* id : { "902", "903", "904" })
         EXPECT_FALSE (TwitterProfileImageCache::instance().hasImage (id)) << id;
     runMessageLoopFor (100);
     EXPECT_FALSE (manager.isLoading());
@@ -223,7 +223,7 @@ TEST_F (ProfilePictures, EachAuthorIsAskedOnceAndOnlyOverTheWeb)
     EXPECT_TRUE (TwitterProfileImageCache::instance().wasDropped ("901"));
     // All ten rows show again while it is on its way: one request.
     for (int i = 0; i < 10; ++i)
-        rows[(size_t)i]->updateContents();
+        rows[(size_t) i]->updateContents();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return rows[0]->getPicture().getImage().isValid(); }, 10000));
     runMessageLoopFor (100);
     EXPECT_EQ (service->countLogLines ("GET web/large.png web"), 2);

@@ -75,8 +75,8 @@ protected:
             .replaceWithText (
                 "<html><body style=\"margin:0;background:#3050a0\"><h2 style=\"color:#fff\">A song</h2></body></html>");
         // The authors' pictures: a coloured face of our own each.
-        const juce::Colour colours[] = {juce::Colour (0xff3a8a4a), juce::Colour (0xffc06030),
-                                        juce::Colour (0xff6050b0)};
+        const juce::Colour colours[] = { juce::Colour (0xff3a8a4a), juce::Colour (0xffc06030),
+                                         juce::Colour (0xff6050b0) };
         for (int i = 0; i < 3; ++i)
         {
             juce::Image image (juce::Image::ARGB, 96, 96, true);
@@ -127,28 +127,28 @@ protected:
     // with markup in its text) and one of program 13.
     static juce::Array<juce::var> programTwelveTweets()
     {
-        StatusFields own{id1, factoryTweetText (12, "my own take"), ownId, "tarn_user", "Tarn User"};
+        StatusFields own { id1, factoryTweetText (12, "my own take"), ownId, "tarn_user", "Tarn User" };
         own.imageUrl = "{service}/web/face0.png";
-        StatusFields link{id2, "Listen https://t.co/song " + factoryTweetText (12, "with a link"), "777", "other_user",
-                          "Other User"};
+        StatusFields link { id2, "Listen https://t.co/song " + factoryTweetText (12, "with a link"), "777",
+                            "other_user", "Other User" };
         link.shortUrl = "https://t.co/song";
         link.imageUrl = "{service}/web/face1.png";
         link.expandedUrl = "{service}/web/song.html";
-        StatusFields markup{id3,
-                            "<script>alert(1)</script> &amp; <b> " + factoryTweetText (12, "odd"),
-                            "778",
-                            "third_user",
-                            "Third User",
-                            "not a date",
-                            "{service}/web/face2.png"};
-        StatusFields other{"1000000000000000050", factoryTweetText (13, "another program"), "777", "other_user"};
-        return {makeStatus (own), makeStatus (link), makeStatus (markup), makeStatus (other)};
+        StatusFields markup { id3,
+                              "<script>alert(1)</script> &amp; <b> " + factoryTweetText (12, "odd"),
+                              "778",
+                              "third_user",
+                              "Third User",
+                              "not a date",
+                              "{service}/web/face2.png" };
+        StatusFields other { "1000000000000000050", factoryTweetText (13, "another program"), "777", "other_user" };
+        return { makeStatus (own), makeStatus (link), makeStatus (markup), makeStatus (other) };
     }
 
     void startService (const juce::Array<juce::var>& statuses, juce::StringArray switches = {}, bool authorize = true)
     {
         switches.addArray (
-            {"--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", webRoot.getFullPathName()});
+            { "--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", webRoot.getFullPathName() });
         service = startTweetService (switches, authorize);
         ASSERT_TRUE (service->isRunning());
         runMessageLoopFor (10);
@@ -225,7 +225,7 @@ void useLanguage (int language)
     x38200_application::searchDefaultFont();
     x38200_application::applyDefaultFontFamily();
     for (const auto* name :
-         {"TwitterBeforeAuthorizeMessage", "TwitterBeforeAuthorizeNotice", "TwitterBeforeAuthorizeButton"})
+         { "TwitterBeforeAuthorizeMessage", "TwitterBeforeAuthorizeNotice", "TwitterBeforeAuthorizeButton" })
         ui::FontLibrary::instance().removeFont (name);
     x38200_application::initializeFontLibrary();
 }
@@ -294,7 +294,7 @@ TEST_F (TwitterPage, ListsTheCurrentProgramsTweetsNewestFirstAndClearsItsCount)
     ASSERT_TRUE (runMessageLoopUntil (
         [this]
         {
-            for (const auto& id : {id1, id2, id3})
+            for (const auto& id : { id1, id2, id3 })
                 if (auto* row = rowOf (id); row == nullptr || !row->getPicture().getImage().isValid())
                     return false;
             return true;
@@ -348,7 +348,7 @@ TEST_F (TwitterPage, ATweetShowsItsAuthorDateTextAndOneButton)
     // The author's page goes to the browser-opening function, the name percent-encoded.
     other->getUserNameLink().triggerClick();
     runMessageLoopFor (20);
-    EXPECT_EQ (opened, juce::StringArray ({"https://twitter.com/other_user"}));
+    EXPECT_EQ (opened, juce::StringArray ({ "https://twitter.com/other_user" }));
     EXPECT_EQ (TweetItemComponent::getUserPageUrl ("a b/\"c"), "https://twitter.com/a%20b%2F%22c");
 
     // Dates as a table.
@@ -356,10 +356,10 @@ TEST_F (TwitterPage, ATweetShowsItsAuthorDateTextAndOneButton)
     {
         const char* date;
         const char* shown;
-    } dates[] = {{"Wed Mar 09 10:00:00 +0000 2011", "9 Mar (Wed)"},
-                 {"Sat Dec 31 23:59:59 +0000 2022", "31 Dec (Sat)"},
-                 {"yesterday", "----"},
-                 {"", "----"}};
+    } dates[] = { { "Wed Mar 09 10:00:00 +0000 2011", "9 Mar (Wed)" },
+                  { "Sat Dec 31 23:59:59 +0000 2022", "31 Dec (Sat)" },
+                  { "yesterday", "----" },
+                  { "", "----" } };
     for (const auto& d : dates)
         EXPECT_EQ (TweetItemComponent::formatDate (d.date), d.shown) << d.date;
 }
@@ -404,7 +404,7 @@ TEST_F (TwitterPage, ALinkOpensInTheBrowserAndTheNextProgramClearsIt)
     const auto expected = "http://" + service->getHost() + "/web/song.html";
     ASSERT_TRUE (runMessageLoopUntil ([&] { return page.getBrowser().getCurrentUrl() == expected; }));
     EXPECT_EQ (page.getBrowserProportion(), 0.85);
-    EXPECT_NEAR ((double)page.getBrowser().getHeight() / (page.getHeight() - 37 - 5), 0.85, 0.02);
+    EXPECT_NEAR ((double) page.getBrowser().getHeight() / (page.getHeight() - 37 - 5), 0.85, 0.02);
     runMessageLoopUntil ([&] { return service->countLogLines ("GET web/song.html web") > 0; }, 10000);
     runMessageLoopFor (300);
     saveScreenshot (*window, "twitterpage-contents-link");
@@ -417,7 +417,7 @@ TEST_F (TwitterPage, ALinkOpensInTheBrowserAndTheNextProgramClearsIt)
 
 TEST_F (TwitterPage, RefreshShowsARefusedSearchAndClearsItAfterTheNextOne)
 {
-    startService (programTwelveTweets(), {"--fault", "1.1/search/tweets.json=errors-453@2"});
+    startService (programTwelveTweets(), { "--fault", "1.1/search/tweets.json=errors-453@2" });
     auto& page = openContents();
     EXPECT_TRUE (page.getRefreshButton().isEnabled());
     EXPECT_FALSE (page.getErrorLabel().isVisible());
@@ -445,8 +445,8 @@ TEST_F (TwitterPage, RefreshShowsARefusedSearchAndClearsItAfterTheNextOne)
 TEST_F (TwitterPage, RetweetAsksThenShowsTheOutcome)
 {
     // The service takes its time over one tweet, so that the dialog shows, and refuses another.
-    startService (programTwelveTweets(), {"--fault", "1.1/statuses/retweet/" + id2 + ".json=delay-500", "--fault",
-                                          "1.1/statuses/retweet/" + id3 + ".json=errors"});
+    startService (programTwelveTweets(), { "--fault", "1.1/statuses/retweet/" + id2 + ".json=delay-500", "--fault",
+                                           "1.1/statuses/retweet/" + id3 + ".json=errors" });
     openContents();
     auto* row = rowOf (id2);
     ASSERT_NE (row, nullptr);
@@ -511,7 +511,7 @@ TEST_F (TwitterPage, RetweetAsksThenShowsTheOutcome)
 TEST_F (TwitterPage, DeleteRemovesTheTweetOnlyWhenTheServiceNoLongerHasIt)
 {
     // The first deletion is refused; the second succeeds; the third asks for an unknown id.
-    startService (programTwelveTweets(), {"--fault", "1.1/statuses/destroy/" + id1 + ".json=errors@1"});
+    startService (programTwelveTweets(), { "--fault", "1.1/statuses/destroy/" + id1 + ".json=errors@1" });
     openContents();
     AlertDialog::ScopedResponder ok ([] (int, const juce::String&, const juce::String&) { return 1; });
     auto& stocker = TweetStocker::instance();

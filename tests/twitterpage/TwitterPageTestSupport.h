@@ -11,7 +11,7 @@ struct StatusFields
 {
     juce::String id, text, userId, screenName, name, date = "Wed Mar 09 10:00:00 +0000 2011", imageUrl;
     juce::String shortUrl, expandedUrl;
-    juce::StringArray hashtags{"TarnOmbiLibrarian"};
+    juce::StringArray hashtags { "TarnOmbiLibrarian" };
 };
 juce::var makeStatus (const StatusFields& fields);
 

@@ -1,11 +1,11 @@
 // The undo manager, the four edit actions and the edited flag, alone and together with
 // the file operations that open, save, load and import.
 
-#include "data/ApplicationUndoManager.h"
-#include "data/DataEditStatus.h"
 #include "application/FileAccessProcessor.h"
-#include "data/UndoActions.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/DataEditStatus.h"
+#include "data/UndoActions.h"
 #include "file/LibraryFiles.h"
 #include "files/TimbrixFixtures.h"
 #include "support/TestSupport.h"
@@ -19,9 +19,18 @@ using namespace x38200_action;
 
 namespace
 {
-x38200_data::LibraryData& library() { return x38200_data::DataCenter::instance().libraryData; }
-ApplicationUndoManager& undoManager() { return ApplicationUndoManager::instance(); }
-bool isEdited() { return DataEditStatus::instance().isEdited(); }
+x38200_data::LibraryData& library()
+{
+    return x38200_data::DataCenter::instance().libraryData;
+}
+ApplicationUndoManager& undoManager()
+{
+    return ApplicationUndoManager::instance();
+}
+bool isEdited()
+{
+    return DataEditStatus::instance().isEdited();
+}
 
 x38200_data::ProgramData makeProgram (int seed, const juce::String& programmer = {})
 {
@@ -108,9 +117,18 @@ TEST_F (Undo, TheFlagTellsWhetherTheHistoryStandsAtTheSavedPoint)
     const std::vector<Case> cases {
         { "open, cut, save, undo", { { "cut", true }, { "save", false }, { "undo", true } } },
         { "undo, redo across the save", { { "cut", true }, { "save", false }, { "undo", true }, { "redo", false } } },
-        { "undo back to the save point", { { "cut", true }, { "paste", true }, { "save", false }, { "cut", true }, { "undo", false }, { "undo", true }, { "redo", false } } },
-        { "back to the opened state", { { "cut", true }, { "paste", true }, { "undo", true }, { "undo", false }, { "redo", true } } },
-        { "a new edit after undo leaves the saved point behind", { { "cut", true }, { "save", false }, { "undo", true }, { "paste", true }, { "undo", true } } },
+        { "undo back to the save point",
+          { { "cut", true },
+            { "paste", true },
+            { "save", false },
+            { "cut", true },
+            { "undo", false },
+            { "undo", true },
+            { "redo", false } } },
+        { "back to the opened state",
+          { { "cut", true }, { "paste", true }, { "undo", true }, { "undo", false }, { "redo", true } } },
+        { "a new edit after undo leaves the saved point behind",
+          { { "cut", true }, { "save", false }, { "undo", true }, { "paste", true }, { "undo", true } } },
         { "import, as New", { { "cut", true }, { "import", false }, { "cut", true }, { "undo", false } } },
         { "open after edits", { { "cut", true }, { "open", false }, { "paste", true }, { "undo", false } } },
     };
@@ -126,7 +144,7 @@ TEST_F (Undo, TheFlagTellsWhetherTheHistoryStandsAtTheSavedPoint)
     for (const auto& c : cases)
     {
         openLibrary (5);
-        tarnombi::test::runMessageLoopUntil ([&] { return ! listener.last; });
+        tarnombi::test::runMessageLoopUntil ([&] { return !listener.last; });
         int step = 0;
         for (const auto& [event, expected] : c.events)
         {
@@ -180,7 +198,8 @@ TEST_F (Undo, OneUndoRestoresEveryProgramOfATransaction)
 {
     openLibrary (4);
     const auto copy = library();
-    perform ("ClearProgramData", { new InitializeProgramDataAction (3), new InitializeProgramDataAction (4), new InitializeProgramDataAction (200) });
+    perform ("ClearProgramData", { new InitializeProgramDataAction (3), new InitializeProgramDataAction (4),
+                                   new InitializeProgramDataAction (200) });
     EXPECT_FALSE (library() == copy);
     ASSERT_TRUE (undoManager().undo());
     EXPECT_TRUE (library() == copy);
@@ -269,7 +288,9 @@ TEST_F (Undo, LoadProgramIsUndoable)
     EXPECT_FALSE (isEdited());
 
     // A file that fails to read changes nothing and records nothing.
-    EXPECT_EQ (x38200_application::FileAccessProcessor().executeFileLoadProgram (folder.getChildFile ("missing.toprog"), 12), 6);
+    EXPECT_EQ (
+        x38200_application::FileAccessProcessor().executeFileLoadProgram (folder.getChildFile ("missing.toprog"), 12),
+        6);
     EXPECT_FALSE (undoManager().canUndo());
 }
 
@@ -299,7 +320,8 @@ TEST_F (Undo, FileOperationsSetTheCurrentFileAndTheFlag)
     ASSERT_EQ (processor.executeFileSave (saved), 0);
     EXPECT_EQ (LastSavedFileStatus::instance().getSavedFile(), saved);
     perform ("CutProgramData", { new InitializeProgramDataAction (1) });
-    EXPECT_EQ (processor.executeFileSave (folder.getChildFile ("no/such/folder.tolib")), x38200_file::WriteErrorOpenFile);
+    EXPECT_EQ (processor.executeFileSave (folder.getChildFile ("no/such/folder.tolib")),
+               x38200_file::WriteErrorOpenFile);
     EXPECT_EQ (LastSavedFileStatus::instance().getSavedFile(), saved);
     EXPECT_TRUE (isEdited());
 
@@ -345,7 +367,9 @@ TEST_F (Undo, SaveLibraryAsPresetEmptiesOnlyTheNotes)
 //==============================================================================
 namespace
 {
-struct EditListener : application::DataEditStatusListener, application::LastSavedFileStatusListener, data::DataChangeObserver
+struct EditListener : application::DataEditStatusListener,
+                      application::LastSavedFileStatusListener,
+                      data::DataChangeObserver
 {
     void dataEditStatusChanged (const bool& edited) override { editedCalls.push_back (edited); }
     void lastSavedFileChanged (const juce::File& file) override { files.push_back (file); }

@@ -14,42 +14,42 @@ TEST (BrowserNavigationRule, OnlyWebAddressesAndTheBlankPageLoad)
         const char* address;
         bool allowed;
     } cases[] = {
-        {"http://127.0.0.1:8080/page.html", true},
-        {"https://example.com/", true},
-        {"HTTPS://EXAMPLE.COM/", true},
-        {"Http://example.com", true},
-        {"about:blank", true},
+        { "http://127.0.0.1:8080/page.html", true },
+        { "https://example.com/", true },
+        { "HTTPS://EXAMPLE.COM/", true },
+        { "Http://example.com", true },
+        { "about:blank", true },
         // Local files in any spelling.
-        {"file:///etc/passwd", false},
-        {"FILE:///etc/passwd", false},
-        {"File:/etc/passwd", false},
-        {"file:etc/passwd", false},
-        {" file:///etc/passwd", false},
-        {"\tfile:///etc/passwd", false},
-        {"/etc/passwd", false},
+        { "file:///etc/passwd", false },
+        { "FILE:///etc/passwd", false },
+        { "File:/etc/passwd", false },
+        { "file:etc/passwd", false },
+        { " file:///etc/passwd", false },
+        { "\tfile:///etc/passwd", false },
+        { "/etc/passwd", false },
         // Other schemes.
-        {"javascript:alert(1)", false},
-        {"JavaScript:alert(1)", false},
-        {"data:text/html,<b>x</b>", false},
-        {"view-source:http://example.com/", false},
-        {"blob:http://example.com/1234", false},
-        {"ftp://example.com/file", false},
-        {"mailto:someone@example.com", false},
-        {"about:config", false},
-        {"httpx://example.com", false},
-        {"ws://example.com", false},
+        { "javascript:alert(1)", false },
+        { "JavaScript:alert(1)", false },
+        { "data:text/html,<b>x</b>", false },
+        { "view-source:http://example.com/", false },
+        { "blob:http://example.com/1234", false },
+        { "ftp://example.com/file", false },
+        { "mailto:someone@example.com", false },
+        { "about:config", false },
+        { "httpx://example.com", false },
+        { "ws://example.com", false },
         // Drive letters.
-        {"C:/Windows/win.ini", false},
-        {"c:\\Windows\\win.ini", false},
+        { "C:/Windows/win.ini", false },
+        { "c:\\Windows\\win.ini", false },
         // Broken web addresses.
-        {"", false},
-        {"http:", false},
-        {"http:example.com", false},
-        {"http://", false},
-        {"http:///etc/passwd", false},
-        {"http://example.com/a b", false},
-        {"http://example.com/\nfile:///etc/passwd", false},
-        {" http://example.com/", false},
+        { "", false },
+        { "http:", false },
+        { "http:example.com", false },
+        { "http://", false },
+        { "http:///etc/passwd", false },
+        { "http://example.com/a b", false },
+        { "http://example.com/\nfile:///etc/passwd", false },
+        { " http://example.com/", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ (x38200_twitter_browser::isAllowedNavigation (c.address), c.allowed) << c.address;
@@ -62,23 +62,23 @@ TEST (BrowserCheckUrl, DecidesWhetherTheOpenButtonActs)
         const char* address;
         bool accepted;
     } cases[] = {
-        {"http://example.com/page", true},
-        {"HTTPS://twitter.com/someone", true},
-        {"https://example.com/search?q=$(touch /tmp/x)", true}, // made harmless by the opener
-        {"http://a.b/with space", true},                        // the scheme decides first
-        {"example.com", true},
-        {"example.jp/page.html", true},
-        {"www.example.co.uk/a", true},
-        {"t.co/abc", true},
-        {"http://localhost/page", false}, // no dot
-        {"localhost", false},
-        {"", false},
-        {"someone@example.com", false},
-        {"example.com/a b", false},
-        {"example.info", false}, // last part of four letters
-        {"example.museum/a", false},
-        {"example./page", false},    // nothing after the last dot
-        {"page/example.com", false}, // the dot is not in the host part
+        { "http://example.com/page", true },
+        { "HTTPS://twitter.com/someone", true },
+        { "https://example.com/search?q=$(touch /tmp/x)", true }, // made harmless by the opener
+        { "http://a.b/with space", true },                        // the scheme decides first
+        { "example.com", true },
+        { "example.jp/page.html", true },
+        { "www.example.co.uk/a", true },
+        { "t.co/abc", true },
+        { "http://localhost/page", false }, // no dot
+        { "localhost", false },
+        { "", false },
+        { "someone@example.com", false },
+        { "example.com/a b", false },
+        { "example.info", false }, // last part of four letters
+        { "example.museum/a", false },
+        { "example./page", false },    // nothing after the last dot
+        { "page/example.com", false }, // the dot is not in the host part
     };
     for (const auto& c : cases)
         EXPECT_EQ (checkUrl (c.address), c.accepted) << c.address;

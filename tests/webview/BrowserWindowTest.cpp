@@ -29,7 +29,7 @@ bool displayReady()
 {
     static const bool ready = []
     {
-        if (! tarnombi::test::hasDisplay())
+        if (!tarnombi::test::hasDisplay())
             return false;
         if (auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
         {
@@ -65,16 +65,16 @@ int closedPort()
 // Whether an X window is mapped and viewable, asked on a connection of the test's own.
 bool isViewable (unsigned long window)
 {
-    using OpenDisplay = Display* (*)(const char*);
+    using OpenDisplay = Display* (*) (const char*);
     using GetAttributes = int (*) (Display*, Window, XWindowAttributes*);
     static auto* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     static auto* display =
         x11 != nullptr ? reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay")) (nullptr) : nullptr;
     static auto getAttributes =
         x11 != nullptr ? reinterpret_cast<GetAttributes> (::dlsym (x11, "XGetWindowAttributes")) : nullptr;
-    XWindowAttributes attributes{};
+    XWindowAttributes attributes {};
     return display != nullptr && getAttributes != nullptr && window != 0 &&
-           getAttributes (display, (Window)window, &attributes) != 0 && attributes.map_state == IsViewable;
+           getAttributes (display, (Window) window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 bool processGone (pid_t pid)
@@ -92,7 +92,7 @@ juce::Array<pid_t> childrenOf (pid_t parent)
         const auto stat = entry.getChildFile ("stat").loadFileAsString();
         const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
         if (fields.size() > 2 && fields[2].getIntValue() == parent)
-            children.add ((pid_t)entry.getFileName().getIntValue());
+            children.add ((pid_t) entry.getFileName().getIntValue());
     }
     return children;
 }
@@ -111,7 +111,7 @@ protected:
         root.getChildFile ("second.html")
             .replaceWithText (page ("#3050a0", "<h2 style=\"color:#fff\">Second page</h2>"));
         // The test service serves the folder's files under "web/", started and stopped by its process id.
-        service = std::make_unique<TwitterServiceProcess> (juce::StringArray{"--web-root", root.getFullPathName()});
+        service = std::make_unique<TwitterServiceProcess> (juce::StringArray { "--web-root", root.getFullPathName() });
         ASSERT_TRUE (service->isRunning());
         makeBrowser();
     }
@@ -154,8 +154,8 @@ protected:
         runMessageLoopFor (300);
         const auto file = getTestOutputFolder().getChildFile (name + ".png");
         file.deleteFile();
-        const auto window = juce::String ((juce::int64) (juce::pointer_sized_int)browser->getWindowHandle());
-        const auto result = runProgram ({"/usr/bin/import", "-window", window, file.getFullPathName()});
+        const auto window = juce::String ((juce::int64) (juce::pointer_sized_int) browser->getWindowHandle());
+        const auto result = runProgram ({ "/usr/bin/import", "-window", window, file.getFullPathName() });
         EXPECT_EQ (result.exitStatus, 0) << result.output;
         return juce::ImageFileFormat::loadFrom (file);
     }
@@ -165,8 +165,8 @@ protected:
         // Other tests' windows may open on the same screen: this one goes on top first.
         browser->toFront (false);
         const auto origin = browser->getScreenPosition();
-        const auto result = runProgram ({"/usr/bin/xdotool", "mousemove", juce::String (origin.x + x),
-                                         juce::String (origin.y + 28 + y), "click", "1"});
+        const auto result = runProgram ({ "/usr/bin/xdotool", "mousemove", juce::String (origin.x + x),
+                                          juce::String (origin.y + 28 + y), "click", "1" });
         ASSERT_EQ (result.exitStatus, 0) << result.output;
     }
 
@@ -245,15 +245,15 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
     const auto secretUrl = juce::URL (secret).toString (false);
     const auto second = address ("web/second.html");
 
-    const juce::StringArray refused{secretUrl,
-                                    "FILE://" + secret.getFullPathName(),
-                                    "file:" + secret.getFullPathName(),
-                                    "javascript:void(0)",
-                                    "data:text/html,<body style='background:red'>",
-                                    "view-source:" + second,
-                                    "ftp://127.0.0.1/x",
-                                    "mailto:someone@example.com",
-                                    "C:/Windows/win.ini"};
+    const juce::StringArray refused { secretUrl,
+                                      "FILE://" + secret.getFullPathName(),
+                                      "file:" + secret.getFullPathName(),
+                                      "javascript:void(0)",
+                                      "data:text/html,<body style='background:red'>",
+                                      "view-source:" + second,
+                                      "ftp://127.0.0.1/x",
+                                      "mailto:someone@example.com",
+                                      "C:/Windows/win.ini" };
 
     // The test page: a link to each refused address, a link that opens a new window, a script that
     // tries a local file when asked.
@@ -377,7 +377,7 @@ TEST_F (BrowserWindow, AReportOfThePageAClearReplacedIsNotTaken)
 TEST_F (BrowserWindow, BackForwardAndRefreshActOnlyOnAPage)
 {
     // On an empty address the buttons do nothing: not even the view program starts.
-    for (const auto* key : {"TooltipBrowserBack", "TooltipBrowserForward", "TooltipBrowserRefresh"})
+    for (const auto* key : { "TooltipBrowserBack", "TooltipBrowserForward", "TooltipBrowserRefresh" })
         toolbarButton (key).triggerClick();
     runMessageLoopFor (200);
     EXPECT_EQ (browser->getWebBrowser().getViewProcessId(), -1);
@@ -408,7 +408,7 @@ TEST_F (BrowserWindow, BackForwardAndRefreshActOnlyOnAPage)
     ASSERT_TRUE (waitForEvent ("finished about:blank"));
     events.clear();
     const auto requests = countAllRequests();
-    for (const auto* key : {"TooltipBrowserBack", "TooltipBrowserRefresh"})
+    for (const auto* key : { "TooltipBrowserBack", "TooltipBrowserRefresh" })
         toolbarButton (key).triggerClick();
     runMessageLoopFor (500);
     EXPECT_TRUE (events.isEmpty()) << events.joinIntoString ("\n");
@@ -462,7 +462,7 @@ TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)
     EXPECT_NE (browser->getWebBrowser().getViewProcessId(), killed);
     EXPECT_EQ (screenshot ("browser-restarted").getPixelAt (300, 250), secondColour);
 
-    for (const auto* lang : {"en_US.UTF-8", "ja_JP.UTF-8"})
+    for (const auto* lang : { "en_US.UTF-8", "ja_JP.UTF-8" })
     {
         tarnombi::test::startInterface (lang);
         const juce::String suffix (juce::String (lang).startsWith ("ja") ? "-ja" : "-en");

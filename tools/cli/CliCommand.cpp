@@ -9,11 +9,11 @@ namespace tarnombi::cli
 {
 namespace
 {
-    std::vector<Command>& registry()
-    {
-        static std::vector<Command> commands;
-        return commands;
-    }
+std::vector<Command>& registry()
+{
+    static std::vector<Command> commands;
+    return commands;
+}
 } // namespace
 
 Registration::Registration (Command command)
@@ -31,7 +31,8 @@ bool hasOption (const juce::StringArray& args, const juce::String& option)
     return args.contains (option);
 }
 
-juce::String getOptionValue (const juce::StringArray& args, const juce::String& option, const juce::String& defaultValue)
+juce::String getOptionValue (const juce::StringArray& args, const juce::String& option,
+                             const juce::String& defaultValue)
 {
     const auto index = args.indexOf (option);
     if (index >= 0 && index + 1 < args.size())
@@ -46,7 +47,7 @@ juce::StringArray getPositionalArguments (const juce::StringArray& args, const j
     {
         if (valueOptions.contains (args[i]))
             ++i;
-        else if (! args[i].startsWith ("--"))
+        else if (!args[i].startsWith ("--"))
             positional.add (args[i]);
     }
     return positional;
@@ -55,7 +56,7 @@ juce::StringArray getPositionalArguments (const juce::StringArray& args, const j
 int parseProgramNumber (const juce::String& text)
 {
     const auto trimmed = text.trim();
-    if (trimmed.isEmpty() || trimmed.length() > 3 || ! trimmed.containsOnly ("0123456789"))
+    if (trimmed.isEmpty() || trimmed.length() > 3 || !trimmed.containsOnly ("0123456789"))
         return -1;
     const int number = trimmed.getIntValue();
     return number >= 1 && number <= x38200_data::LibraryData::NumPrograms ? number - 1 : -1;
@@ -67,26 +68,27 @@ bool parseProgramList (const juce::String& text, std::vector<int>& numbers)
     for (const auto& item : juce::StringArray::fromTokens (text, ",", {}))
     {
         const auto first = parseProgramNumber (item.upToFirstOccurrenceOf ("-", false, false));
-        const auto last = item.contains ("-") ? parseProgramNumber (item.fromFirstOccurrenceOf ("-", false, false)) : first;
+        const auto last =
+            item.contains ("-") ? parseProgramNumber (item.fromFirstOccurrenceOf ("-", false, false)) : first;
         if (first < 0 || last < 0 || first > last)
             return false;
         for (int n = first; n <= last; ++n)
             found.insert (n);
     }
     numbers.assign (found.begin(), found.end());
-    return ! numbers.empty();
+    return !numbers.empty();
 }
 
 juce::String programNumberError (const juce::String& commandName)
 {
-    return "tarnombi " + commandName + ": --program takes a number from 1 to "
-           + juce::String (x38200_data::LibraryData::NumPrograms);
+    return "tarnombi " + commandName + ": --program takes a number from 1 to " +
+           juce::String (x38200_data::LibraryData::NumPrograms);
 }
 
 juce::String programListError (const juce::String& commandName)
 {
-    return "tarnombi " + commandName + ": --programs takes numbers and ranges from 1 to "
-           + juce::String (x38200_data::LibraryData::NumPrograms) + ", like 1,5-8";
+    return "tarnombi " + commandName + ": --programs takes numbers and ranges from 1 to " +
+           juce::String (x38200_data::LibraryData::NumPrograms) + ", like 1,5-8";
 }
 
 int fail (const juce::String& message, int status)

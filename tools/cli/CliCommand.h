@@ -29,7 +29,8 @@ const std::vector<Command>& getCommands();
 // Small helpers shared by the subcommands.
 bool hasOption (const juce::StringArray& args, const juce::String& option);
 // The value after "--name", or the default when the option is absent.
-juce::String getOptionValue (const juce::StringArray& args, const juce::String& option, const juce::String& defaultValue = {});
+juce::String getOptionValue (const juce::StringArray& args, const juce::String& option,
+                             const juce::String& defaultValue = {});
 // The arguments that are neither options nor option values. Options that take a value
 // are named in valueOptions.
 juce::StringArray getPositionalArguments (const juce::StringArray& args, const juce::StringArray& valueOptions);

@@ -13,7 +13,7 @@ bool runDeviceScan (midi::MidiDeviceManager& manager, int timeoutMs)
     manager.addListener (&waiter);
     manager.scanDevices();
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! waiter.finished && juce::Time::getMillisecondCounter() < deadline)
+    while (!waiter.finished && juce::Time::getMillisecondCounter() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     manager.removeListener (&waiter);
     return waiter.finished;

@@ -15,7 +15,8 @@ void printHelp()
               << "The command-line tool of the TarnOMBI Sound Librarian.\n\n"
               << "Commands:\n";
     for (const auto& command : tarnombi::cli::getCommands())
-        std::cout << "  " << command.usage.paddedRight (' ', 40).toStdString() << ' ' << command.summary.toStdString() << '\n';
+        std::cout << "  " << command.usage.paddedRight (' ', 40).toStdString() << ' ' << command.summary.toStdString()
+                  << '\n';
     std::cout << "\nOptions:\n"
               << "  --lang en|ja                             print messages in English or Japanese\n"
               << "                                           (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
@@ -54,8 +55,9 @@ int main (int argc, char** argv)
 
     x38200_application::setLanguage();
     if (languageGiven)
-        x38200_application::CurrentLanguageModel::instance().setLanguage (language == "ja" ? x38200_application::CurrentLanguageModel::Japanese
-                                                                                         : x38200_application::CurrentLanguageModel::English);
+        x38200_application::CurrentLanguageModel::instance().setLanguage (
+            language == "ja" ? x38200_application::CurrentLanguageModel::Japanese
+                             : x38200_application::CurrentLanguageModel::English);
 
     if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
     {

@@ -10,73 +10,80 @@ namespace tarnombi::cli
 {
 namespace
 {
-    const char* const usageText = "params FILE --program N [--tsv]";
+const char* const usageText = "params FILE --program N [--tsv]";
 
-    // Oscillator controls are named after what they do for the chosen type ("Waveform");
-    // the listing says which oscillator they belong to.
-    juce::String oscillatorPrefix (const UserParameterID& id)
+// Oscillator controls are named after what they do for the chosen type ("Waveform");
+// the listing says which oscillator they belong to.
+juce::String oscillatorPrefix (const UserParameterID& id)
+{
+    if (id.mainID != 2 && id.mainID != 4)
+        return {};
+    switch (id.subID)
     {
-        if (id.mainID != 2 && id.mainID != 4)
+        case 15:
+        case 16:
+            return "Osc1 ";
+        case 20:
+        case 21:
+            return "Osc2 ";
+        case 25:
+        case 26:
+            return "Osc3 ";
+        default:
             return {};
-        switch (id.subID)
-        {
-            case 15: case 16: return "Osc1 ";
-            case 20: case 21: return "Osc2 ";
-            case 25: case 26: return "Osc3 ";
-            default: return {};
-        }
     }
+}
 
-    int runParams (const juce::StringArray& args)
+int runParams (const juce::StringArray& args)
+{
+    const auto positional = getPositionalArguments (args, { "--program" });
+    if (positional.size() != 1)
+        return fail (juce::String ("usage: tarnombi ") + usageText, 2);
+
+    const int programNumber = parseProgramNumber (getOptionValue (args, "--program")) + 1;
+    if (programNumber < 1)
+        return fail (programNumberError ("params"), 2);
+
+    x38200_file::AnyFileContent content;
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
+    if (const auto code = x38200_file::readAnyFile (file, content); code != 0)
+        return fail (file.getFullPathName() + ": " + x38200_file::getReadErrorString (code));
+
+    const auto& program = content.library.getProgramData (programNumber - 1);
+    const auto entries = userparameter::ListProgramParameters (&program.rawData);
+
+    if (hasOption (args, "--tsv"))
     {
-        const auto positional = getPositionalArguments (args, { "--program" });
-        if (positional.size() != 1)
-            return fail (juce::String ("usage: tarnombi ") + usageText, 2);
-
-        const int programNumber = parseProgramNumber (getOptionValue (args, "--program")) + 1;
-        if (programNumber < 1)
-            return fail (programNumberError ("params"), 2);
-
-        x38200_file::AnyFileContent content;
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
-        if (const auto code = x38200_file::readAnyFile (file, content); code != 0)
-            return fail (file.getFullPathName() + ": " + x38200_file::getReadErrorString (code));
-
-        const auto& program = content.library.getProgramData (programNumber - 1);
-        const auto entries = userparameter::ListProgramParameters (&program.rawData);
-
-        if (hasOption (args, "--tsv"))
-        {
-            for (const auto& e : entries)
-                printLine (juce::String (e.id.mainID) + "\t" + juce::String (e.id.subID) + "\t" + e.descriptor.name + "\t"
-                           + juce::String (e.internalValue) + "\t" + juce::String (e.value) + "\t"
-                           + juce::String (e.text) + "\t" + (e.inEffect ? "1" : "0"));
-            return 0;
-        }
-
-        printLine ("Program " + juce::String (programNumber) + ": \"" + program.getProgramName() + "\" ("
-                   + userparameter::GetProgramCategoryString (&program.rawData) + ")");
-        int area = -1;
         for (const auto& e : entries)
-        {
-            if (e.descriptor.valueType == UserParameterDescriptor::NoParameter)
-                continue; // a control that the chosen type does not have
-            if (e.id.mainID != area)
-            {
-                area = e.id.mainID;
-                printLine ({});
-                printLine (userparameter::GetAreaName (area));
-            }
-            const juce::String label = oscillatorPrefix (e.id)
-                                       + (*e.descriptor.qualifiedName != 0 ? e.descriptor.qualifiedName : e.descriptor.name);
-            auto line = "  " + label.paddedRight (' ', 26) + " " + juce::String (e.text);
-            if (! e.inEffect)
-                line = line.paddedRight (' ', 50) + " (not in effect)";
-            printLine (line);
-        }
+            printLine (juce::String (e.id.mainID) + "\t" + juce::String (e.id.subID) + "\t" + e.descriptor.name + "\t" +
+                       juce::String (e.internalValue) + "\t" + juce::String (e.value) + "\t" + juce::String (e.text) +
+                       "\t" + (e.inEffect ? "1" : "0"));
         return 0;
     }
 
-    const Registration registration { { "params", usageText, "show every parameter of one program", runParams } };
+    printLine ("Program " + juce::String (programNumber) + ": \"" + program.getProgramName() + "\" (" +
+               userparameter::GetProgramCategoryString (&program.rawData) + ")");
+    int area = -1;
+    for (const auto& e : entries)
+    {
+        if (e.descriptor.valueType == UserParameterDescriptor::NoParameter)
+            continue; // a control that the chosen type does not have
+        if (e.id.mainID != area)
+        {
+            area = e.id.mainID;
+            printLine ({});
+            printLine (userparameter::GetAreaName (area));
+        }
+        const juce::String label = oscillatorPrefix (e.id) +
+                                   (*e.descriptor.qualifiedName != 0 ? e.descriptor.qualifiedName : e.descriptor.name);
+        auto line = "  " + label.paddedRight (' ', 26) + " " + juce::String (e.text);
+        if (!e.inEffect)
+            line = line.paddedRight (' ', 50) + " (not in effect)";
+        printLine (line);
+    }
+    return 0;
+}
+
+const Registration registration { { "params", usageText, "show every parameter of one program", runParams } };
 } // namespace
 } // namespace tarnombi::cli

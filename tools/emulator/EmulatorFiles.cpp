@@ -5,18 +5,18 @@
 #include "midi/SysExFile.h"
 
 #if TARNOMBI_HAS_RESOURCES
- #include "TarnOMBIResources.h"
+#include "TarnOMBIResources.h"
 #endif
 
 namespace tarnombi::emulator
 {
 namespace
 {
-    juce::String describeReadError (const juce::File& file, int code)
-    {
-        return "Cannot read " + file.getFullPathName() + ": " + x38200_file::getReadErrorString (code) + " (read code "
-               + juce::String (code) + ")";
-    }
+juce::String describeReadError (const juce::File& file, int code)
+{
+    return "Cannot read " + file.getFullPathName() + ": " + x38200_file::getReadErrorString (code) + " (read code " +
+           juce::String (code) + ")";
+}
 } // namespace
 
 x38200_data::LibraryData getDefaultLibrary()
@@ -65,8 +65,8 @@ bool saveLibrary (const juce::File& file, const x38200_data::LibraryData& librar
     x38200_file::LibraryFileWriter writer (library);
     if (const int code = writer.writeToFile (file); code != x38200_file::WriteErrorNoError)
     {
-        error = "Cannot write " + file.getFullPathName() + ": " + x38200_file::getWriteErrorString (code) + " (write code "
-                + juce::String (code) + ")";
+        error = "Cannot write " + file.getFullPathName() + ": " + x38200_file::getWriteErrorString (code) +
+                " (write code " + juce::String (code) + ")";
         return false;
     }
     return true;

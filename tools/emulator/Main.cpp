@@ -72,13 +72,15 @@ int parseArguments (const juce::StringArray& args, Settings& settings)
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        auto value = [&] (juce::String& out) {
+        auto value = [&] (juce::String& out)
+        {
             if (i + 1 >= args.size())
                 return false;
             out = args[++i];
             return true;
         };
-        auto number = [&] (int& out) {
+        auto number = [&] (int& out)
+        {
             juce::String text;
             return value (text) && parseNumber (text, out);
         };
@@ -138,7 +140,7 @@ int parseArguments (const juce::StringArray& args, Settings& settings)
             std::cerr << "tarnombi-emulator: unknown option " << arg << " (try --help)\n";
             return 2;
         }
-        if (! ok)
+        if (!ok)
         {
             std::cerr << "tarnombi-emulator: missing or bad value for " << arg << " (try --help)\n";
             return 2;
@@ -183,10 +185,7 @@ public:
     void receive (const std::uint8_t* bytes, int count) { midi::analyzeMidiPacket (buffer, bytes, count, *this); }
 
 private:
-    void shortMessageReceived (const unsigned char* bytes, int count) override
-    {
-        writeLog ("in", bytes, count);
-    }
+    void shortMessageReceived (const unsigned char* bytes, int count) override { writeLog ("in", bytes, count); }
 
     void longMessageReceived (const std::vector<unsigned char>& message, int, const unsigned char*) override
     {
@@ -216,7 +215,7 @@ private:
             std::vector<unsigned char> message;
             {
                 std::unique_lock<std::mutex> lock (queueMutex);
-                queueChanged.wait (lock, [this] { return stopping || ! received.empty(); });
+                queueChanged.wait (lock, [this] { return stopping || !received.empty(); });
                 if (stopping)
                     return;
                 message = std::move (received.front());
@@ -289,7 +288,7 @@ int main (int argc, char** argv)
     if (settings.library != juce::File())
     {
         juce::String error;
-        if (! tarnombi::emulator::loadLibrary (settings.library, library, error))
+        if (!tarnombi::emulator::loadLibrary (settings.library, library, error))
         {
             std::cerr << "tarnombi-emulator: " << error << '\n';
             return 1;
@@ -300,7 +299,7 @@ int main (int argc, char** argv)
     if (settings.log != juce::File())
     {
         logStream = std::make_unique<juce::FileOutputStream> (settings.log);
-        if (! logStream->openedOk())
+        if (!logStream->openedOk())
         {
             std::cerr << "tarnombi-emulator: cannot write the log " << settings.log.getFullPathName() << '\n';
             return 1;
@@ -324,9 +323,9 @@ int main (int argc, char** argv)
     const auto outClient = settings.name + " Out";
     auto output = backend->createVirtualSource (outClient, portName);
     auto* instrumentPointer = instrument.get();
-    auto input = backend->createVirtualDestination (inClient, portName, [instrumentPointer] (const std::uint8_t* bytes, int count) {
-        instrumentPointer->receive (bytes, count);
-    });
+    auto input = backend->createVirtualDestination (inClient, portName,
+                                                    [instrumentPointer] (const std::uint8_t* bytes, int count)
+                                                    { instrumentPointer->receive (bytes, count); });
     if (output == nullptr || input == nullptr)
     {
         std::cerr << "tarnombi-emulator: cannot open MIDI ports on " << backend->getApiName() << '\n';
@@ -352,7 +351,7 @@ int main (int argc, char** argv)
     if (settings.save != juce::File())
     {
         juce::String error;
-        if (! tarnombi::emulator::saveLibrary (settings.save, held, error))
+        if (!tarnombi::emulator::saveLibrary (settings.save, held, error))
         {
             std::cerr << "tarnombi-emulator: " << error << '\n';
             return 1;

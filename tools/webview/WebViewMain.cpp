@@ -67,7 +67,7 @@ void sendEvent (const std::string& name, const std::string& argument = {}, const
             continue;
         if (count <= 0)
             return;
-        written += (std::size_t)count;
+        written += (std::size_t) count;
     }
 }
 
@@ -113,7 +113,7 @@ gboolean inputReady (gint fd, GIOCondition, gpointer)
         quit();
         return G_SOURCE_REMOVE;
     }
-    state.input.append (buffer, (std::size_t)count);
+    state.input.append (buffer, (std::size_t) count);
     for (auto end = state.input.find ('\n'); end != std::string::npos; end = state.input.find ('\n'))
     {
         auto line = state.input.substr (0, end);
@@ -259,11 +259,11 @@ int main (int argc, char** argv)
     gtk_widget_show_all (plug);
     g_signal_connect (plug, "destroy", G_CALLBACK (+[] (GtkWidget*, gpointer) { quit(); }), nullptr);
 
-    g_unix_fd_add (state.commandInput, (GIOCondition)(G_IO_IN | G_IO_HUP | G_IO_ERR), inputReady, nullptr);
+    g_unix_fd_add (state.commandInput, (GIOCondition) (G_IO_IN | G_IO_HUP | G_IO_ERR), inputReady, nullptr);
     g_unix_signal_add (SIGTERM, terminateRequested, nullptr);
     g_unix_signal_add (SIGINT, terminateRequested, nullptr);
 
-    sendEvent ("ready", std::to_string ((unsigned long)gtk_plug_get_id (GTK_PLUG (plug))));
+    sendEvent ("ready", std::to_string ((unsigned long) gtk_plug_get_id (GTK_PLUG (plug))));
     gtk_main();
 
     g_object_unref (settings);

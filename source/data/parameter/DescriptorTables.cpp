@@ -4,179 +4,178 @@ namespace userparameter::descriptor
 {
 namespace
 {
-    //==========================================================================
-    // Enable rules. Each reads another parameter of the same area (same main ID).
-    std::int16_t readSibling (const ::ProgramData* record, const UserParameterID& id, int subID)
-    {
-        return GetParameterValueInternal (record, UserParameterID { id.mainID, (std::int16_t) subID });
-    }
+//==========================================================================
+// Enable rules. Each reads another parameter of the same area (same main ID).
+std::int16_t readSibling (const ::ProgramData* record, const UserParameterID& id, int subID)
+{
+    return GetParameterValueInternal (record, UserParameterID { id.mainID, (std::int16_t) subID });
+}
 
-    bool voiceModeIsNotSingle (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return readSibling (record, id, 13) != 0;
-    }
+bool voiceModeIsNotSingle (const ::ProgramData* record, const UserParameterID& id)
+{
+    return readSibling (record, id, 13) != 0;
+}
 
-    bool voiceModeIsSplit (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return readSibling (record, id, 13) == 2;
-    }
+bool voiceModeIsSplit (const ::ProgramData* record, const UserParameterID& id)
+{
+    return readSibling (record, id, 13) == 2;
+}
 
-    bool unisonIsOn (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return readSibling (record, id, 1) != 0;
-    }
+bool unisonIsOn (const ::ProgramData* record, const UserParameterID& id)
+{
+    return readSibling (record, id, 1) != 0;
+}
 
-    // Semitone and Tune matter for every sounding oscillator type except the mic input.
-    bool oscIsSounding (const ::ProgramData* record, const UserParameterID& id, int typeSubID)
-    {
-        const auto category = GetOSCCategory (readSibling (record, id, typeSubID));
-        return category >= 0 && category <= 2;
-    }
+// Semitone and Tune matter for every sounding oscillator type except the mic input.
+bool oscIsSounding (const ::ProgramData* record, const UserParameterID& id, int typeSubID)
+{
+    const auto category = GetOSCCategory (readSibling (record, id, typeSubID));
+    return category >= 0 && category <= 2;
+}
 
-    bool osc1IsSounding (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return oscIsSounding (record, id, 12);
-    }
+bool osc1IsSounding (const ::ProgramData* record, const UserParameterID& id)
+{
+    return oscIsSounding (record, id, 12);
+}
 
-    bool osc2IsSounding (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return oscIsSounding (record, id, 17);
-    }
+bool osc2IsSounding (const ::ProgramData* record, const UserParameterID& id)
+{
+    return oscIsSounding (record, id, 17);
+}
 
-    bool osc3IsSounding (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return oscIsSounding (record, id, 22);
-    }
+bool osc3IsSounding (const ::ProgramData* record, const UserParameterID& id)
+{
+    return oscIsSounding (record, id, 22);
+}
 
-    bool filterLfoIsFree (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return readSibling (record, id, 55) == 0;
-    }
+bool filterLfoIsFree (const ::ProgramData* record, const UserParameterID& id)
+{
+    return readSibling (record, id, 55) == 0;
+}
 
-    bool filterLfoIsSynced (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return readSibling (record, id, 55) != 0;
-    }
+bool filterLfoIsSynced (const ::ProgramData* record, const UserParameterID& id)
+{
+    return readSibling (record, id, 55) != 0;
+}
 
-    bool pitchLfoIsFree (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return readSibling (record, id, 60) == 0;
-    }
+bool pitchLfoIsFree (const ::ProgramData* record, const UserParameterID& id)
+{
+    return readSibling (record, id, 60) == 0;
+}
 
-    bool pitchLfoIsSynced (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return readSibling (record, id, 60) != 0;
-    }
+bool pitchLfoIsSynced (const ::ProgramData* record, const UserParameterID& id)
+{
+    return readSibling (record, id, 60) != 0;
+}
 
-    bool vocoderIsOn (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return readSibling (record, id, 0) != 0;
-    }
+bool vocoderIsOn (const ::ProgramData* record, const UserParameterID& id)
+{
+    return readSibling (record, id, 0) != 0;
+}
 
-    // Step k (sub ID 10 + k) plays while the last step is at least k.
-    bool stepIsInLastStep (const ::ProgramData* record, const UserParameterID& id)
-    {
-        return readSibling (record, id, 9) >= id.subID - 10;
-    }
+// Step k (sub ID 10 + k) plays while the last step is at least k.
+bool stepIsInLastStep (const ::ProgramData* record, const UserParameterID& id)
+{
+    return readSibling (record, id, 9) >= id.subID - 10;
+}
 
-    // A control that the chosen oscillator or effect type does not have.
-    bool never (const ::ProgramData*, const UserParameterID&)
-    {
-        return false;
-    }
+// A control that the chosen oscillator or effect type does not have.
+bool never (const ::ProgramData*, const UserParameterID&)
+{
+    return false;
+}
 
-    //==========================================================================
-    // Helpers that keep the table rows close to how the layout is documented.
-    struct Range
-    {
-        std::int16_t minimum, maximum, centre;
-        bool isSigned, isBipolar;
-    };
+//==========================================================================
+// Helpers that keep the table rows close to how the layout is documented.
+struct Range
+{
+    std::int16_t minimum, maximum, centre;
+    bool isSigned, isBipolar;
+};
 
-    constexpr Range range (int minimum, int maximum)
-    {
-        return { (std::int16_t) minimum, (std::int16_t) maximum, 0, false, false };
-    }
+constexpr Range range (int minimum, int maximum)
+{
+    return { (std::int16_t) minimum, (std::int16_t) maximum, 0, false, false };
+}
 
-    // Two's complement, centred on 0.
-    constexpr Range signedRange (int minimum, int maximum)
-    {
-        return { (std::int16_t) minimum, (std::int16_t) maximum, 0, true, true };
-    }
+// Two's complement, centred on 0.
+constexpr Range signedRange (int minimum, int maximum)
+{
+    return { (std::int16_t) minimum, (std::int16_t) maximum, 0, true, true };
+}
 
-    // Unsigned with a centre (pan).
-    constexpr Range centredRange (int minimum, int maximum, int centre)
-    {
-        return { (std::int16_t) minimum, (std::int16_t) maximum, (std::int16_t) centre, false, true };
-    }
+// Unsigned with a centre (pan).
+constexpr Range centredRange (int minimum, int maximum, int centre)
+{
+    return { (std::int16_t) minimum, (std::int16_t) maximum, (std::int16_t) centre, false, true };
+}
 
-    struct Field
-    {
-        std::uint16_t byteOffset;
-        std::uint8_t byteCount, bitOffset, bitWidth;
-    };
+struct Field
+{
+    std::uint16_t byteOffset;
+    std::uint8_t byteCount, bitOffset, bitWidth;
+};
 
-    constexpr Field byte1 (int byteOffset)
-    {
-        return { (std::uint16_t) byteOffset, 1, 0, 8 };
-    }
+constexpr Field byte1 (int byteOffset)
+{
+    return { (std::uint16_t) byteOffset, 1, 0, 8 };
+}
 
-    // A 16-bit little-endian field.
-    constexpr Field byte2 (int byteOffset)
-    {
-        return { (std::uint16_t) byteOffset, 2, 0, 16 };
-    }
+// A 16-bit little-endian field.
+constexpr Field byte2 (int byteOffset)
+{
+    return { (std::uint16_t) byteOffset, 2, 0, 16 };
+}
 
-    // One bit of a byte, bit 0 being the least significant.
-    constexpr Field bit (int byteOffset, int bitNumber)
-    {
-        return { (std::uint16_t) byteOffset, 1, (std::uint8_t) (7 - bitNumber), 1 };
-    }
+// One bit of a byte, bit 0 being the least significant.
+constexpr Field bit (int byteOffset, int bitNumber)
+{
+    return { (std::uint16_t) byteOffset, 1, (std::uint8_t) (7 - bitNumber), 1 };
+}
 
-    constexpr auto Number = UserParameterDescriptor::Number;
-    constexpr auto Character = UserParameterDescriptor::Character;
-    constexpr auto Text = UserParameterDescriptor::Text;
-    constexpr auto Switch = UserParameterDescriptor::Switch;
+constexpr auto Number = UserParameterDescriptor::Number;
+constexpr auto Character = UserParameterDescriptor::Character;
+constexpr auto Text = UserParameterDescriptor::Text;
+constexpr auto Switch = UserParameterDescriptor::Switch;
 
-    constexpr UserParameterDescriptor row (const char* name, const char* shortName, const char* qualifiedName,
-                                           Range r, Field f, UserParameterDescriptor::ValueType valueType,
-                                           int clipType, UserParameterEnableFunction enableFunction)
-    {
-        UserParameterDescriptor d;
-        d.name = name;
-        d.shortName = shortName;
-        d.qualifiedName = qualifiedName;
-        d.minimum = r.minimum;
-        d.maximum = r.maximum;
-        d.centre = r.centre;
-        d.isBipolar = r.isBipolar;
-        d.byteOffset = f.byteOffset;
-        d.byteCount = f.byteCount;
-        d.bitOffset = f.bitOffset;
-        d.bitWidth = f.bitWidth;
-        d.isSigned = r.isSigned;
-        d.valueType = valueType;
-        d.clipType = clipType;
-        d.enableFunction = enableFunction;
-        return d;
-    }
+constexpr UserParameterDescriptor row (const char* name, const char* shortName, const char* qualifiedName, Range r,
+                                       Field f, UserParameterDescriptor::ValueType valueType, int clipType,
+                                       UserParameterEnableFunction enableFunction)
+{
+    UserParameterDescriptor d;
+    d.name = name;
+    d.shortName = shortName;
+    d.qualifiedName = qualifiedName;
+    d.minimum = r.minimum;
+    d.maximum = r.maximum;
+    d.centre = r.centre;
+    d.isBipolar = r.isBipolar;
+    d.byteOffset = f.byteOffset;
+    d.byteCount = f.byteCount;
+    d.bitOffset = f.bitOffset;
+    d.bitWidth = f.bitWidth;
+    d.isSigned = r.isSigned;
+    d.valueType = valueType;
+    d.clipType = clipType;
+    d.enableFunction = enableFunction;
+    return d;
+}
 
-    // A control of the variant tables. Oscillator controls are always in the Control1 or
-    // Control2 byte of their oscillator; the lookup puts in the right one.
-    constexpr UserParameterDescriptor control (const char* name, const char* shortName, const char* qualifiedName,
-                                               Range r, Field f, UserParameterDescriptor::ValueType valueType,
-                                               int clipType)
-    {
-        return row (name, shortName, qualifiedName, r, f, valueType, clipType, nullptr);
-    }
+// A control of the variant tables. Oscillator controls are always in the Control1 or
+// Control2 byte of their oscillator; the lookup puts in the right one.
+constexpr UserParameterDescriptor control (const char* name, const char* shortName, const char* qualifiedName, Range r,
+                                           Field f, UserParameterDescriptor::ValueType valueType, int clipType)
+{
+    return row (name, shortName, qualifiedName, r, f, valueType, clipType, nullptr);
+}
 
-    // A control that does not exist for its type: no bytes, no value, never in effect.
-    constexpr UserParameterDescriptor noControl()
-    {
-        UserParameterDescriptor d;
-        d.enableFunction = never;
-        return d;
-    }
+// A control that does not exist for its type: no bytes, no value, never in effect.
+constexpr UserParameterDescriptor noControl()
+{
+    UserParameterDescriptor d;
+    d.enableFunction = never;
+    return d;
+}
 } // namespace
 
 // clang-format off

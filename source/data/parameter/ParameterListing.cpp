@@ -16,7 +16,7 @@ std::vector<ParameterEntry> ListProgramParameters (const ::ProgramData* record)
         {
             ParameterEntry entry;
             entry.id = { (std::int16_t) mainID, (std::int16_t) subID };
-            if (! descriptor::GetDescriptor (record, entry.id, entry.descriptor))
+            if (!descriptor::GetDescriptor (record, entry.id, entry.descriptor))
                 continue;
             const auto& d = entry.descriptor;
             entry.internalValue = descriptor::GetParameter (record->bytes, entry.id, d);
@@ -31,10 +31,10 @@ std::vector<ParameterEntry> ListProgramParameters (const ::ProgramData* record)
 
 const char* GetAreaName (int mainID)
 {
-    static const char* const names[NumProgramAreas] = { "Common",  "Common 2",      "Timbre A",
-                                                        "Timbre A Virtual Patch",   "Timbre B",
-                                                        "Timbre B Virtual Patch",   "Effects",
-                                                        "Vocoder", "Arpeggiator" };
+    static const char* const names[NumProgramAreas] = {
+        "Common",  "Common 2", "Timbre A",   "Timbre A Virtual Patch", "Timbre B", "Timbre B Virtual Patch",
+        "Effects", "Vocoder",  "Arpeggiator"
+    };
     return mainID >= 0 && mainID < NumProgramAreas ? names[mainID] : "";
 }
 } // namespace userparameter

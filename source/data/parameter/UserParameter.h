@@ -21,7 +21,7 @@ struct UserParameterID
     {
         return mainID == other.mainID && subID == other.subID;
     }
-    bool operator!= (const UserParameterID& other) const noexcept { return ! (*this == other); }
+    bool operator!= (const UserParameterID& other) const noexcept { return !(*this == other); }
 };
 
 // Tells whether a parameter is in effect, given the other parameters of the record.
@@ -47,8 +47,8 @@ struct UserParameterDescriptor
     std::int16_t centre = 0;
     bool isBipolar = false;
     std::uint16_t byteOffset = 0; // relative to the area start
-    std::uint8_t byteCount = 0; // 1 or 2; 0 for a row that describes no parameter
-    std::uint8_t bitOffset = 0; // bits above the field, from the top of the little-endian word
+    std::uint8_t byteCount = 0;   // 1 or 2; 0 for a row that describes no parameter
+    std::uint8_t bitOffset = 0;   // bits above the field, from the top of the little-endian word
     std::uint8_t bitWidth = 0;
     bool isSigned = false;
     std::uint32_t valueType = NoParameter;
@@ -70,37 +70,35 @@ struct InfoTable_UserData
 };
 
 constexpr int NumProgramAreas = 9; // main IDs 0 to 8
-constexpr int NumAreas = 19; // main IDs 0 to 18
+constexpr int NumAreas = 19;       // main IDs 0 to 18
 extern const InfoTable_UserData UserDataInfoTable[NumAreas];
 
 namespace descriptor
 {
-    // Fills the descriptor of a program parameter; false when the ID names none.
-    // Oscillator and effect controls depend on the chosen type, read from the record.
-    bool GetDescriptor (const ::ProgramData* record, const UserParameterID& id, UserParameterDescriptor& descriptor);
+// Fills the descriptor of a program parameter; false when the ID names none.
+// Oscillator and effect controls depend on the chosen type, read from the record.
+bool GetDescriptor (const ::ProgramData* record, const UserParameterID& id, UserParameterDescriptor& descriptor);
 
-    // The first byte of the field, or null when the descriptor's bytes lie outside the area.
-    const unsigned char* SetOffset_ParameterBuffer (const unsigned char* record, const UserParameterID& id,
-                                                    const UserParameterDescriptor& descriptor);
+// The first byte of the field, or null when the descriptor's bytes lie outside the area.
+const unsigned char* SetOffset_ParameterBuffer (const unsigned char* record, const UserParameterID& id,
+                                                const UserParameterDescriptor& descriptor);
 
-    // The internal value; 0 when the bytes cannot be located.
-    std::int16_t GetParameter (const unsigned char* record, const UserParameterID& id,
-                               const UserParameterDescriptor& descriptor);
+// The internal value; 0 when the bytes cannot be located.
+std::int16_t GetParameter (const unsigned char* record, const UserParameterID& id,
+                           const UserParameterDescriptor& descriptor);
 
-    // Clamps the value into the descriptor's range, stores it (other bits of the bytes are
-    // kept) and returns the clamped value. Nothing is written when the field cannot be located.
-    std::int16_t SetParameter (unsigned char* record, const UserParameterID& id,
-                               const UserParameterDescriptor& descriptor, std::int16_t value);
+// Clamps the value into the descriptor's range, stores it (other bits of the bytes are
+// kept) and returns the clamped value. Nothing is written when the field cannot be located.
+std::int16_t SetParameter (unsigned char* record, const UserParameterID& id, const UserParameterDescriptor& descriptor,
+                           std::int16_t value);
 } // namespace descriptor
 
 // The value functions look the descriptor up themselves. An ID without a descriptor gives
 // 0 and an empty text.
 template <typename RecordPointer>
 std::int16_t GetParameterValueInternal (RecordPointer record, const UserParameterID& id);
-template <typename RecordPointer>
-std::int16_t GetParameterValue (RecordPointer record, const UserParameterID& id);
-template <typename RecordPointer>
-std::string GetParameterValueString (RecordPointer record, const UserParameterID& id);
+template <typename RecordPointer> std::int16_t GetParameterValue (RecordPointer record, const UserParameterID& id);
+template <typename RecordPointer> std::string GetParameterValueString (RecordPointer record, const UserParameterID& id);
 
 // Stores an internal value (clamped) and returns what was stored; the value unchanged
 // when the ID names no parameter.

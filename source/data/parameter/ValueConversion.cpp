@@ -164,66 +164,83 @@ std::string FormatSignedDecimal (int value, int digits)
 
 namespace
 {
-    std::int16_t clampValue (int value, int minimum, int maximum)
-    {
-        return (std::int16_t) std::clamp (value, minimum, maximum);
-    }
+std::int16_t clampValue (int value, int minimum, int maximum)
+{
+    return (std::int16_t) std::clamp (value, minimum, maximum);
+}
 
-    // "L63" ... "Center" ... "R63" for pan; the pre-effect tone names its ends differently.
-    std::string formatBalance (std::int16_t value, const char* centre, const char* below, const char* above)
-    {
-        if (value == 64)
-            return centre;
-        if (value < 64)
-            return below + FormatDecimal (std::min (64 - value, 63), 2);
-        return above + FormatDecimal (std::min (value - 64, 63), 2);
-    }
+// "L63" ... "Center" ... "R63" for pan; the pre-effect tone names its ends differently.
+std::string formatBalance (std::int16_t value, const char* centre, const char* below, const char* above)
+{
+    if (value == 64)
+        return centre;
+    if (value < 64)
+        return below + FormatDecimal (std::min (64 - value, 63), 2);
+    return above + FormatDecimal (std::min (value - 64, 63), 2);
+}
 
-    std::string signText (int value)
-    {
-        return value < 0 ? "-" : "+";
-    }
+std::string signText (int value)
+{
+    return value < 0 ? "-" : "+";
+}
 
-    std::int16_t identity (std::int16_t value)
-    {
-        return value;
-    }
+std::int16_t identity (std::int16_t value)
+{
+    return value;
+}
 
-    std::int16_t formantShiftToValue (std::int16_t internalValue)
-    {
-        return (std::int16_t) (internalValue - 2);
-    }
+std::int16_t formantShiftToValue (std::int16_t internalValue)
+{
+    return (std::int16_t) (internalValue - 2);
+}
 
-    std::int16_t formantShiftToInternal (std::int16_t value)
-    {
-        return (std::int16_t) (value + 2);
-    }
+std::int16_t formantShiftToInternal (std::int16_t value)
+{
+    return (std::int16_t) (value + 2);
+}
 
-    std::string decimal1 (std::int16_t value) { return FormatDecimal (value, 1); }
-    std::string decimal2 (std::int16_t value) { return FormatDecimal (value, 2); }
-    std::string decimal3 (std::int16_t value) { return FormatDecimal (value, 3); }
-    std::string decimal5 (std::int16_t value) { return FormatDecimal (value, 5); }
-    std::string signedDecimal1 (std::int16_t value) { return FormatSignedDecimal (value, 1); }
-    std::string signedDecimal2 (std::int16_t value) { return FormatSignedDecimal (value, 2); }
+std::string decimal1 (std::int16_t value)
+{
+    return FormatDecimal (value, 1);
+}
+std::string decimal2 (std::int16_t value)
+{
+    return FormatDecimal (value, 2);
+}
+std::string decimal3 (std::int16_t value)
+{
+    return FormatDecimal (value, 3);
+}
+std::string decimal5 (std::int16_t value)
+{
+    return FormatDecimal (value, 5);
+}
+std::string signedDecimal1 (std::int16_t value)
+{
+    return FormatSignedDecimal (value, 1);
+}
+std::string signedDecimal2 (std::int16_t value)
+{
+    return FormatSignedDecimal (value, 2);
+}
 
-    constexpr ClipTypeFunctions none {};
+constexpr ClipTypeFunctions none {};
 
-    constexpr ClipTypeFunctions format (FormatFunction function)
-    {
-        return { nullptr, nullptr, function, nullptr, 0 };
-    }
+constexpr ClipTypeFunctions format (FormatFunction function)
+{
+    return { nullptr, nullptr, function, nullptr, 0 };
+}
 
-    constexpr ClipTypeFunctions convertAndFormat (ToValueFunction toValue, ToInternalFunction toInternal,
-                                                  FormatFunction function)
-    {
-        return { toValue, toInternal, function, nullptr, 0 };
-    }
+constexpr ClipTypeFunctions convertAndFormat (ToValueFunction toValue, ToInternalFunction toInternal,
+                                              FormatFunction function)
+{
+    return { toValue, toInternal, function, nullptr, 0 };
+}
 
-    template <size_t N>
-    constexpr ClipTypeFunctions list (const char* const (&texts)[N])
-    {
-        return { nullptr, nullptr, nullptr, texts, (int) N };
-    }
+template <size_t N> constexpr ClipTypeFunctions list (const char* const (&texts)[N])
+{
+    return { nullptr, nullptr, nullptr, texts, (int) N };
+}
 } // namespace
 
 //==============================================================================
@@ -262,7 +279,8 @@ std::string val2str_OSCType (std::int16_t value)
     if (value >= 1 && value <= 32)
         return std::string ("[ANLG] ") + strdata_OSCTypeAnalog[value - 1];
 
-    const auto waveName = [] (int type) {
+    const auto waveName = [] (int type)
+    {
         const auto* entry = g_VsNameTable[type - 33];
         return std::string (entry, strnlen (entry, sizeof (g_VsNameTable[0])));
     };
@@ -334,79 +352,104 @@ std::string val2str_OnOff (std::int16_t value)
 //==============================================================================
 // Rows without entries belong to no program parameter.
 const ClipTypeFunctions cliptype_function_table[NumClipTypes] = {
-    none,                                                              // 0
-    none,                                                              // 1
-    format (decimal2),                                                 // 2
-    none,                                                              // 3
-    format (decimal3),                                                 // 4
-    format (decimal5),                                                 // 5
-    format (decimal1),                                                 // 6
-    format (decimal1),                                                 // 7
-    none,                                                              // 8
-    format (signedDecimal2),                                           // 9
-    format (signedDecimal2),                                           // 10
-    format (signedDecimal2),                                           // 11
-    none,                                                              // 12
-    format (signedDecimal2),                                           // 13
-    none,                                                              // 14
+    none,                                                                           // 0
+    none,                                                                           // 1
+    format (decimal2),                                                              // 2
+    none,                                                                           // 3
+    format (decimal3),                                                              // 4
+    format (decimal5),                                                              // 5
+    format (decimal1),                                                              // 6
+    format (decimal1),                                                              // 7
+    none,                                                                           // 8
+    format (signedDecimal2),                                                        // 9
+    format (signedDecimal2),                                                        // 10
+    format (signedDecimal2),                                                        // 11
+    none,                                                                           // 12
+    format (signedDecimal2),                                                        // 13
+    none,                                                                           // 14
     convertAndFormat (formantShiftToValue, formantShiftToInternal, signedDecimal1), // 15
-    format (decimal3),                                                 // 16
-    none,                                                              // 17
-    format (val2str_string),                                           // 18
-    none,                                                              // 19
-    list (strdata_Category),                                           // 20
-    list (strdata_VoiceMode),                                          // 21
-    format (val2str_TimbBCh),                                          // 22
-    format (val2str_SplitKey),                                         // 23
-    list (strdata_KeyResponse),                                        // 24
-    list (strdata_VoiceAssign),                                        // 25
-    list (strdata_UnisonSW),                                           // 26
-    format (val2str_PitchDetune),                                      // 27
-    format (val2str_VibratoInt),                                       // 28
-    format (val2str_OSCType),                                          // 29
-    format (val2str_ModHarmonics),                                     // 30
-    list (strdata_FilterType),                                         // 31
-    format (val2str_FilterKeyTrk),                                     // 32
-    convertAndFormat (identity, identity, val2str_Pan),                // 33
-    list (strdata_LFO1Wave),                                           // 34
-    list (strdata_LFO2Wave),                                           // 35
-    list (strdata_LFOFreq),                                            // 36
-    list (strdata_LFOKeySync),                                         // 37
-    list (strdata_LFOSyncNote),                                        // 38
-    list (strdata_VPSrc),                                              // 39
-    list (strdata_VPDest),                                             // 40
-    list (strdata_FxSW),                                               // 41
-    list (strdata_Fx1Type),                                            // 42
-    list (strdata_Fx2Type),                                            // 43
-    list (strdata_Fx3Type),                                            // 44
-    convertAndFormat (identity, identity, val2str_PreFxTone),          // 45
-    format (val2str_BPMDelayTime),                                     // 46
-    list (strdata_VocoderAudioSrc),                                    // 47
-    format (val2str_DisableEnable),                                    // 48
-    list (strdata_VPSrc),                                              // 49
-    format (val2str_VocoderEFSens),                                    // 50
-    list (strdata_ArpTimbreAssign),                                    // 51
-    list (strdata_ArpType),                                            // 52
-    list (strdata_ArpResolution),                                      // 53
-    format (val2str_ArpGateTime),                                      // 54
-    format (val2str_ArpSwing),                                         // 55
-    none, none, none, none, none, none, none, none, none, none,        // 56 to 65
-    none, none, none, none, none, none, none, none, none, none,        // 66 to 75
-    none, none, none, none, none, none, none, none,                    // 76 to 83
-    format (val2str_OnOff),                                            // 84
+    format (decimal3),                                                              // 16
+    none,                                                                           // 17
+    format (val2str_string),                                                        // 18
+    none,                                                                           // 19
+    list (strdata_Category),                                                        // 20
+    list (strdata_VoiceMode),                                                       // 21
+    format (val2str_TimbBCh),                                                       // 22
+    format (val2str_SplitKey),                                                      // 23
+    list (strdata_KeyResponse),                                                     // 24
+    list (strdata_VoiceAssign),                                                     // 25
+    list (strdata_UnisonSW),                                                        // 26
+    format (val2str_PitchDetune),                                                   // 27
+    format (val2str_VibratoInt),                                                    // 28
+    format (val2str_OSCType),                                                       // 29
+    format (val2str_ModHarmonics),                                                  // 30
+    list (strdata_FilterType),                                                      // 31
+    format (val2str_FilterKeyTrk),                                                  // 32
+    convertAndFormat (identity, identity, val2str_Pan),                             // 33
+    list (strdata_LFO1Wave),                                                        // 34
+    list (strdata_LFO2Wave),                                                        // 35
+    list (strdata_LFOFreq),                                                         // 36
+    list (strdata_LFOKeySync),                                                      // 37
+    list (strdata_LFOSyncNote),                                                     // 38
+    list (strdata_VPSrc),                                                           // 39
+    list (strdata_VPDest),                                                          // 40
+    list (strdata_FxSW),                                                            // 41
+    list (strdata_Fx1Type),                                                         // 42
+    list (strdata_Fx2Type),                                                         // 43
+    list (strdata_Fx3Type),                                                         // 44
+    convertAndFormat (identity, identity, val2str_PreFxTone),                       // 45
+    format (val2str_BPMDelayTime),                                                  // 46
+    list (strdata_VocoderAudioSrc),                                                 // 47
+    format (val2str_DisableEnable),                                                 // 48
+    list (strdata_VPSrc),                                                           // 49
+    format (val2str_VocoderEFSens),                                                 // 50
+    list (strdata_ArpTimbreAssign),                                                 // 51
+    list (strdata_ArpType),                                                         // 52
+    list (strdata_ArpResolution),                                                   // 53
+    format (val2str_ArpGateTime),                                                   // 54
+    format (val2str_ArpSwing),                                                      // 55
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none, // 56 to 65
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none, // 66 to 75
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,
+    none,                   // 76 to 83
+    format (val2str_OnOff), // 84
 };
 
 //==============================================================================
 namespace
 {
-    // Clip types outside the table leave values alone; negative ones are treated the same
-    // way so that a stray descriptor can never index outside the table.
-    const ClipTypeFunctions* findRow (const UserParameterDescriptor& descriptor)
-    {
-        if (descriptor.clipType < 0 || descriptor.clipType >= NumClipTypes)
-            return nullptr;
-        return &cliptype_function_table[descriptor.clipType];
-    }
+// Clip types outside the table leave values alone; negative ones are treated the same
+// way so that a stray descriptor can never index outside the table.
+const ClipTypeFunctions* findRow (const UserParameterDescriptor& descriptor)
+{
+    if (descriptor.clipType < 0 || descriptor.clipType >= NumClipTypes)
+        return nullptr;
+    return &cliptype_function_table[descriptor.clipType];
+}
 } // namespace
 
 std::int16_t InternalValueToValue (const UserParameterDescriptor& descriptor, std::int16_t internalValue)

@@ -21,7 +21,7 @@ public:
     void resized() override;
 
 private:
-    juce::TabbedComponent tabs{juce::TabbedButtonBar::TabsAtTop};
+    juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DebugMainComponent)
 };

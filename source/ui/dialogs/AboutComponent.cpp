@@ -60,7 +60,8 @@ void AboutComponent::showAboutBox()
         return;
 
     AboutComponent component;
-    juce::DialogWindow::showModalDialog (getLocalizedString ("AboutDialogTitle"), &component, nullptr, juce::Colours::white, true, false, false);
+    juce::DialogWindow::showModalDialog (getLocalizedString ("AboutDialogTitle"), &component, nullptr,
+                                         juce::Colours::white, true, false, false);
 }
 
 void AboutComponent::closeDialog (int result)

@@ -104,7 +104,8 @@ AlertDialogComponent::~AlertDialogComponent()
         button->removeListener (this);
 }
 
-void AlertDialogComponent::setCustomButtonTexts (const juce::String& first, const juce::String& second, const juce::String& third)
+void AlertDialogComponent::setCustomButtonTexts (const juce::String& first, const juce::String& second,
+                                                 const juce::String& third)
 {
     customTexts[0] = first;
     customTexts[1] = second;
@@ -116,9 +117,15 @@ void AlertDialogComponent::setup()
 {
     switch (type)
     {
-        case okCancel: setupOkCancel(); break;
-        case yesNoCancel: setupYesNoCancel(); break;
-        default: setupMessageBox(); break;
+        case okCancel:
+            setupOkCancel();
+            break;
+        case yesNoCancel:
+            setupYesNoCancel();
+            break;
+        default:
+            setupMessageBox();
+            break;
     }
     adjustLayout();
 }

@@ -13,13 +13,17 @@ public:
     using AlertIconType = juce::AlertWindow::AlertIconType;
 
     // The icon is accepted for the callers' sake and not drawn.
-    static void showMessageBox (const juce::String& title, const juce::String& message, AlertIconType icon = juce::AlertWindow::WarningIcon);
+    static void showMessageBox (const juce::String& title, const juce::String& message,
+                                AlertIconType icon = juce::AlertWindow::WarningIcon);
     // True exactly when OK was pressed.
-    static bool showOkCancelDialog (const juce::String& title, const juce::String& message, AlertIconType icon = juce::AlertWindow::WarningIcon);
+    static bool showOkCancelDialog (const juce::String& title, const juce::String& message,
+                                    AlertIconType icon = juce::AlertWindow::WarningIcon);
     // 1 Yes, 2 No, 0 Cancel (also Escape and the close button).
-    static int showYesNoCancelDialog (const juce::String& title, const juce::String& message, AlertIconType icon = juce::AlertWindow::WarningIcon);
+    static int showYesNoCancelDialog (const juce::String& title, const juce::String& message,
+                                      AlertIconType icon = juce::AlertWindow::WarningIcon);
     // An OK/Cancel box whose buttons read Yes and No: true exactly when Yes was pressed.
-    static bool showYesNoDialog (const juce::String& title, const juce::String& message, AlertIconType icon = juce::AlertWindow::WarningIcon);
+    static bool showYesNoDialog (const juce::String& title, const juce::String& message,
+                                 AlertIconType icon = juce::AlertWindow::WarningIcon);
 
     // Answers the boxes instead of a person, for tests of code that asks: gets the box's kind
     // (AlertDialogComponent::Type), title and message and returns the button's result

@@ -2,8 +2,8 @@
 
 #include "common/CPXRResource.h"
 #include "midi/MidiDeviceManager.h"
-#include "ui/widgets/FontLibrary.h"
 #include "ui/dialogs/ModalDialogState.h"
+#include "ui/widgets/FontLibrary.h"
 #include "ui/widgets/ProgressBarComponent.h"
 
 namespace juce
@@ -86,8 +86,8 @@ MidiCommunicationDialog::~MidiCommunicationDialog()
     }
 }
 
-int MidiCommunicationDialog::openModalWindow (const juce::String& title, MidiCommunicationProcess& process, bool keepOpenOnSuccess,
-                                              juce::Component*)
+int MidiCommunicationDialog::openModalWindow (const juce::String& title, MidiCommunicationProcess& process,
+                                              bool keepOpenOnSuccess, juce::Component*)
 {
     auto& modalState = ui::ModalDialogState::instance();
     // A caller that already holds the modal flag keeps it after the dialog.
@@ -106,7 +106,7 @@ int MidiCommunicationDialog::openModalWindow (const juce::String& title, MidiCom
     // until a message arrives, so the librarian uses no processor while the instrument answers.
     window->enterModalState (true);
     auto* messageManager = juce::MessageManager::getInstance();
-    while (window->isCurrentlyModal (false) && ! messageManager->hasStopMessageBeenSent())
+    while (window->isCurrentlyModal (false) && !messageManager->hasStopMessageBeenSent())
         juce::dispatchNextMessageOnSystemQueue (false);
     if (window->isCurrentlyModal (false))
         window->exitModalState (1);
@@ -120,7 +120,7 @@ int MidiCommunicationDialog::openModalWindow (const juce::String& title, MidiCom
 
 void MidiCommunicationDialog::visibilityChanged()
 {
-    if (started || ! isVisible())
+    if (started || !isVisible())
         return;
     started = true;
     auto& manager = MidiDeviceManager::instance();
@@ -185,7 +185,7 @@ void MidiCommunicationDialog::midiCommunicationProcessFinished()
     // The last texts of the process may still be on their way: show them now.
     midiCommunicationProcessUpdated();
     succeeded = process->isSucceeded (thread->getResult());
-    if (succeeded && ! keepOpenOnSuccess)
+    if (succeeded && !keepOpenOnSuccess)
     {
         closeDialog();
         return;
@@ -196,7 +196,8 @@ void MidiCommunicationDialog::midiCommunicationProcessFinished()
 void MidiCommunicationDialog::handleAsyncUpdate()
 {
     // The ports could not be opened.
-    const auto key = MidiDeviceManager::instance().isFoundMidiDevice() ? "ConnectionErrorFailedToOpenPort" : "ConnectionErrorNotFoundTarnOmbi";
+    const auto key = MidiDeviceManager::instance().isFoundMidiDevice() ? "ConnectionErrorFailedToOpenPort"
+                                                                       : "ConnectionErrorNotFoundTarnOmbi";
     statusLabel->setText (getLocalizedString (key), juce::dontSendNotification);
     detailText->setText ({}, false);
     detailText->setVisible (false);

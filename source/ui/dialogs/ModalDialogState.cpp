@@ -24,13 +24,13 @@ ScopedModalDialogStateLock::ScopedModalDialogStateLock()
 {
     auto& state = ModalDialogState::instance();
     alreadyLocked = state.isShowing();
-    if (! alreadyLocked)
+    if (!alreadyLocked)
         state.setShowing (true);
 }
 
 ScopedModalDialogStateLock::~ScopedModalDialogStateLock()
 {
-    if (! alreadyLocked)
+    if (!alreadyLocked)
         ModalDialogState::instance().setShowing (false);
 }
 } // namespace ui

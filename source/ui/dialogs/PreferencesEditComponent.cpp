@@ -50,7 +50,7 @@ juce::StringArray presentPortNames (bool inputs)
 }
 } // namespace
 
-const int PreferencesEditComponent::fontHeightTable[5] = {20, 25, 30, 35, 40};
+const int PreferencesEditComponent::fontHeightTable[5] = { 20, 25, 30, 35, 40 };
 
 PreferencesEditComponent::PreferencesEditComponent()
 {
@@ -74,10 +74,10 @@ PreferencesEditComponent::PreferencesEditComponent()
     cancelButton.setButtonText (getLocalizedString ("CommonCancel"));
     okButton.setButtonText (getLocalizedString ("CommonOK"));
 
-    for (auto* child : std::initializer_list<juce::Component*>{
+    for (auto* child : std::initializer_list<juce::Component*> {
              &midiGroup, &manualToggle, &midiInLabel, &midiInChoice, &midiOutLabel, &midiOutChoice, &otherGroup,
              &autoReceiveToggle, &warningToggle, &fontSizeLabel, &fontSizeSlider, &fontSizeValueLabel, &cancelButton,
-             &okButton})
+             &okButton })
         addAndMakeVisible (child);
 
     midiGroup.setBounds (8, 8, 520, 136);
@@ -175,7 +175,7 @@ void PreferencesEditComponent::fillPortChoice (juce::ComboBox& box, juce::String
 
 void PreferencesEditComponent::updateFontSizeValueLabel()
 {
-    fontSizeValueLabel.setText (juce::String ((int)fontSizeSlider.getValue() + 1), juce::dontSendNotification);
+    fontSizeValueLabel.setText (juce::String ((int) fontSizeSlider.getValue() + 1), juce::dontSendNotification);
 }
 
 void PreferencesEditComponent::setPreferencesDataFromControls()
@@ -193,7 +193,7 @@ void PreferencesEditComponent::setPreferencesDataFromControls()
     preferences.setValue (PreferencesMidiInPort, selectedName (midiInChoice, midiInNames));
     preferences.setValue (PreferencesMidiOutPort, selectedName (midiOutChoice, midiOutNames));
     preferences.setValue (PreferencesProgramListHeight,
-                          fontHeightTable[juce::jlimit (0, 4, (int)fontSizeSlider.getValue())]);
+                          fontHeightTable[juce::jlimit (0, 4, (int) fontSizeSlider.getValue())]);
 }
 
 void PreferencesEditComponent::closeDialog (int result)

@@ -59,10 +59,10 @@ PresetInformationEditComponent::PresetInformationEditComponent()
     okButton.addListener (this);
     okButton.setBounds (272, 360, 78, 24);
 
-    for (auto* child : std::initializer_list<juce::Component*>{
+    for (auto* child : std::initializer_list<juce::Component*> {
              &dataIdCaption, &nameCaption, &authorCaption, &dateCaption, &copyrightCaption, &versionCaption,
              &prefixCaption, &dataIdEditor, &nameEditor, &authorEditor, &dateEditor, &copyrightEditor, &versionSlider,
-             &prefixEditor, &okButton, &cancelButton})
+             &prefixEditor, &okButton, &cancelButton })
         addAndMakeVisible (child);
 
     setSize (480, 400);
@@ -88,7 +88,7 @@ void PresetInformationEditComponent::setValueFromComponent()
     presetInformation.updateDate = dateEditor.getText();
     presetInformation.copyright = copyrightEditor.getText();
     presetInformation.prefix = prefixEditor.getText();
-    presetInformation.version = (juce::int32)versionSlider.getValue();
+    presetInformation.version = (juce::int32) versionSlider.getValue();
 }
 
 void PresetInformationEditComponent::closeDialog (int result)

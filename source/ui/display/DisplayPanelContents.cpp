@@ -4,15 +4,15 @@ namespace x38200_display
 {
 namespace
 {
-    UserParameterID timbreId (int timbreIndex, std::int16_t subId)
-    {
-        return { MainIdTable[timbreIndex == 0 ? 0 : 1], subId };
-    }
+UserParameterID timbreId (int timbreIndex, std::int16_t subId)
+{
+    return { MainIdTable[timbreIndex == 0 ? 0 : 1], subId };
+}
 
-    juce::String toText (const std::string& bytes)
-    {
-        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-    }
+juce::String toText (const std::string& bytes)
+{
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+}
 } // namespace
 
 bool isTimbreEnabled (const x38200_data::ProgramData* program, int timbreIndex)
@@ -46,7 +46,7 @@ juce::String getOscTypeString (const ::ProgramData& record, const UserParameterI
 
 PanelContents getOscPanelContents (const x38200_data::ProgramData* program, int timbreIndex, int oscIndex)
 {
-    if (! isTimbreEnabled (program, timbreIndex))
+    if (!isTimbreEnabled (program, timbreIndex))
         return { {}, DisabledPanelText, NoLamp };
 
     const auto id = timbreId (timbreIndex, SubIdTable[juce::jlimit (0, 2, oscIndex)]);
@@ -58,7 +58,7 @@ PanelContents getOscPanelContents (const x38200_data::ProgramData* program, int 
 
 PanelContents getFilterPanelContents (const x38200_data::ProgramData* program, int timbreIndex)
 {
-    if (! isTimbreEnabled (program, timbreIndex))
+    if (!isTimbreEnabled (program, timbreIndex))
         return { {}, DisabledPanelText, NoLamp };
 
     const auto id = timbreId (timbreIndex, FilterTypeSubId);

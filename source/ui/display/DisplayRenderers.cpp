@@ -10,20 +10,34 @@ unsigned char mapMainDisplayCharacter (unsigned char code) noexcept
 {
     switch (code)
     {
-        case '$': return 0xA2;
-        case '@': return 0x05;
-        case '[': return 0xFA;
-        case '\\': return 0xA3;
-        case ']': return 0xFC;
-        case '^': return 0x1D;
-        case '_': return 0xC4;
-        case '`': return 0x06;
-        case '{': return 0xFD;
-        case '|': return 0x07;
-        case '}': return 0xFF;
-        case '~': return 0xCE;
-        case 0x7F: return 0x2E;
-        default: return code;
+        case '$':
+            return 0xA2;
+        case '@':
+            return 0x05;
+        case '[':
+            return 0xFA;
+        case '\\':
+            return 0xA3;
+        case ']':
+            return 0xFC;
+        case '^':
+            return 0x1D;
+        case '_':
+            return 0xC4;
+        case '`':
+            return 0x06;
+        case '{':
+            return 0xFD;
+        case '|':
+            return 0x07;
+        case '}':
+            return 0xFF;
+        case '~':
+            return 0xCE;
+        case 0x7F:
+            return 0x2E;
+        default:
+            return code;
     }
 }
 
@@ -32,7 +46,7 @@ void getMainDisplayCellCodes (const char* line, unsigned char codes[MainDisplayC
     bool ended = line == nullptr;
     for (int i = 0; i < MainDisplayColumns; ++i)
     {
-        if (! ended && line[i] == 0)
+        if (!ended && line[i] == 0)
             ended = true;
         const auto code = ended ? (unsigned char) ' ' : (unsigned char) line[i];
         codes[i] = (code >= 0x20 && code <= 0x7F) ? mapMainDisplayCharacter (code) : code;
@@ -96,11 +110,20 @@ juce::String centeringString (const juce::String& text)
 //==============================================================================
 namespace
 {
-    const unsigned char emptyGlyph[5] = {};
+const unsigned char emptyGlyph[5] = {};
 
-    int widthOf (const unsigned char* glyph) noexcept { return glyph[0] & 0x3F; }
-    int high (unsigned char byte) noexcept { return byte >> 4; }
-    int low (unsigned char byte) noexcept { return byte & 0x0F; }
+int widthOf (const unsigned char* glyph) noexcept
+{
+    return glyph[0] & 0x3F;
+}
+int high (unsigned char byte) noexcept
+{
+    return byte >> 4;
+}
+int low (unsigned char byte) noexcept
+{
+    return byte & 0x0F;
+}
 } // namespace
 
 void SubDisplayRenderer::setDot (int x, int y) noexcept

@@ -52,7 +52,7 @@ constexpr int SubDisplayFieldSize = 11; // bytes of each line that the display t
 
 struct SubDisplayFontTable
 {
-    const unsigned char* const* proportional = ProportionalFont; // 256 glyph records
+    const unsigned char* const* proportional = ProportionalFont;          // 256 glyph records
     const unsigned char (*largeDigits)[LargeDigitBytes] = LargeDigitFont; // codes 0x30 to 0x3E
 };
 

@@ -31,9 +31,10 @@ void ProgramNameDisplayComponent::updateDisplay()
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < x38200_display::MainDisplayHeight; ++y)
         for (int x = 0; x < x38200_display::MainDisplayWidth; ++x)
-            pixels.setPixelColour (x, y, x38200_display::isMainDisplayDotLit (buffer, x, y)
-                                             ? juce::Colours::white
-                                             : juce::Colours::transparentBlack);
+            pixels.setPixelColour (x, y,
+                                   x38200_display::isMainDisplayDotLit (buffer, x, y)
+                                       ? juce::Colours::white
+                                       : juce::Colours::transparentBlack);
     repaint();
 }
 

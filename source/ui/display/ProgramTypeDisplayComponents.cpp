@@ -15,8 +15,9 @@ namespace
 {
 const char* const lampFileNames[4] = { "info_lamp_analog.png", "info_lamp_qxrm.png", "info_lamp_pcm.png",
                                        "info_lamp_mic_in.png" };
-const juce::Rectangle<int> lampBounds[4] = { { 17, 73, 66, 32 }, { 73, 73, 66, 32 }, { 17, 93, 66, 32 },
-                                             { 73, 93, 66, 32 } };
+const juce::Rectangle<int> lampBounds[4] = {
+    { 17, 73, 66, 32 }, { 73, 73, 66, 32 }, { 17, 93, 66, 32 }, { 73, 93, 66, 32 }
+};
 
 void observe (data::DataChangeObserver* dataObserver, x38200_data::CurrentProgramDataObserver* programObserver)
 {
@@ -69,7 +70,7 @@ bool OscTypeDisplayComponent::isEnable() const
 
 void OscTypeDisplayComponent::updateContents()
 {
-    if (! isEnable())
+    if (!isEnable())
     {
         subDisplay.setDisplayString (juce::String(), x38200_display::DisabledPanelText);
         for (auto& lamp : lamps)

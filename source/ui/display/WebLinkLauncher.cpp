@@ -46,7 +46,7 @@ public:
     int getNumRunning()
     {
         const juce::ScopedLock lock (mutex);
-        return (int)processes.size();
+        return (int) processes.size();
     }
 
     void run() override
@@ -111,7 +111,8 @@ juce::String percentEncode (const juce::String& text)
         const juce::String one (start, p);
         const auto* bytes = one.toRawUTF8();
         for (size_t i = 0; bytes[i] != 0; ++i)
-            result << "%" << juce::String::toHexString ((int)(unsigned char)bytes[i]).paddedLeft ('0', 2).toUpperCase();
+            result << "%"
+                   << juce::String::toHexString ((int) (unsigned char) bytes[i]).paddedLeft ('0', 2).toUpperCase();
     }
     return result;
 }
@@ -148,7 +149,7 @@ bool isWebAddress (const juce::String& text)
         return false;
 
     // The host starts at once: a letter or digit, an IPv6 bracket, or an encoded character.
-    if (rest.isEmpty() || ! (juce::CharacterFunctions::isLetterOrDigit (rest[0]) || rest[0] == '[' || rest[0] == '%'))
+    if (rest.isEmpty() || !(juce::CharacterFunctions::isLetterOrDigit (rest[0]) || rest[0] == '[' || rest[0] == '%'))
         return false;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
         if (*p <= 0x20 || *p == 0x7F)
@@ -196,7 +197,7 @@ bool launchInDesktopBrowser (const juce::String& address)
 
     // An argument vector: the address reaches the opener as one argument, never a shell.
     auto process = std::make_unique<juce::ChildProcess>();
-    if (!process->start (juce::StringArray{opener.getFullPathName(), address}, 0))
+    if (!process->start (juce::StringArray { opener.getFullPathName(), address }, 0))
         return false;
     OpenerReaper::instance().add (std::move (process));
     return true;

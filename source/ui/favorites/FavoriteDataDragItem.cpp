@@ -5,8 +5,8 @@
 namespace x38200_ui
 {
 FavoriteDataDragItem::FavoriteDataDragItem (const juce::String& dragId, int bankIndex, int slotIndex)
-    : juce::var (juce::Array<juce::var>{juce::var (dragId), juce::var (bankIndex), juce::var (slotIndex)}), id (dragId),
-      bank (bankIndex), slot (slotIndex), valid (true)
+    : juce::var (juce::Array<juce::var> { juce::var (dragId), juce::var (bankIndex), juce::var (slotIndex) }),
+      id (dragId), bank (bankIndex), slot (slotIndex), valid (true)
 {
 }
 
@@ -15,8 +15,8 @@ FavoriteDataDragItem::FavoriteDataDragItem (const juce::var& description) : juce
     if (!ui::isTextAndTwoNumbers (description))
         return;
     id = description[0].toString();
-    bank = (int)description[1];
-    slot = (int)description[2];
+    bank = (int) description[1];
+    slot = (int) description[2];
     valid = true;
 }
 

@@ -1,11 +1,11 @@
 #include "ui/favorites/FavoriteDisplayComponent.h"
 
-#include "ui/widgets/FontLibrary.h"
 #include "ui/favorites/FavoriteDataDragItem.h"
 #include "ui/favorites/FavoriteEdits.h"
 #include "ui/programlist/DragItems.h"
 #include "ui/programlist/DraggableTableListBox.h"
 #include "ui/programlist/ProgramListArtwork.h"
+#include "ui/widgets/FontLibrary.h"
 
 FavoriteDisplayComponent::FavoriteDisplayComponent (const int& bankIndex, const int& slotIndex)
     : bank (bankIndex), slot (slotIndex), onImage (x38200_ui::ProgramListArtwork::getFavoriteSlotOn()),

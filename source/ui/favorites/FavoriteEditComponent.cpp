@@ -27,7 +27,7 @@ FavoriteDisplayComponent* FavoriteEditComponent::getSlot (int bank, int slot) co
     if (bank < FavoriteEdits::FirstBank || bank > FavoriteEdits::LastBank || slot < 0 ||
         slot >= FavoriteEdits::NumSlots)
         return nullptr;
-    return slots[(size_t)((bank - FavoriteEdits::FirstBank) * FavoriteEdits::NumSlots + slot)].get();
+    return slots[(size_t) ((bank - FavoriteEdits::FirstBank) * FavoriteEdits::NumSlots + slot)].get();
 }
 
 void FavoriteEditComponent::paint (juce::Graphics& g)

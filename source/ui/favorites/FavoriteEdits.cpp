@@ -1,16 +1,16 @@
 #include "ui/favorites/FavoriteEdits.h"
 
 #include "data/ApplicationUndoManager.h"
-#include "data/UndoActions.h"
 #include "data/DataCenter.h"
+#include "data/UndoActions.h"
 #include "ui/favorites/FavoriteDataDragItem.h"
 #include "ui/programlist/DragItems.h"
 
 namespace x38200_ui
 {
-const juce::String FavoriteEdits::SetTransactionName{"SetFavoriteData"};
-const juce::String FavoriteEdits::SwapTransactionName{"SwapFavoriteData"};
-const juce::String FavoriteEdits::CopyTransactionName{"CopyFavoriteData"};
+const juce::String FavoriteEdits::SetTransactionName { "SetFavoriteData" };
+const juce::String FavoriteEdits::SwapTransactionName { "SwapFavoriteData" };
+const juce::String FavoriteEdits::CopyTransactionName { "CopyFavoriteData" };
 
 namespace
 {
@@ -82,7 +82,7 @@ bool FavoriteEdits::drop (const juce::var& description, int bank, int slot, bool
 
 int FavoriteEdits::getSlotX (int slot)
 {
-    return (int)(14.0 + (91.0 + 3.5) * slot);
+    return (int) (14.0 + (91.0 + 3.5) * slot);
 }
 
 int FavoriteEdits::getBankY (int bank)

@@ -8,8 +8,8 @@ const juce::Colour DefaultLookAndFeel::HighlightColour (0xFF440404);
 
 DefaultLookAndFeel::DefaultLookAndFeel()
 {
-    const auto japanese = x38200_application::CurrentLanguageModel::exists()
-                          && x38200_application::CurrentLanguageModel::instance().isJapanese();
+    const auto japanese = x38200_application::CurrentLanguageModel::exists() &&
+                          x38200_application::CurrentLanguageModel::instance().isJapanese();
     popupMenuFontHeight = japanese ? 12 : 14;
     menuBarTextHeight = japanese ? 11 : 13;
     // Dark text on the light grey menus.
@@ -58,7 +58,7 @@ void DefaultLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
         g.fillRect (area.getX() + 1, area.getY() + 1, width - 2, height - 2);
         textColour = juce::Colours::white;
     }
-    if (! isActive)
+    if (!isActive)
         textColour = textColour.withMultipliedAlpha (0.3f);
     g.setColour (textColour);
 
@@ -69,23 +69,27 @@ void DefaultLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     g.setFont (font);
 
     const auto leftBorder = (height * 5) / 4;
-    const auto iconArea = juce::Rectangle<float> ((float) area.getX() + 2.0f, (float) area.getY(), (float) leftBorder - 4.0f, (float) height)
+    const auto iconArea = juce::Rectangle<float> ((float) area.getX() + 2.0f, (float) area.getY(),
+                                                  (float) leftBorder - 4.0f, (float) height)
                               .reduced (2.0f);
     if (icon != nullptr)
-        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
+                          1.0f);
     else if (isTicked)
         g.fillEllipse (iconArea.withSizeKeepingCentre (5.0f, 5.0f));
 
     const auto rightBorder = 8;
-    auto textArea = juce::Rectangle<int> (area.getX() + leftBorder, area.getY(), width - leftBorder - rightBorder, height);
+    auto textArea =
+        juce::Rectangle<int> (area.getX() + leftBorder, area.getY(), width - leftBorder - rightBorder, height);
 
     if (hasSubMenu)
     {
         const auto arrowHeight = 0.6f * (float) height;
         const auto x = (float) (area.getRight() - height * 0.6f);
         juce::Path arrow;
-        arrow.addTriangle (x, (float) area.getCentreY() - arrowHeight * 0.5f, x, (float) area.getCentreY() + arrowHeight * 0.5f,
-                           x + arrowHeight * 0.6f, (float) area.getCentreY());
+        arrow.addTriangle (x, (float) area.getCentreY() - arrowHeight * 0.5f, x,
+                           (float) area.getCentreY() + arrowHeight * 0.5f, x + arrowHeight * 0.6f,
+                           (float) area.getCentreY());
         g.fillPath (arrow);
         textArea.removeFromRight ((int) arrowHeight);
     }

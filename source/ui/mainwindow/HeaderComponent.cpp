@@ -1,8 +1,8 @@
 #include "ui/mainwindow/HeaderComponent.h"
 
-#include "ui/widgets/FontLibrary.h"
 #include "ui/mainwindow/MainWindowPieces.h"
 #include "ui/mainwindow/MainWindowRules.h"
+#include "ui/widgets/FontLibrary.h"
 
 namespace x38200_ui
 {
@@ -144,7 +144,8 @@ void HeaderComponent::updateDisplayContent()
     const auto& current = x38200_data::CurrentProgramData::instance();
     const auto valid = current.isValid();
     displayLines = makeHeaderDisplayLines (valid, current.getSource() == x38200_data::CurrentProgramData::PresetData,
-                                           current.getProgramNumber(), valid ? current.getProgramData().getProgramName() : juce::String());
+                                           current.getProgramNumber(),
+                                           valid ? current.getProgramData().getProgramName() : juce::String());
 
     auto& pieces = MainWindowPieces::get();
     if (programNameDisplay != nullptr && pieces.setDisplayString)

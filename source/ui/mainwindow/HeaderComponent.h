@@ -32,11 +32,17 @@ public:
     void buttonClicked (juce::Button* button) override;
 
     void updateDisplayContent();
-    const juce::String& getDisplayLine (int index) const noexcept { return displayLines[(size_t) juce::jlimit (0, 1, index)]; }
+    const juce::String& getDisplayLine (int index) const noexcept
+    {
+        return displayLines[(size_t) juce::jlimit (0, 1, index)];
+    }
 
     ui::ImageTextButton& getWriteButton() noexcept { return writeButton; }
     // 0 Favorites, 1 Web, 2 Info.
-    ui::ImageTextButton& getPageButton (int index) noexcept { return *pageButtons[(size_t) juce::jlimit (0, 2, index)]; }
+    ui::ImageTextButton& getPageButton (int index) noexcept
+    {
+        return *pageButtons[(size_t) juce::jlimit (0, 2, index)];
+    }
 
 private:
     void updatePageButtonImages (int currentPage);

@@ -11,7 +11,7 @@ namespace x38200_ui
 {
 namespace
 {
-    const juce::String applicationName = "TarnOMBI Sound Librarian";
+const juce::String applicationName = "TarnOMBI Sound Librarian";
 } // namespace
 
 MainAppWindow::MainAppWindow()
@@ -78,7 +78,8 @@ void MainAppWindow::setupWindowBounds()
         screens.add (display.totalArea);
 
     const auto placement = placeWindow (x, y, width, height, screens);
-    setResizeLimits (WindowRules::MinimumWidth, WindowRules::MinimumHeight, WindowRules::MaximumWidth, WindowRules::MaximumHeight);
+    setResizeLimits (WindowRules::MinimumWidth, WindowRules::MinimumHeight, WindowRules::MaximumWidth,
+                     WindowRules::MaximumHeight);
     if (placement.centred)
         centreWithSize (placement.bounds.getWidth(), placement.bounds.getHeight());
     else
@@ -97,7 +98,7 @@ void MainAppWindow::setupWindowAttributes()
 void MainAppWindow::saveWindowBounds()
 {
     using namespace x38200_preferences;
-    if (! PreferencesData::exists())
+    if (!PreferencesData::exists())
         return;
     auto& preferences = PreferencesData::instance();
     preferences.setValue (PreferencesWindowPositionX, lastKnownBounds.getX());
@@ -111,7 +112,8 @@ void MainAppWindow::updateWindowTitle()
     const auto& file = application::LastSavedFileStatus::instance().getSavedFile();
     const auto edited = application::DataEditStatus::instance().isEdited();
     setName (makeWindowTitle (getLocalizedString ("CommonApplicationName"), file, edited,
-                              getLocalizedString ("CommonUntitledFileName"), getLocalizedString ("CommonWindowTitleModified")));
+                              getLocalizedString ("CommonUntitledFileName"),
+                              getLocalizedString ("CommonWindowTitleModified")));
 }
 
 void MainAppWindow::recordBounds()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DataEditStatus.h"
 #include "common/Singleton.h"
+#include "data/DataEditStatus.h"
 #include "ui/mainwindow/DefaultLookAndFeel.h"
 #include "ui/mainwindow/MainComponent.h"
 

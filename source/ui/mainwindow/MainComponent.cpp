@@ -53,7 +53,8 @@ void MainComponent::resized()
 {
     header.setBounds (0, 0, getWidth(), HeaderHeight);
     juce::Component* items[] = { &leftPane, &resizerBar, &rightPane };
-    layout.layOutComponents (items, 3, 0, HeaderHeight, getWidth(), juce::jmax (0, getHeight() - HeaderHeight), false, true);
+    layout.layOutComponents (items, 3, 0, HeaderHeight, getWidth(), juce::jmax (0, getHeight() - HeaderHeight), false,
+                             true);
 }
 
 bool MainComponent::isInterestedInFileDrag (const juce::StringArray& files)

@@ -23,7 +23,8 @@ struct MainWindowPieces
     std::function<std::unique_ptr<juce::Component>()> createTwitterPage;
     // The header's program name display and how it takes its two lines.
     std::function<std::unique_ptr<juce::Component>()> createProgramNameDisplay;
-    std::function<void (juce::Component& display, const juce::String& line1, const juce::String& line2)> setDisplayString;
+    std::function<void (juce::Component& display, const juce::String& line1, const juce::String& line2)>
+        setDisplayString;
 
     // The commands: the menu bar, the key mappings, where the window's commands go, and the
     // command of the header's "Write" button.

@@ -33,11 +33,13 @@ juce::String makeWindowTitle (const juce::String& applicationName, const juce::F
     return applicationName + " - " + filePart + (edited ? modifiedMark : juce::String());
 }
 
-std::array<juce::String, 2> makeHeaderDisplayLines (bool valid, bool fromPreset, int programNumber, const juce::String& programName)
+std::array<juce::String, 2> makeHeaderDisplayLines (bool valid, bool fromPreset, int programNumber,
+                                                    const juce::String& programName)
 {
-    if (! valid)
+    if (!valid)
         return { "Prog ---", juce::String::repeatedString ("-", 12) };
-    return { juce::String (fromPreset ? "Preset" : "Prog") + juce::String::formatted (" %03d", programNumber + 1), programName.trim() };
+    return { juce::String (fromPreset ? "Preset" : "Prog") + juce::String::formatted (" %03d", programNumber + 1),
+             programName.trim() };
 }
 
 HeaderLayout layOutHeader (int width)

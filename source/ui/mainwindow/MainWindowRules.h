@@ -21,7 +21,7 @@ struct WindowRules
 // Where the window opens for the stored position and size (-1 when absent).
 struct WindowPlacement
 {
-    bool centred = true; // centred on the main screen with the size below
+    bool centred = true;         // centred on the main screen with the size below
     juce::Rectangle<int> bounds; // the size, and the position when not centred
 };
 
@@ -37,7 +37,8 @@ juce::String makeWindowTitle (const juce::String& applicationName, const juce::F
 
 // The two lines of the header's display: "Prog 001" (or "Preset 013") and the program's name;
 // "Prog ---" and twelve hyphens when there is no current program.
-std::array<juce::String, 2> makeHeaderDisplayLines (bool valid, bool fromPreset, int programNumber, const juce::String& programName);
+std::array<juce::String, 2> makeHeaderDisplayLines (bool valid, bool fromPreset, int programNumber,
+                                                    const juce::String& programName);
 
 // The header's parts for a header of the given width (c is half of it, rounded).
 struct HeaderLayout

@@ -85,7 +85,8 @@ void RightPaneComponent::updatePage()
     const auto& pieces = MainWindowPieces::get();
     const auto page = RightPanePageModel::instance().getPage();
 
-    auto showInViewport = [this] (const std::function<std::unique_ptr<juce::Component>()>& create) {
+    auto showInViewport = [this] (const std::function<std::unique_ptr<juce::Component>()>& create)
+    {
         viewport.setVisible (true);
         auto content = create ? create() : nullptr;
         viewport.setViewedComponent (content.release(), true);

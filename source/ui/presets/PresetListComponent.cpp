@@ -1,7 +1,7 @@
 #include "ui/presets/PresetListComponent.h"
 
-#include "ui/widgets/FontLibrary.h"
 #include "ui/presets/PresetListModel.h"
+#include "ui/widgets/FontLibrary.h"
 
 namespace
 {

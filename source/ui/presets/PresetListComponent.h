@@ -75,7 +75,7 @@ public:
 
 private:
     std::unique_ptr<RootItem> rootItem;
-    juce::TreeView treeView{"Preset List"};
+    juce::TreeView treeView { "Preset List" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetListComponent)
 };

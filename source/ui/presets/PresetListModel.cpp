@@ -32,7 +32,7 @@ juce::var makeDragDescription (int presetIndex, int programNumber)
 bool parseDragDescription (const juce::var& description, int& presetIndex, int& programNumber)
 {
     const ui::PresetDataDragItem item (description);
-    if (! item.valid || item.id != PresetDataDragID)
+    if (!item.valid || item.id != PresetDataDragID)
         return false;
     presetIndex = item.presetIndex;
     programNumber = item.programNumber;

@@ -89,10 +89,10 @@ void PresetWindow::saveWindowBounds()
 {
     using namespace x38200_preferences;
     auto& preferences = PreferencesData::instance();
-    preferences.setValue (PreferencesPresetWindowX, (int)lastX);
-    preferences.setValue (PreferencesPresetWindowY, (int)lastY);
-    preferences.setValue (PreferencesPresetWindowWidth, (int)lastWidth);
-    preferences.setValue (PreferencesPresetWindowHeight, (int)lastHeight);
+    preferences.setValue (PreferencesPresetWindowX, (int) lastX);
+    preferences.setValue (PreferencesPresetWindowY, (int) lastY);
+    preferences.setValue (PreferencesPresetWindowWidth, (int) lastWidth);
+    preferences.setValue (PreferencesPresetWindowHeight, (int) lastHeight);
 }
 
 //==============================================================================

@@ -11,19 +11,19 @@ namespace
 std::vector<int> usableRows (const std::vector<int>& draggedRows, int numRows)
 {
     std::vector<int> result;
-    std::vector<bool> seen ((size_t)std::max (numRows, 0), false);
+    std::vector<bool> seen ((size_t) std::max (numRows, 0), false);
     for (auto row : draggedRows)
     {
-        if (row < 0 || row >= numRows || seen[(size_t)row])
+        if (row < 0 || row >= numRows || seen[(size_t) row])
             continue;
-        seen[(size_t)row] = true;
+        seen[(size_t) row] = true;
         result.push_back (row);
     }
     return result;
 }
 } // namespace
 
-DragInsertOrder::DragInsertOrder (int numRows) : rows ((size_t)std::max (numRows, 0))
+DragInsertOrder::DragInsertOrder (int numRows) : rows ((size_t) std::max (numRows, 0))
 {
     std::iota (rows.begin(), rows.end(), 0);
     order = rows;
@@ -31,11 +31,11 @@ DragInsertOrder::DragInsertOrder (int numRows) : rows ((size_t)std::max (numRows
 
 void DragInsertOrder::orderByDragInsert (int insertPosition, const std::vector<int>& draggedRows)
 {
-    const auto numRows = (int)rows.size();
+    const auto numRows = (int) rows.size();
     const auto dragged = usableRows (draggedRows, numRows);
-    std::vector<bool> isDragged ((size_t)numRows, false);
+    std::vector<bool> isDragged ((size_t) numRows, false);
     for (auto row : dragged)
-        isDragged[(size_t)row] = true;
+        isDragged[(size_t) row] = true;
 
     // The gap counted among the rows that stay.
     auto position = std::clamp (insertPosition, 0, numRows);
@@ -43,7 +43,7 @@ void DragInsertOrder::orderByDragInsert (int insertPosition, const std::vector<i
     remaining.reserve (rows.size());
     for (auto row : rows)
     {
-        if (isDragged[(size_t)row])
+        if (isDragged[(size_t) row])
         {
             if (row < std::clamp (insertPosition, 0, numRows))
                 --position;
@@ -56,7 +56,7 @@ void DragInsertOrder::orderByDragInsert (int insertPosition, const std::vector<i
     newRows.clear();
     for (auto row : dragged)
     {
-        newRows.push_back ((int)order.size());
+        newRows.push_back ((int) order.size());
         order.push_back (row);
     }
     order.insert (order.end(), remaining.begin() + position, remaining.end());
@@ -65,7 +65,7 @@ void DragInsertOrder::orderByDragInsert (int insertPosition, const std::vector<i
 bool DragInsertOrder::changesOrder() const
 {
     for (size_t i = 0; i < order.size(); ++i)
-        if (order[i] != (int)i)
+        if (order[i] != (int) i)
             return true;
     return false;
 }
@@ -79,10 +79,10 @@ void DragCopyTarget::getDragCopyTarget (int targetRow, const std::vector<int>& d
     if (targetRow < 0 || targetRow >= numRows)
         return;
     const auto dragged = usableRows (draggedRows, numRows);
-    const auto count = (int)dragged.size();
+    const auto count = (int) dragged.size();
     const auto first = std::min (targetRow, numRows - count);
     for (int i = 0; i < count; ++i)
-        targetToSource[first + i] = dragged[(size_t)i];
+        targetToSource[first + i] = dragged[(size_t) i];
 }
 
 std::vector<int> DragCopyTarget::getTargetRows() const
@@ -97,7 +97,7 @@ std::vector<int> DragCopyTarget::getTargetRows() const
 double DragAutoScroll::getScrollSpeed (int y, int headerHeight, int rowHeight, int tableHeight)
 {
     const auto h = rowHeight / 2;
-    const auto square = [] (int v) { return (double)v * (double)v; };
+    const auto square = [] (int v) { return (double) v * (double) v; };
     if (y < headerHeight)
         return -square (h) / 3600.0;
     if (y < headerHeight + h)

@@ -2,9 +2,9 @@
 
 namespace x38200_ui
 {
-const juce::String ProgramListItemDragID{"ProgramListDragItem"};
-const juce::String PresetDataDragID{"PresetDataDragItem"};
-const juce::String FavoriteDataDragID{"FavoriteDataDragItem"};
+const juce::String ProgramListItemDragID { "ProgramListDragItem" };
+const juce::String PresetDataDragID { "PresetDataDragItem" };
+const juce::String FavoriteDataDragID { "FavoriteDataDragItem" };
 } // namespace x38200_ui
 
 namespace ui
@@ -48,7 +48,7 @@ ProgramListDragItem::ProgramListDragItem (const juce::var& description)
     const auto& elements = *description.getArray();
     id = elements.getReference (0).toString();
     for (const auto& row : *elements.getReference (1).getArray())
-        rows.push_back ((int)row);
+        rows.push_back ((int) row);
     valid = true;
 }
 
@@ -59,7 +59,7 @@ void ProgramListDragItem::addSelectedProgramNumber (int row)
 
 int ProgramListDragItem::getSelectedProgram (int index) const
 {
-    return index >= 0 && index < getNumSelectedPrograms() ? rows[(size_t)index] : -1;
+    return index >= 0 && index < getNumSelectedPrograms() ? rows[(size_t) index] : -1;
 }
 
 juce::var ProgramListDragItem::getDescription() const
@@ -80,7 +80,7 @@ bool ProgramListDragItem::isDragItem (const juce::String& dragId, const juce::va
 
 //==============================================================================
 PresetDataDragItem::PresetDataDragItem (const juce::String& dragId, int index, int number)
-    : juce::var (juce::Array<juce::var>{juce::var (dragId), juce::var (index), juce::var (number)}), id (dragId),
+    : juce::var (juce::Array<juce::var> { juce::var (dragId), juce::var (index), juce::var (number) }), id (dragId),
       presetIndex (index), programNumber (number), valid (true)
 {
 }
@@ -90,8 +90,8 @@ PresetDataDragItem::PresetDataDragItem (const juce::var& description) : juce::va
     if (!isTextAndTwoNumbers (description))
         return;
     id = description[0].toString();
-    presetIndex = (int)description[1];
-    programNumber = (int)description[2];
+    presetIndex = (int) description[1];
+    programNumber = (int) description[2];
     valid = true;
 }
 

@@ -24,7 +24,7 @@ public:
     explicit ProgramListDragItem (const juce::var& description);
 
     void addSelectedProgramNumber (int row);
-    int getNumSelectedPrograms() const { return (int)rows.size(); }
+    int getNumSelectedPrograms() const { return (int) rows.size(); }
     int getSelectedProgram (int index) const;
     const std::vector<int>& getRows() const { return rows; }
     juce::var getDescription() const;

@@ -124,8 +124,8 @@ void DraggableTableListBox::resetDragState()
 void DraggableTableListBox::repaintDragRows (int oldInsertPosition, int oldTargetRow)
 {
     const auto numRows = getNumRows();
-    for (auto row : {DragInsertBar::locate (oldInsertPosition, numRows).row, oldTargetRow,
-                     DragInsertBar::locate (insertPosition, numRows).row, targetRow})
+    for (auto row : { DragInsertBar::locate (oldInsertPosition, numRows).row, oldTargetRow,
+                      DragInsertBar::locate (insertPosition, numRows).row, targetRow })
         if (row >= 0 && row < numRows)
             repaintRow (row);
 }

@@ -78,7 +78,7 @@ void ProgramListComponent::selectRows (const std::vector<int>& rows, juce::Notif
     juce::SparseSet<int> set;
     for (auto row : rows)
         if (row >= 0 && row < getNumRows())
-            set.addRange ({row, row + 1});
+            set.addRange ({ row, row + 1 });
     table->setSelectedRows (set, notification);
 }
 

@@ -73,10 +73,10 @@ private:
     ui::ProgramListViewInterface& view;
     ui::ProgramListControllerInterface& controller;
     ui::SelectedRowToProgramNumberTable& rowTable;
-    juce::Colour insertTargetColour{juce::Colours::blue};
-    juce::Colour copyTargetColour{juce::Colours::blue};
-    juce::String programDragId{"ProgramListDrag"};
-    juce::String presetDragId{"PresetDataDrag"};
+    juce::Colour insertTargetColour { juce::Colours::blue };
+    juce::Colour copyTargetColour { juce::Colours::blue };
+    juce::String programDragId { "ProgramListDrag" };
+    juce::String presetDragId { "PresetDataDrag" };
     int dragMode = NoDrag;
     std::unique_ptr<ui::DraggableTableListBox> table;
 

@@ -1,15 +1,15 @@
 #include "ui/programlist/ProgramListController.h"
 
 #include "data/ApplicationUndoManager.h"
-#include "data/UndoActions.h"
 #include "data/DataCenter.h"
 #include "data/SelectedProgramStatus.h"
+#include "data/UndoActions.h"
 
 namespace x38200_ui
 {
-const juce::String ProgramListController::DragInsertTransactionName{"DragInsert"};
-const juce::String ProgramListController::DragCopyTransactionName{"DragCopy"};
-const juce::String ProgramListController::DropPresetTransactionName{"DropPreset"};
+const juce::String ProgramListController::DragInsertTransactionName { "DragInsert" };
+const juce::String ProgramListController::DragCopyTransactionName { "DragCopy" };
+const juce::String ProgramListController::DropPresetTransactionName { "DropPreset" };
 
 ProgramListController::ProgramListController (x38200_data::LibraryData& libraryToEdit) : library (libraryToEdit) {}
 
@@ -28,24 +28,24 @@ void ProgramListController::executeDragInsert (const std::vector<int>& newOrder,
     auto& undo = application::ApplicationUndoManager::instance();
     undo.beginNewTransaction (DragInsertTransactionName);
     const x38200_data::LibraryData before (library);
-    const auto numPrograms = std::min ((int)newOrder.size(), x38200_data::LibraryData::NumPrograms);
+    const auto numPrograms = std::min ((int) newOrder.size(), x38200_data::LibraryData::NumPrograms);
     for (int i = 0; i < numPrograms; ++i)
-        if (newOrder[(size_t)i] != i)
-            undo.perform (new x38200_action::SetProgramDataAction (i, before.getProgramData (newOrder[(size_t)i])));
+        if (newOrder[(size_t) i] != i)
+            undo.perform (new x38200_action::SetProgramDataAction (i, before.getProgramData (newOrder[(size_t) i])));
 
     // Favorites keep pointing at the same sounds. A value that names no program (a hand-made
     // file) points at program 0 afterwards.
-    std::vector<int> newPlace ((size_t)x38200_data::LibraryData::NumPrograms, 0);
+    std::vector<int> newPlace ((size_t) x38200_data::LibraryData::NumPrograms, 0);
     for (int i = 0; i < numPrograms; ++i)
-        if (newOrder[(size_t)i] >= 0 && newOrder[(size_t)i] < x38200_data::LibraryData::NumPrograms)
-            newPlace[(size_t)newOrder[(size_t)i]] = i;
+        if (newOrder[(size_t) i] >= 0 && newOrder[(size_t) i] < x38200_data::LibraryData::NumPrograms)
+            newPlace[(size_t) newOrder[(size_t) i]] = i;
     for (int bank = 0; bank < x38200_data::FavoriteData::NumBanks; ++bank)
     {
         for (int slot = 0; slot < x38200_data::FavoriteData::NumSlots; ++slot)
         {
             const auto value = library.favoriteData.getFavoriteData (bank, slot);
             const auto place =
-                value >= 0 && value < x38200_data::LibraryData::NumPrograms ? newPlace[(size_t)value] : 0;
+                value >= 0 && value < x38200_data::LibraryData::NumPrograms ? newPlace[(size_t) value] : 0;
             if (place != value)
                 undo.perform (new x38200_action::SetFavoriteParameterAction (bank, slot, place));
         }

@@ -55,7 +55,7 @@ void ProgramListItemComponent::setStatus (int number, const juce::String& progra
 void ProgramListItemComponent::updateNewTweetCount (int presetIndex, int presetProgramNumber)
 {
     const auto authorized = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
-    if (! authorized || presetIndex < 0)
+    if (!authorized || presetIndex < 0)
     {
         newTweetsLabel.setVisible (false);
         return;
@@ -77,7 +77,7 @@ void ProgramListItemComponent::paint (juce::Graphics& g)
 void ProgramListItemComponent::resized()
 {
     const auto w = getWidth();
-    const auto h = (float)getHeight();
+    const auto h = (float) getHeight();
     newTweetsLabel.setBounds (w - 30, juce::roundToInt (h * 0.5f - 8.0f), 24, 16);
     tweetButton.setBounds (w - 46, juce::roundToInt (h * 0.5227f - 9.0f), 44, 19);
 }

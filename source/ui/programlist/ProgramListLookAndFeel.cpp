@@ -17,7 +17,7 @@ juce::Font ProgramListLookAndFeel::getHeaderFont (int headerHeight)
     // The family chosen for the interface language, so that Japanese titles have their glyphs.
     const auto& fonts = ui::FontLibrary::instance();
     auto font = fonts.contains ("DefaultBoldFont") ? fonts.getFont ("DefaultBoldFont") : juce::Font();
-    font.setHeight ((float)headerHeight * 0.5f);
+    font.setHeight ((float) headerHeight * 0.5f);
     font.setBold (true);
     return font;
 }
@@ -44,8 +44,8 @@ void ProgramListLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::Tab
 void ProgramListLookAndFeel::drawScrollbarButton (juce::Graphics& g, juce::ScrollBar&, int width, int height,
                                                   int buttonDirection, bool, bool, bool isDown)
 {
-    const auto w = (float)width;
-    const auto h = (float)height;
+    const auto w = (float) width;
+    const auto h = (float) height;
     juce::Path arrow;
     switch (buttonDirection)
     {

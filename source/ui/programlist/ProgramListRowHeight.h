@@ -15,6 +15,6 @@ struct ProgramListRowHeight
         return height < Minimum ? Minimum : (height > Maximum ? Maximum : height);
     }
     // The list fonts: 60 % of the row height.
-    static constexpr int getFontSize (int height) { return (int)(clamp (height) * 0.6); }
+    static constexpr int getFontSize (int height) { return (int) (clamp (height) * 0.6); }
 };
 } // namespace x38200_ui

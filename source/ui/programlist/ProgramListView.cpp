@@ -3,8 +3,8 @@
 #include "common/CPXRResource.h"
 #include "data/parameter/UserParameter.h"
 #include "twitter/TwitterClient.h"
-#include "ui/widgets/FontLibrary.h"
 #include "ui/programlist/ProgramListItemComponent.h"
+#include "ui/widgets/FontLibrary.h"
 
 namespace x38200_ui
 {

@@ -7,12 +7,12 @@ void SelectedRowToProgramNumberTable::setConvertTable (const std::vector<int>& r
     table = rowToProgramNumber;
     rowOfProgram.clear();
     for (size_t row = 0; row < table.size(); ++row)
-        rowOfProgram.emplace (table[row], (int)row);
+        rowOfProgram.emplace (table[row], (int) row);
 }
 
 int SelectedRowToProgramNumberTable::getProgramNumberFromRow (int row) const
 {
-    return row >= 0 && row < (int)table.size() ? table[(size_t)row] : row;
+    return row >= 0 && row < (int) table.size() ? table[(size_t) row] : row;
 }
 
 int SelectedRowToProgramNumberTable::getRowFromProgramNumber (int programNumber) const

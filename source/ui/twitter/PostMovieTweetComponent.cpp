@@ -66,7 +66,7 @@ PostMovieTweetComponent::PostMovieTweetComponent (int presetIndexToUse, int prog
     counter.setBounds (208, 208, 80, 16);
 
     const auto viewFont = ui::FontLibrary::instance().getFont ("TweetPrefixSuffix");
-    for (auto* view : {&suffixView, &prefixView})
+    for (auto* view : { &suffixView, &prefixView })
     {
         addAndMakeVisible (*view);
         makeReadOnlyView (*view);

@@ -64,7 +64,7 @@ private:
     juce::Label counter;
     juce::TextEditor suffixView, prefixView;
     std::unique_ptr<twitter::TwitterPostTweetTask> postTask;
-    TextEditorInputFilter inputFilter{MaxMessageLength};
+    TextEditorInputFilter inputFilter { MaxMessageLength };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PostMovieTweetComponent)
 };

@@ -43,7 +43,7 @@ void TweetTextDisplayComponent::setTweet (const twitter::Tweet& newTweet)
 void TweetTextDisplayComponent::analyzeTweetText()
 {
     const auto& text = tweet.text;
-    linkIndexes.assign ((size_t)text.length(), InvalidValue);
+    linkIndexes.assign ((size_t) text.length(), InvalidValue);
     for (int i = 0; i < tweet.shortUrls.size(); ++i)
     {
         const auto& shortUrl = tweet.shortUrls[i];
@@ -54,8 +54,8 @@ void TweetTextDisplayComponent::analyzeTweetText()
             std::fflush (stdout);
             continue;
         }
-        for (int c = start; c < start + shortUrl.length() && c < (int)linkIndexes.size(); ++c)
-            linkIndexes[(size_t)c] = i;
+        for (int c = start; c < start + shortUrl.length() && c < (int) linkIndexes.size(); ++c)
+            linkIndexes[(size_t) c] = i;
     }
 }
 
@@ -70,12 +70,12 @@ void TweetTextDisplayComponent::updateContents()
     const auto& text = tweet.text;
     auto start = text.getCharPointer();
     int index = 0;
-    const int length = (int)linkIndexes.size();
+    const int length = (int) linkIndexes.size();
     while (index < length)
     {
-        const bool link = linkIndexes[(size_t)index] != InvalidValue;
+        const bool link = linkIndexes[(size_t) index] != InvalidValue;
         int end = index + 1;
-        while (end < length && (linkIndexes[(size_t)end] != InvalidValue) == link)
+        while (end < length && (linkIndexes[(size_t) end] != InvalidValue) == link)
             ++end;
         auto runStart = start + index;
         setFont (link ? linkFont : font);
@@ -89,13 +89,13 @@ void TweetTextDisplayComponent::updateContents()
 
 int TweetTextDisplayComponent::getLinkIndexOfCharacter (int characterIndex) const
 {
-    return juce::isPositiveAndBelow (characterIndex, (int)linkIndexes.size()) ? linkIndexes[(size_t)characterIndex]
-                                                                              : InvalidValue;
+    return juce::isPositiveAndBelow (characterIndex, (int) linkIndexes.size()) ? linkIndexes[(size_t) characterIndex]
+                                                                               : InvalidValue;
 }
 
 juce::Rectangle<int> TweetTextDisplayComponent::getCharacterBounds (int characterIndex) const
 {
-    return getTextBounds ({characterIndex, characterIndex + 1}).getBounds();
+    return getTextBounds ({ characterIndex, characterIndex + 1 }).getBounds();
 }
 
 int TweetTextDisplayComponent::getLinkIndexAt (juce::Point<int> position) const
@@ -103,7 +103,7 @@ int TweetTextDisplayComponent::getLinkIndexAt (juce::Point<int> position) const
     const auto characterIndex = getTextIndexAt (position.x, position.y);
     // The nearest character is not enough: the point must lie on it (or on the space before
     // the next one), not beside the end of a line or below the text.
-    for (const auto candidate : {characterIndex, characterIndex - 1})
+    for (const auto candidate : { characterIndex, characterIndex - 1 })
     {
         const auto link = getLinkIndexOfCharacter (candidate);
         if (link != InvalidValue && getCharacterBounds (candidate).expanded (1, 0).contains (position))

@@ -73,7 +73,7 @@ private:
     juce::TextEditor pinEditor;
     juce::TextButton okButton, cancelButton;
     juce::TextEditor status;
-    TextEditorInputFilter pinFilter{MaxPinLength};
+    TextEditorInputFilter pinFilter { MaxPinLength };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TwitterAuthorizeComponent)
 };

@@ -114,10 +114,10 @@ private:
 // Waits for a child to end, at most timeoutMs, without a polling loop.
 bool waitForProcessExit (pid_t child, int timeoutMs)
 {
-    const int pidfd = (int)::syscall (SYS_pidfd_open, child, 0);
+    const int pidfd = (int) ::syscall (SYS_pidfd_open, child, 0);
     if (pidfd < 0)
         return false;
-    pollfd entry{pidfd, POLLIN, 0};
+    pollfd entry { pidfd, POLLIN, 0 };
     int result;
     do
         result = ::poll (&entry, 1, timeoutMs);
@@ -247,7 +247,7 @@ bool TwitterBrowserComponent::TwitterWebBrowserComponent::startViewProgram()
     posix_spawn_file_actions_addclosefrom_np (&actions, STDERR_FILENO + 1);
 
     const auto path = program.getFullPathName().toStdString();
-    char* const arguments[] = {const_cast<char*> (path.c_str()), nullptr};
+    char* const arguments[] = { const_cast<char*> (path.c_str()), nullptr };
     pid_t child = -1;
     const int result = ::posix_spawn (&child, path.c_str(), &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy (&actions);
@@ -314,7 +314,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::send (const juce::Stri
             continue;
         if (count <= 0)
             return; // the end of the program arrives as an event
-        written += (size_t)count;
+        written += (size_t) count;
     }
 }
 
@@ -333,7 +333,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::readEvents()
         const auto count = ::recv (fd, buffer, sizeof (buffer), MSG_DONTWAIT);
         if (count > 0)
         {
-            input.append (buffer, (size_t)count);
+            input.append (buffer, (size_t) count);
             continue;
         }
         if (count < 0 && errno == EINTR)
@@ -349,8 +349,8 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::readEvents()
         const auto* end = static_cast<const char*> (std::memchr (data, '\n', input.getSize()));
         if (end == nullptr)
             break;
-        const auto line = juce::String::fromUTF8 (data, (int)(end - data));
-        input.removeSection (0, (size_t)(end - data) + 1);
+        const auto line = juce::String::fromUTF8 (data, (int) (end - data));
+        input.removeSection (0, (size_t) (end - data) + 1);
         handleEvent (line);
         if (!stillReading())
             return;
@@ -374,7 +374,7 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::handleEvent (const juc
         if (ready)
             return;
         ready = true;
-        windowId = (unsigned long)argument.getLargeIntValue();
+        windowId = (unsigned long) argument.getLargeIntValue();
         updateEmbedding();
         const auto commands = waitingCommands;
         waitingCommands.clear();
@@ -431,7 +431,7 @@ TwitterBrowserComponent::TwitterBrowserComponent()
     forwardButton = makeButton (1, "TooltipBrowserForward");
     refreshButton = makeButton (2, "TooltipBrowserRefresh");
     openInBrowserButton = makeButton (3, "TooltipBrowserOpenInBrowser");
-    for (auto* button : {backButton.get(), forwardButton.get(), refreshButton.get(), openInBrowserButton.get()})
+    for (auto* button : { backButton.get(), forwardButton.get(), refreshButton.get(), openInBrowserButton.get() })
     {
         button->addListener (this);
         addAndMakeVisible (*button);

@@ -27,12 +27,12 @@ inline bool isAllowedNavigation (const std::string& address)
     std::string scheme;
     for (std::size_t i = 0; i < colon; ++i)
     {
-        const auto c = (unsigned char)address[i];
+        const auto c = (unsigned char) address[i];
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
         if (!letter && !(other && i > 0))
             return false;
-        scheme += (char)((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        scheme += (char) ((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
     }
     if (scheme != "http" && scheme != "https")
         return false;
@@ -45,7 +45,7 @@ inline bool isAllowedNavigation (const std::string& address)
         return false;
     for (const auto ch : address)
     {
-        const auto c = (unsigned char)ch;
+        const auto c = (unsigned char) ch;
         if (c <= 0x20 || c == 0x7F)
             return false;
     }

@@ -200,7 +200,7 @@ void TwitterContentsComponent::resized()
     const auto h = getHeight();
     errorLabel.setBounds (10, h - 31, w - 62, 24);
     refreshButton.setBounds (w - 42, h - 31, 32, 24);
-    juce::Component* items[] = {browser.get(), resizerBar.get(), &tree};
+    juce::Component* items[] = { browser.get(), resizerBar.get(), &tree };
     layout.layOutComponents (items, 3, 0, 0, w, juce::jmax (0, h - 37), true, true);
 }
 

@@ -108,7 +108,7 @@ juce::Image getDeleteTweetPicture()
                                                  bin.closeSubPath();
                                                  g.fillPath (bin);
                                                  g.setColour (juce::Colours::white.withAlpha (0.8f));
-                                                 for (const auto x : {20.5f, 24.0f, 27.5f})
+                                                 for (const auto x : { 20.5f, 24.0f, 27.5f })
                                                      g.fillRect (x - 0.75f, 12.0f, 1.5f, 14.0f);
                                              });
     return picture;

@@ -9,75 +9,75 @@ namespace ui
 {
 namespace
 {
-    // The characters of every face of an installed family, read once per family.
-    class CharacterMaps
+// The characters of every face of an installed family, read once per family.
+class CharacterMaps
+{
+public:
+    static CharacterMaps& get()
     {
-    public:
-        static CharacterMaps& get()
-        {
-            static CharacterMaps maps;
-            return maps;
-        }
-
-        bool hasCharacter (const juce::String& family, juce::juce_wchar character)
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            auto found = sets.find (family);
-            if (found == sets.end())
-                found = sets.emplace (family, load (family)).first;
-            return found->second != nullptr && FcCharSetHasChar (found->second, (FcChar32) character) != FcFalse;
-        }
-
-    private:
-        CharacterMaps() = default;
-        ~CharacterMaps()
-        {
-            for (auto& entry : sets)
-                if (entry.second != nullptr)
-                    FcCharSetDestroy (entry.second);
-        }
-
-        static FcCharSet* load (const juce::String& family)
-        {
-            if (family.isEmpty() || FcInit() == FcFalse)
-                return nullptr;
-
-            auto* pattern = FcPatternCreate();
-            FcPatternAddString (pattern, FC_FAMILY, (const FcChar8*) family.toRawUTF8());
-            auto* objects = FcObjectSetBuild (FC_CHARSET, nullptr);
-            auto* fonts = FcFontList (nullptr, pattern, objects);
-            FcObjectSetDestroy (objects);
-            FcPatternDestroy (pattern);
-            if (fonts == nullptr)
-                return nullptr;
-
-            FcCharSet* all = nullptr;
-            for (int i = 0; i < fonts->nfont; ++i)
-            {
-                FcCharSet* set = nullptr;
-                if (FcPatternGetCharSet (fonts->fonts[i], FC_CHARSET, 0, &set) != FcResultMatch || set == nullptr)
-                    continue;
-                if (all == nullptr)
-                    all = FcCharSetCopy (set);
-                else if (auto* joined = FcCharSetUnion (all, set))
-                {
-                    FcCharSetDestroy (all);
-                    all = joined;
-                }
-            }
-            FcFontSetDestroy (fonts);
-            return all;
-        }
-
-        std::mutex mutex;
-        std::map<juce::String, FcCharSet*> sets;
-    };
-
-    juce::Typeface::Ptr makeSystemTypeface (const juce::String& family, const juce::String& style)
-    {
-        juce::Font font (family, style, 13.0f);
-        return juce::Typeface::createSystemTypefaceFor (font);
+        static CharacterMaps maps;
+        return maps;
     }
+
+    bool hasCharacter (const juce::String& family, juce::juce_wchar character)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        auto found = sets.find (family);
+        if (found == sets.end())
+            found = sets.emplace (family, load (family)).first;
+        return found->second != nullptr && FcCharSetHasChar (found->second, (FcChar32) character) != FcFalse;
+    }
+
+private:
+    CharacterMaps() = default;
+    ~CharacterMaps()
+    {
+        for (auto& entry : sets)
+            if (entry.second != nullptr)
+                FcCharSetDestroy (entry.second);
+    }
+
+    static FcCharSet* load (const juce::String& family)
+    {
+        if (family.isEmpty() || FcInit() == FcFalse)
+            return nullptr;
+
+        auto* pattern = FcPatternCreate();
+        FcPatternAddString (pattern, FC_FAMILY, (const FcChar8*) family.toRawUTF8());
+        auto* objects = FcObjectSetBuild (FC_CHARSET, nullptr);
+        auto* fonts = FcFontList (nullptr, pattern, objects);
+        FcObjectSetDestroy (objects);
+        FcPatternDestroy (pattern);
+        if (fonts == nullptr)
+            return nullptr;
+
+        FcCharSet* all = nullptr;
+        for (int i = 0; i < fonts->nfont; ++i)
+        {
+            FcCharSet* set = nullptr;
+            if (FcPatternGetCharSet (fonts->fonts[i], FC_CHARSET, 0, &set) != FcResultMatch || set == nullptr)
+                continue;
+            if (all == nullptr)
+                all = FcCharSetCopy (set);
+            else if (auto* joined = FcCharSetUnion (all, set))
+            {
+                FcCharSetDestroy (all);
+                all = joined;
+            }
+        }
+        FcFontSetDestroy (fonts);
+        return all;
+    }
+
+    std::mutex mutex;
+    std::map<juce::String, FcCharSet*> sets;
+};
+
+juce::Typeface::Ptr makeSystemTypeface (const juce::String& family, const juce::String& style)
+{
+    juce::Font font (family, style, 13.0f);
+    return juce::Typeface::createSystemTypefaceFor (font);
+}
 } // namespace
 
 bool familyHasCharacter (const juce::String& family, juce::juce_wchar character)
@@ -99,7 +99,7 @@ juce::Typeface::Ptr FallbackTypeface::findSource (juce::juce_wchar character)
 
     for (int i = 0; i < fallbackFamilies.size(); ++i)
     {
-        if (! familyHasCharacter (fallbackFamilies[i], character))
+        if (!familyHasCharacter (fallbackFamilies[i], character))
             continue;
         while (fallbacks.size() <= i)
             fallbacks.add (nullptr);
@@ -136,17 +136,18 @@ bool FallbackTypeface::loadGlyphIfPossible (juce::juce_wchar character)
 
 float FallbackTypeface::getScaleFor (juce::Typeface& source)
 {
-    auto capitalHeight = [] (juce::Typeface& typeface) {
+    auto capitalHeight = [] (juce::Typeface& typeface)
+    {
         juce::Array<int> glyphNumbers;
         juce::Array<float> offsets;
         typeface.getGlyphPositions ("H", glyphNumbers, offsets);
         juce::Path shape;
-        if (! glyphNumbers.isEmpty())
+        if (!glyphNumbers.isEmpty())
             typeface.getOutlineForGlyph (glyphNumbers.getFirst(), shape);
         return shape.getBounds().getHeight();
     };
 
-    if (primary == nullptr || ! familyHasCharacter (primaryFamily, 'H'))
+    if (primary == nullptr || !familyHasCharacter (primaryFamily, 'H'))
         return 1.0f;
     const auto wanted = capitalHeight (*primary);
     const auto borrowed = capitalHeight (source);

@@ -33,7 +33,7 @@ void FontLibrary::removeFont (const juce::String& name)
 
 void FontLibrary::replaceFont (const juce::String& name, const juce::Font& font)
 {
-    if (! contains (name))
+    if (!contains (name))
     {
         reportUnknownName();
         return;

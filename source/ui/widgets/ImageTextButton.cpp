@@ -4,9 +4,7 @@ namespace ui
 {
 const juce::Colour ImageTextButton::OverlayColour (0x25E4E4E4);
 
-ImageTextButton::ImageTextButton (const juce::String& name) : juce::ImageButton (name)
-{
-}
+ImageTextButton::ImageTextButton (const juce::String& name) : juce::ImageButton (name) {}
 
 void ImageTextButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {

@@ -212,7 +212,8 @@ std::string base64 (const unsigned char* data, size_t length)
 std::vector<unsigned char> fromBase64 (const std::string& text)
 {
     std::vector<unsigned char> out (text.size());
-    const int length = EVP_DecodeBlock (out.data(), reinterpret_cast<const unsigned char*> (text.data()), (int) text.size());
+    const int length =
+        EVP_DecodeBlock (out.data(), reinterpret_cast<const unsigned char*> (text.data()), (int) text.size());
     out.resize (length > 0 ? (size_t) length : 0);
     // EVP_DecodeBlock counts the padding as data.
     for (auto it = text.rbegin(); it != text.rend() && *it == '='; ++it)
@@ -246,7 +247,7 @@ bool readRequest (int socket, Request& request)
     std::stringstream head (data.substr (0, headerEnd));
     std::string line;
     std::getline (head, line);
-    if (! line.empty() && line.back() == '\r')
+    if (!line.empty() && line.back() == '\r')
         line.pop_back();
 
     std::stringstream requestLine (line);
@@ -261,13 +262,14 @@ bool readRequest (int socket, Request& request)
 
     while (std::getline (head, line))
     {
-        if (! line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const auto colon = line.find (':');
         if (colon == std::string::npos)
             continue;
         auto name = line.substr (0, colon);
-        std::transform (name.begin(), name.end(), name.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
+        std::transform (name.begin(), name.end(), name.begin(),
+                        [] (unsigned char c) { return (char) std::tolower (c); });
         auto value = line.substr (colon + 1);
         value.erase (0, value.find_first_not_of (" \t"));
         request.headers[name] = value;
@@ -375,8 +377,8 @@ std::string checkSignature (const Request& request, const std::string& tokenSecr
         parameters += (parameters.empty() ? "" : "&") + name + "=" + value;
 
     const auto host = request.headers.count ("host") ? request.headers.at ("host") : std::string();
-    const auto baseString = request.method + "&" + percentEncode ("http://" + host + "/" + request.path) + "&"
-                            + percentEncode (parameters);
+    const auto baseString =
+        request.method + "&" + percentEncode ("http://" + host + "/" + request.path) + "&" + percentEncode (parameters);
     const auto key = percentEncode (settings.consumerSecret) + "&" + percentEncode (tokenSecret);
 
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -396,7 +398,7 @@ std::string checkSignature (const Request& request, const std::string& tokenSecr
     if (nonce.empty())
         return "no nonce";
     const std::lock_guard<std::mutex> lock (stateMutex);
-    if (! usedNonces.insert (nonce).second)
+    if (!usedNonces.insert (nonce).second)
         return "nonce used twice";
     return {};
 }
@@ -407,35 +409,37 @@ std::string tweetJson (const std::string& id, const std::string& text, const std
     std::string tags;
     for (const auto& tag : hashtags)
         tags += (tags.empty() ? "" : ",") + std::string (R"({"text":")") + jsonEscape (tag) + "\"}";
-    const auto link = withLink ? R"({"url":"https://t.co/p","expanded_url":"http://127.0.0.1:)" + std::to_string (settings.port)
-                                     + R"(/page/)" + id + "\"}"
+    const auto link = withLink ? R"({"url":"https://t.co/p","expanded_url":"http://127.0.0.1:)" +
+                                     std::to_string (settings.port) + R"(/page/)" + id + "\"}"
                                : std::string();
-    return R"({"id":)" + id + R"(,"id_str":")" + id + R"(","text":")" + jsonEscape (text)
-           + R"(","source":"<a href=\"https://example.invalid\">TarnOMBI</a>","created_at":"Wed Aug 27 13:08:45 +0000 2008",)"
-           + R"("user":{"id_str":")" + userId + R"(","name":"User )" + userId + R"(","screen_name":")" + screenName
-           + R"(","profile_image_url":"http://127.0.0.1:)" + std::to_string (settings.port) + "/profile/" + userId
-           + R"(.png"},"entities":{"hashtags":[)" + tags + R"(],"urls":[)" + link + "]}}";
+    return R"({"id":)" + id + R"(,"id_str":")" + id + R"(","text":")" + jsonEscape (text) +
+           R"(","source":"<a href=\"https://example.invalid\">TarnOMBI</a>","created_at":"Wed Aug 27 13:08:45 +0000 2008",)" +
+           R"("user":{"id_str":")" + userId + R"(","name":"User )" + userId + R"(","screen_name":")" + screenName +
+           R"(","profile_image_url":"http://127.0.0.1:)" + std::to_string (settings.port) + "/profile/" + userId +
+           R"(.png"},"entities":{"hashtags":[)" + tags + R"(],"urls":[)" + link + "]}}";
 }
 
 std::string tweetJson (const StoredTweet& tweet)
 {
     if (!tweet.json.empty())
         return tweet.json;
-    return tweetJson (std::to_string (tweet.id), tweet.text, tweet.userId, tweet.screenName, tweet.hashtags, tweet.withLink);
+    return tweetJson (std::to_string (tweet.id), tweet.text, tweet.userId, tweet.screenName, tweet.hashtags,
+                      tweet.withLink);
 }
 
 std::string tweetJson (const std::string& id, const std::string& text, const std::string& userId,
                        const std::string& screenName)
 {
-    return R"({"id":)" + id + R"(,"id_str":")" + id + R"(","text":")" + jsonEscape (text)
-           + R"(","source":"<a href=\"https://example.invalid\">TarnOMBI</a>","created_at":"Wed Aug 27 13:08:45 +0000 2008",)"
-           + R"("user":{"id_str":")" + userId + R"(","name":"User )" + userId + R"(","screen_name":")" + screenName
-           + R"(","profile_image_url":"http://127.0.0.1:)" + std::to_string (settings.port) + "/profile/" + userId
-           + R"(.png"},"entities":{"hashtags":[{"text":"tarn"}],"urls":[{"url":"https://t.co/a","expanded_url":"https://example.invalid/a"}]}})";
+    return R"({"id":)" + id + R"(,"id_str":")" + id + R"(","text":")" + jsonEscape (text) +
+           R"(","source":"<a href=\"https://example.invalid\">TarnOMBI</a>","created_at":"Wed Aug 27 13:08:45 +0000 2008",)" +
+           R"("user":{"id_str":")" + userId + R"(","name":"User )" + userId + R"(","screen_name":")" + screenName +
+           R"(","profile_image_url":"http://127.0.0.1:)" + std::to_string (settings.port) + "/profile/" + userId +
+           R"(.png"},"entities":{"hashtags":[{"text":"tarn"}],"urls":[{"url":"https://t.co/a","expanded_url":"https://example.invalid/a"}]}})";
 }
 
 // A 1 x 1 picture.
-const char* const profilePng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
+const char* const profilePng =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==";
 
 // The words after each "#" of a text.
 std::vector<std::string> hashtagsOf (const std::string& text)
@@ -457,8 +461,9 @@ std::vector<std::string> hashtagsOf (const std::string& text)
 // plus a few without the hashtag. Ids count down from a 19-digit id.
 void generateTweets (int n)
 {
-    static const char* const authors[][2] = { { "501", "synth_fan" }, { "502", "pad_lover" }, { "503", "bass_head" },
-                                              { "504", "lead_maker" } };
+    static const char* const authors[][2] = {
+        { "501", "synth_fan" }, { "502", "pad_lover" }, { "503", "bass_head" }, { "504", "lead_maker" }
+    };
     unsigned long long id = 1600000000000000000ULL;
     std::vector<StoredTweet> made;
     for (int i = 0; i < n + 3; ++i)
@@ -482,8 +487,8 @@ void generateTweets (int n)
                 std::snprintf (tag, sizeof (tag), "[TOFP:%03d]", 0);
             else
                 std::snprintf (tag, sizeof (tag), "[TOFP:%03d]", number);
-            tweet.text = "[TarnOMBI's \"Program " + std::to_string (number) + "\" sound] listen " + std::to_string (i)
-                         + " " + tag + " #TarnOmbiLibrarian";
+            tweet.text = "[TarnOMBI's \"Program " + std::to_string (number) + "\" sound] listen " + std::to_string (i) +
+                         " " + tag + " #TarnOmbiLibrarian";
             tweet.hashtags = { "TarnOmbiLibrarian" };
         }
         made.push_back (tweet);
@@ -692,7 +697,9 @@ void answer (int socket, const Request& request)
     const bool requestTokenStep = request.path == "oauth/request_token";
     const bool accessTokenStep = request.path == "oauth/access_token";
     const auto expectedToken = requestTokenStep ? std::string() : accessTokenStep ? requestTokenKey : accessTokenKey;
-    const auto tokenSecret = requestTokenStep ? std::string() : accessTokenStep ? requestTokenSecret : accessTokenSecret;
+    const auto tokenSecret = requestTokenStep  ? std::string()
+                             : accessTokenStep ? requestTokenSecret
+                                               : accessTokenSecret;
 
     Pairs oauthParams;
     auto refusal = checkSignature (request, tokenSecret, oauthParams);
@@ -701,10 +708,10 @@ void answer (int socket, const Request& request)
     if (refusal.empty() && accessTokenStep && findValue (oauthParams, "oauth_verifier") != settings.pin)
         refusal = "wrong PIN";
 
-    logLine (request.method + " " + request.path + "?" + request.query + " body=" + request.body + " "
-             + (refusal.empty() ? "signature=ok" : "refused=" + refusal));
+    logLine (request.method + " " + request.path + "?" + request.query + " body=" + request.body + " " +
+             (refusal.empty() ? "signature=ok" : "refused=" + refusal));
 
-    if (! refusal.empty())
+    if (!refusal.empty())
     {
         sendResponse (socket, 401, "application/json", authenticationError);
         return;
@@ -712,7 +719,8 @@ void answer (int socket, const Request& request)
 
     if (fault == "errors")
     {
-        sendResponse (socket, 401, "application/json", R"({"errors":[{"code":89,"message":"Invalid or expired token."}]})");
+        sendResponse (socket, 401, "application/json",
+                      R"({"errors":[{"code":89,"message":"Invalid or expired token."}]})");
         return;
     }
     if (fault.rfind ("errors-", 0) == 0 && fault != "errors-string")
@@ -739,7 +747,7 @@ void answer (int socket, const Request& request)
     }
 
     const auto bodyFile = faultFor (settings.bodies);
-    if (! bodyFile.empty())
+    if (!bodyFile.empty())
     {
         std::ifstream file (bodyFile, std::ios::binary);
         std::stringstream content;
@@ -754,32 +762,36 @@ void answer (int socket, const Request& request)
 
     if (requestTokenStep && request.method == "GET")
         sendResponse (socket, 200, "text/plain",
-                      "oauth_token=" + requestTokenKey + "&oauth_token_secret=" + requestTokenSecret
-                          + "&oauth_callback_confirmed=true");
+                      "oauth_token=" + requestTokenKey + "&oauth_token_secret=" + requestTokenSecret +
+                          "&oauth_callback_confirmed=true");
     else if (accessTokenStep && request.method == "GET")
         sendResponse (socket, 200, "text/plain",
-                      "oauth_token=" + accessTokenKey + "&oauth_token_secret=" + accessTokenSecret
-                          + "&user_id=12345&screen_name=tarn_user");
+                      "oauth_token=" + accessTokenKey + "&oauth_token_secret=" + accessTokenSecret +
+                          "&user_id=12345&screen_name=tarn_user");
     else if (path == "1.1/account/verify_credentials.json" && request.method == "GET")
-        sendResponse (socket, 200, "application/json", R"({"id":12345,"id_str":"12345","name":"Tarn User","screen_name":"tarn_user"})");
+        sendResponse (socket, 200, "application/json",
+                      R"({"id":12345,"id_str":"12345","name":"Tarn User","screen_name":"tarn_user"})");
     else if (path == "1.1/help/configuration.json" && request.method == "GET")
-        sendResponse (socket, 200, "application/json", R"({"short_url_length":23,"short_url_length_https":24,"photo_size_limit":3145728})");
+        sendResponse (socket, 200, "application/json",
+                      R"({"short_url_length":23,"short_url_length_https":24,"photo_size_limit":3145728})");
     else if (path == "1.1/search/tweets.json" && request.method == "GET")
     {
         // Newest first; with a maximum id only the tweets at or below it.
-        auto lower = [] (std::string text) {
-            std::transform (text.begin(), text.end(), text.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
+        auto lower = [] (std::string text)
+        {
+            std::transform (text.begin(), text.end(), text.begin(),
+                            [] (unsigned char c) { return (char) std::tolower (c); });
             return text;
         };
         auto word = lower (findValue (query, "q"));
-        if (! word.empty() && word[0] == '#')
+        if (!word.empty() && word[0] == '#')
             word = word.substr (1);
         const auto maxIdText = findValue (query, "max_id");
         const auto maxId = maxIdText.empty() ? ~0ULL : std::stoull (maxIdText);
         const auto count = std::min (100, std::max (1, std::atoi (findValue (query, "count").c_str())));
 
         std::vector<std::string> statuses;
-        if (settings.generated == 0 && ! settings.store)
+        if (settings.generated == 0 && !settings.store)
         {
             for (const auto& id : { "300", "200", "100" })
                 if (maxIdText.empty() || std::stoull (id) <= maxId)
@@ -856,10 +868,12 @@ void answer (int socket, const Request& request)
         if (found)
             sendResponse (socket, 200, "application/json", tweetJson (id, "deleted", "12345", "tarn_user"));
         else
-            sendResponse (socket, 404, "application/json", R"({"errors":[{"code":144,"message":"No status found with that ID."}]})");
+            sendResponse (socket, 404, "application/json",
+                          R"({"errors":[{"code":144,"message":"No status found with that ID."}]})");
     }
     else
-        sendResponse (socket, 404, "application/json", R"({"errors":[{"code":34,"message":"Sorry, that page does not exist."}]})");
+        sendResponse (socket, 404, "application/json",
+                      R"({"errors":[{"code":34,"message":"Sorry, that page does not exist."}]})");
 }
 
 void serve (int socket)
@@ -921,7 +935,7 @@ int main (int argc, char** argv)
         else
             ok = false;
 
-        if (! ok)
+        if (!ok)
         {
             std::fprintf (stderr,
                           "usage: %s --consumer-key KEY --consumer-secret SECRET [--port N] [--pin PIN] "

@@ -30,6 +30,6 @@ struct Registration
 #define TARNOMBI_ARTWORK_CONCAT2(a, b) a##b
 #define TARNOMBI_ARTWORK_CONCAT(a, b) TARNOMBI_ARTWORK_CONCAT2 (a, b)
 // TARNOMBI_ARTWORK ("name.png", width, height, [] (juce::Graphics& g, int w, int h) { ... });
-#define TARNOMBI_ARTWORK(fileName, width, height, drawFunction)                                      \
-    static const artwork::Registration TARNOMBI_ARTWORK_CONCAT (artworkRegistration_, __LINE__) (      \
+#define TARNOMBI_ARTWORK(fileName, width, height, drawFunction)                                                        \
+    static const artwork::Registration TARNOMBI_ARTWORK_CONCAT (artworkRegistration_, __LINE__) (                      \
         artwork::Picture { fileName, width, height, drawFunction })

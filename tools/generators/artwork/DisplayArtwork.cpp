@@ -119,19 +119,23 @@ void drawSwitch (juce::Graphics& g, int w, int h, bool on)
 }
 } // namespace
 
-TARNOMBI_ARTWORK ("info_osc_panel.png", 153, 129, [] (juce::Graphics& g, int w, int h) {
-    drawPanel (g, w, h);
-    drawDisplayWindow (g, { 31, 13, 84, 42 });
-    drawPanelLabel (g, "OSCILLATOR", { 0, 59, w, 12 });
-    for (int i = 0; i < 4; ++i)
-        drawLamp (g, lampLabels[i], false, lampOrigins[i]);
-});
+TARNOMBI_ARTWORK ("info_osc_panel.png", 153, 129,
+                  [] (juce::Graphics& g, int w, int h)
+                  {
+                      drawPanel (g, w, h);
+                      drawDisplayWindow (g, { 31, 13, 84, 42 });
+                      drawPanelLabel (g, "OSCILLATOR", { 0, 59, w, 12 });
+                      for (int i = 0; i < 4; ++i)
+                          drawLamp (g, lampLabels[i], false, lampOrigins[i]);
+                  });
 
-TARNOMBI_ARTWORK ("info_filter_panel.png", 153, 93, [] (juce::Graphics& g, int w, int h) {
-    drawPanel (g, w, h);
-    drawDisplayWindow (g, { 34, 17, 84, 42 });
-    drawPanelLabel (g, "FILTER", { 0, 67, w, 12 });
-});
+TARNOMBI_ARTWORK ("info_filter_panel.png", 153, 93,
+                  [] (juce::Graphics& g, int w, int h)
+                  {
+                      drawPanel (g, w, h);
+                      drawDisplayWindow (g, { 34, 17, 84, 42 });
+                      drawPanelLabel (g, "FILTER", { 0, 67, w, 12 });
+                  });
 
 TARNOMBI_ARTWORK ("info_lamp_analog.png", 66, 32,
                   [] (juce::Graphics& g, int, int) { drawLamp (g, lampLabels[0], true, {}); });
@@ -145,15 +149,17 @@ TARNOMBI_ARTWORK ("info_lamp_mic_in.png", 66, 32,
 TARNOMBI_ARTWORK ("info_switch_on.png", 70, 21, [] (juce::Graphics& g, int w, int h) { drawSwitch (g, w, h, true); });
 TARNOMBI_ARTWORK ("info_switch_off.png", 70, 21, [] (juce::Graphics& g, int w, int h) { drawSwitch (g, w, h, false); });
 
-TARNOMBI_ARTWORK ("info_text_box.png", 153, 23, [] (juce::Graphics& g, int w, int h) {
-    const auto box = juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h).reduced (0.5f);
-    g.setColour (juce::Colour (0xFFF7F1E6));
-    g.fillRoundedRectangle (box, 3.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.10f));
-    g.fillRect (2, 1, w - 4, 2);
-    g.setColour (juce::Colour (0xFF8C7A64));
-    g.drawRoundedRectangle (box, 3.0f, 1.0f);
-});
+TARNOMBI_ARTWORK ("info_text_box.png", 153, 23,
+                  [] (juce::Graphics& g, int w, int h)
+                  {
+                      const auto box = juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h).reduced (0.5f);
+                      g.setColour (juce::Colour (0xFFF7F1E6));
+                      g.fillRoundedRectangle (box, 3.0f);
+                      g.setColour (juce::Colours::black.withAlpha (0.10f));
+                      g.fillRect (2, 1, w - 4, 2);
+                      g.setColour (juce::Colour (0xFF8C7A64));
+                      g.drawRoundedRectangle (box, 3.0f, 1.0f);
+                  });
 
 TARNOMBI_ARTWORK ("info_caption_timbre_a.png", 68, 19,
                   [] (juce::Graphics& g, int w, int h) { drawHeading (g, "TIMBRE A", w, h); });

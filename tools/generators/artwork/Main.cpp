@@ -25,7 +25,7 @@ int main (int argc, char** argv)
         return 2;
     }
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    if (! folder.createDirectory())
+    if (!folder.createDirectory())
     {
         std::fprintf (stderr, "cannot create %s\n", folder.getFullPathName().toRawUTF8());
         return 1;
@@ -43,7 +43,7 @@ int main (int argc, char** argv)
         }
         const auto target = folder.getChildFile (picture.fileName);
         juce::MemoryOutputStream out;
-        if (! png.writeImageToStream (image, out) || ! target.replaceWithData (out.getData(), out.getDataSize()))
+        if (!png.writeImageToStream (image, out) || !target.replaceWithData (out.getData(), out.getDataSize()))
         {
             std::fprintf (stderr, "cannot write %s\n", target.getFullPathName().toRawUTF8());
             ++failures;

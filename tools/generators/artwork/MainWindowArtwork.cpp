@@ -44,13 +44,15 @@ void drawLogo (juce::Graphics& g, int w, int h)
 {
     // A waveform badge and the product's name.
     const auto badge = juce::Rectangle<float> (2.0f, 6.0f, 36.0f, 36.0f);
-    g.setGradientFill (juce::ColourGradient (accent.brighter (0.3f), badge.getX(), badge.getY(), darkRed, badge.getRight(), badge.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (accent.brighter (0.3f), badge.getX(), badge.getY(), darkRed,
+                                             badge.getRight(), badge.getBottom(), false));
     g.fillRoundedRectangle (badge, 7.0f);
     juce::Path wave;
     for (int i = 0; i <= 28; ++i)
     {
         const auto x = badge.getX() + 4.0f + (float) i;
-        const auto y = badge.getCentreY() - 9.0f * std::sin ((float) i / 28.0f * juce::MathConstants<float>::twoPi) * (1.0f - (float) i / 40.0f);
+        const auto y = badge.getCentreY() - 9.0f * std::sin ((float) i / 28.0f * juce::MathConstants<float>::twoPi) *
+                                                (1.0f - (float) i / 40.0f);
         if (i == 0)
             wave.startNewSubPath (x, y);
         else
@@ -77,7 +79,8 @@ void drawDisplayFrame (juce::Graphics& g, int w, int h)
     bezel.addRoundedRectangle (outer, 8.0f);
     bezel.addRoundedRectangle (window.expanded (1.0f), 3.0f);
     bezel.setUsingNonZeroWinding (false);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF5A5A5A), 0.0f, 0.0f, juce::Colour (0xFF1E1E1E), 0.0f, (float) h, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF5A5A5A), 0.0f, 0.0f, juce::Colour (0xFF1E1E1E), 0.0f,
+                                             (float) h, false));
     g.fillPath (bezel);
 
     g.setColour (juce::Colour (0x66FFFFFF));
@@ -134,7 +137,8 @@ void drawRightPaneTile (juce::Graphics& g, int w, int h)
 void drawApplicationIcon (juce::Graphics& g, int w, int h)
 {
     const auto area = juce::Rectangle<float> (8.0f, 8.0f, (float) w - 16.0f, (float) h - 16.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF3A3A3A), 0.0f, area.getY(), juce::Colour (0xFF141414), 0.0f, area.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF3A3A3A), 0.0f, area.getY(), juce::Colour (0xFF141414),
+                                             0.0f, area.getBottom(), false));
     g.fillRoundedRectangle (area, 44.0f);
     g.setColour (juce::Colour (0x55FFFFFF));
     g.drawRoundedRectangle (area.reduced (1.5f), 43.0f, 3.0f);
@@ -143,7 +147,8 @@ void drawApplicationIcon (juce::Graphics& g, int w, int h)
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 6; ++column)
         {
-            const auto key = juce::Rectangle<float> (40.0f + 30.0f * (float) column, 150.0f + 22.0f * (float) row, 24.0f, 16.0f);
+            const auto key =
+                juce::Rectangle<float> (40.0f + 30.0f * (float) column, 150.0f + 22.0f * (float) row, 24.0f, 16.0f);
             g.setColour (row == 1 && column == 2 ? accent : juce::Colour (0xFF5C5C5C));
             g.fillRoundedRectangle (key, 3.0f);
         }
@@ -153,7 +158,8 @@ void drawApplicationIcon (juce::Graphics& g, int w, int h)
     for (int i = 0; i <= 176; ++i)
     {
         const auto x = 40.0f + (float) i;
-        const auto y = 92.0f - 46.0f * std::sin ((float) i / 176.0f * juce::MathConstants<float>::twoPi * 1.5f) * (1.0f - (float) i / 260.0f);
+        const auto y = 92.0f - 46.0f * std::sin ((float) i / 176.0f * juce::MathConstants<float>::twoPi * 1.5f) *
+                                   (1.0f - (float) i / 260.0f);
         if (i == 0)
             wave.startNewSubPath (x, y);
         else
@@ -169,7 +175,9 @@ void drawApplicationIcon (juce::Graphics& g, int w, int h)
 TARNOMBI_ARTWORK ("header_tile.png", 64, 64, drawHeaderTile);
 TARNOMBI_ARTWORK ("header_logo.png", 149, 48, drawLogo);
 TARNOMBI_ARTWORK ("header_display.png", 259, 51, drawDisplayFrame);
-TARNOMBI_ARTWORK ("page_button_off.png", 70, 21, [] (juce::Graphics& g, int w, int h) { drawPageButton (g, w, h, false); });
-TARNOMBI_ARTWORK ("page_button_on.png", 70, 21, [] (juce::Graphics& g, int w, int h) { drawPageButton (g, w, h, true); });
+TARNOMBI_ARTWORK ("page_button_off.png", 70, 21,
+                  [] (juce::Graphics& g, int w, int h) { drawPageButton (g, w, h, false); });
+TARNOMBI_ARTWORK ("page_button_on.png", 70, 21,
+                  [] (juce::Graphics& g, int w, int h) { drawPageButton (g, w, h, true); });
 TARNOMBI_ARTWORK ("right_pane_tile.png", 64, 64, drawRightPaneTile);
 TARNOMBI_ARTWORK ("app_icon.png", 256, 256, drawApplicationIcon);

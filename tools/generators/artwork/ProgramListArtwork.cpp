@@ -9,7 +9,7 @@ using juce::Colour;
 // A favorite slot: a rounded key with a dark face, or a lit red one while a drop is over it.
 void drawSlot (juce::Graphics& g, int w, int h, bool lit)
 {
-    const auto outer = juce::Rectangle<float> (0.0f, 0.0f, (float)w, (float)h).reduced (1.0f);
+    const auto outer = juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h).reduced (1.0f);
     const auto top = lit ? Colour (0xFFB0281C) : Colour (0xFF4A4543);
     const auto bottom = lit ? Colour (0xFF5E0B06) : Colour (0xFF1C1A19);
 
@@ -35,9 +35,9 @@ void drawSlot (juce::Graphics& g, int w, int h, bool lit)
 // The page behind the slots: a walnut panel with a label over each bank.
 void drawFavoritesBackground (juce::Graphics& g, int w, int h)
 {
-    const auto panel = juce::Rectangle<float> (0.0f, 0.0f, (float)w, (float)h).reduced (0.5f);
+    const auto panel = juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h).reduced (0.5f);
     g.setGradientFill (
-        juce::ColourGradient (Colour (0xFF4A3428), 0.0f, 0.0f, Colour (0xFF2B1D16), 0.0f, (float)h, false));
+        juce::ColourGradient (Colour (0xFF4A3428), 0.0f, 0.0f, Colour (0xFF2B1D16), 0.0f, (float) h, false));
     g.fillRoundedRectangle (panel, 10.0f);
     g.setColour (Colour (0xFF1A110C));
     g.drawRoundedRectangle (panel, 10.0f, 1.0f);
@@ -48,25 +48,25 @@ void drawFavoritesBackground (juce::Graphics& g, int w, int h)
     g.setFont (label);
     for (int r = 0; r < 5; ++r)
     {
-        const auto rowTop = 45.0f + 100.0f * (float)r;
+        const auto rowTop = 45.0f + 100.0f * (float) r;
         // The label sits in the middle of the gap above its bank.
         const auto labelY = rowTop - 30.0f;
         g.setColour (Colour (0xFFE7D6C0));
-        g.drawText ("BANK " + juce::String (r + 1), 8, (int)labelY, 120, 14, juce::Justification::centredLeft, false);
+        g.drawText ("BANK " + juce::String (r + 1), 8, (int) labelY, 120, 14, juce::Justification::centredLeft, false);
         g.setColour (Colour (0x55E7D6C0));
-        g.fillRect (70.0f, labelY + 7.0f, (float)w - 86.0f, 1.0f);
+        g.fillRect (70.0f, labelY + 7.0f, (float) w - 86.0f, 1.0f);
     }
 }
 
 // The tweet button of a list row.
 void drawTweetButton (juce::Graphics& g, int w, int h)
 {
-    const auto pill = juce::Rectangle<float> (0.0f, 0.0f, (float)w, (float)h).reduced (0.5f);
+    const auto pill = juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h).reduced (0.5f);
     g.setGradientFill (
-        juce::ColourGradient (Colour (0xFF4FB4F0), 0.0f, 0.0f, Colour (0xFF1D8BD1), 0.0f, (float)h, false));
-    g.fillRoundedRectangle (pill, (float)h * 0.5f);
+        juce::ColourGradient (Colour (0xFF4FB4F0), 0.0f, 0.0f, Colour (0xFF1D8BD1), 0.0f, (float) h, false));
+    g.fillRoundedRectangle (pill, (float) h * 0.5f);
     g.setColour (Colour (0xFF136AA3));
-    g.drawRoundedRectangle (pill, (float)h * 0.5f, 1.0f);
+    g.drawRoundedRectangle (pill, (float) h * 0.5f, 1.0f);
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 11.0f, juce::Font::bold));
     g.drawText ("Tweet", 0, 0, w, h, juce::Justification::centred, false);

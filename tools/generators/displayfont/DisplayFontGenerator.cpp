@@ -38,7 +38,7 @@ struct Glyph
 std::vector<Glyph> readArt (const std::string& path, int rowsPerGlyph)
 {
     std::ifstream in (path);
-    if (! in)
+    if (!in)
         fail (path, 0, "cannot read the file");
 
     std::vector<Glyph> glyphs;
@@ -48,11 +48,11 @@ std::vector<Glyph> readArt (const std::string& path, int rowsPerGlyph)
     while (std::getline (in, text))
     {
         ++lineNumber;
-        if (! text.empty() && text.back() == '\r')
+        if (!text.empty() && text.back() == '\r')
             text.pop_back();
         if (text.empty() || text.rfind ("# ", 0) == 0)
         {
-            if (current != nullptr && ! text.empty())
+            if (current != nullptr && !text.empty())
                 fail (path, lineNumber, "a comment inside a glyph block");
             if (text.empty() && current != nullptr)
             {
@@ -96,7 +96,7 @@ std::vector<Glyph> readArt (const std::string& path, int rowsPerGlyph)
             fail (path, lineNumber, "a row outside a glyph block");
         if (text.find_first_not_of ("#.") != std::string::npos)
             fail (path, lineNumber, "rows hold only '#' and '.'");
-        if (! current->rows.empty() && text.size() != current->rows.front().size())
+        if (!current->rows.empty() && text.size() != current->rows.front().size())
             fail (path, lineNumber, "all rows of a glyph have the same width");
         current->rows.push_back (text);
     }
@@ -225,8 +225,8 @@ std::string proportionalTable (const std::string& path)
         const int head = width | (glyph.wideAfter ? 0x40 : 0) | (glyph.wideBefore ? 0x80 : 0);
         out += "const unsigned char " + name + "[] = { " + comment (glyph) + "\n    " + hex (head);
         for (int side = 0; side < 2; ++side)
-            out += ", " + hex (profile[side][0] << 4 | profile[side][1]) + ", "
-                   + hex (profile[side][2] << 4 | profile[side][3]);
+            out += ", " + hex (profile[side][0] << 4 | profile[side][1]) + ", " +
+                   hex (profile[side][2] << 4 | profile[side][3]);
         for (int band = 0; band < 2; ++band)
         {
             out += ",\n    ";
@@ -262,7 +262,7 @@ int main (int argc, char** argv)
     out += "} // namespace x38200_display\n";
 
     std::ofstream file (argv[2], std::ios::binary | std::ios::trunc);
-    if (! (file << out))
+    if (!(file << out))
     {
         std::fprintf (stderr, "cannot write %s\n", argv[2]);
         return 1;

@@ -29,8 +29,8 @@ constexpr int Common2Start = 312;
 
 // Oscillator types.
 constexpr int Saw = 1, Pulse = 2, Triangle = 3, Sine = 4, WhiteNoise = 5, PinkNoise = 6, ResNoise = 8, DualSaw = 9,
-              DualSquare = 10, UnisonSaw = 13, SyncSaw = 17, SyncSquare = 18, RingSaw = 21, RingSine = 24,
-              XModSaw = 25, VpmSine = 32;
+              DualSquare = 10, UnisonSaw = 13, SyncSaw = 17, SyncSquare = 18, RingSaw = 21, RingSine = 24, XModSaw = 25,
+              VpmSine = 32;
 constexpr int QxrmFirst = 33; // "Syn Sine 1"; QXRM wave k is type 33 + k
 constexpr int APiano = 97, EGrand = 98, TineEP = 99, DynoEP = 100, WurlyEP = 101, Clav1 = 102, Organ1 = 104,
               Organ2 = 105, Z7Organ = 107, VoxOrgan = 108, Marimba = 109, Bell1 = 110, Bell2 = 111, TapeFlute = 112,
@@ -64,26 +64,42 @@ struct CategoryLayout
 // its other banks land inside the categories too. Adjectives of up to five letters and
 // nouns of up to six keep every name within twelve characters.
 const CategoryLayout layout[NumCategories] = {
-    { 0, 35, { "Glass", "Warm", "Wide", "Soft", "Dark", "Lush", "Pure", "Vast", "Silk", "Hazy", "Nova", "Deep" },
+    { 0,
+      35,
+      { "Glass", "Warm", "Wide", "Soft", "Dark", "Lush", "Pure", "Vast", "Silk", "Hazy", "Nova", "Deep" },
       { "Pad", "Poly", "Sweep", "Wash", "Bloom", "Drift", "Haze", "Cloud" } },
-    { 35, 32, { "Hot", "Sharp", "Sync", "Brite", "Fat", "Thin", "Wild", "Acid", "Retro", "Mono" },
+    { 35,
+      32,
+      { "Hot", "Sharp", "Sync", "Brite", "Fat", "Thin", "Wild", "Acid", "Retro", "Mono" },
       { "Lead", "Line", "Square", "Saw", "Buzz", "Solo", "Pipe" } },
-    { 67, 28, { "Sub", "Punch", "Round", "Fat", "Acid", "Pluck", "Dark", "Tight", "Deep", "Funk" },
+    { 67,
+      28,
+      { "Sub", "Punch", "Round", "Fat", "Acid", "Pluck", "Dark", "Tight", "Deep", "Funk" },
       { "Bass", "Low", "Thump", "Growl", "Bottom", "Root" } },
     { 95, 13, { "Brass", "Horn", "Power", "Soft", "Bold" }, { "Stab", "Sect", "Swell", "Fall", "Blast" } },
-    { 108, 28, { "Lush", "Slow", "Tape", "Silky", "Wide", "Warm" }, { "Str", "Violin", "Cello", "Choir", "Orch", "Bows" } },
+    { 108,
+      28,
+      { "Lush", "Slow", "Tape", "Silky", "Wide", "Warm" },
+      { "Str", "Violin", "Cello", "Choir", "Orch", "Bows" } },
     { 136, 15, { "Grand", "Upri", "Brite", "Soft", "Stage", "Dark" }, { "Piano", "Keys", "Hammer", "Felt" } },
-    { 151, 25, { "Tine", "Dyno", "Wurly", "Clav", "Organ", "Vox", "Z7", "Bell", "Malet", "Drawb" },
+    { 151,
+      25,
+      { "Tine", "Dyno", "Wurly", "Clav", "Organ", "Vox", "Z7", "Bell", "Malet", "Drawb" },
       { "EP", "Keys", "Perc", "Combo" } },
-    { 176, 24, { "Noise", "Robot", "Laser", "Wind", "Space", "Alien", "Rain", "Vocdr", "Zap", "Radio" },
+    { 176,
+      24,
+      { "Noise", "Robot", "Laser", "Wind", "Space", "Alien", "Rain", "Vocdr", "Zap", "Radio" },
       { "FX", "Voice", "Storm", "Siren", "Talk" } },
-    { 200, 100, { "Arp", "Seq", "Pulse", "Step", "Gate", "Loop", "Tick", "Run", "Echo", "Spin", "Rise", "Chase" },
+    { 200,
+      100,
+      { "Arp", "Seq", "Pulse", "Step", "Gate", "Loop", "Tick", "Run", "Echo", "Spin", "Rise", "Chase" },
       { "Motion", "Groove", "Cycle", "Ripple", "Trail", "Drive", "Bounce", "Flow", "Stream", "Chain" } },
 };
 
 [[noreturn]] void refuse (const char* what, int programNumber, int value)
 {
-    std::fprintf (stderr, "generate-factorypreset: %s value %d out of range in program %d\n", what, value, programNumber);
+    std::fprintf (stderr, "generate-factorypreset: %s value %d out of range in program %d\n", what, value,
+                  programNumber);
     std::exit (1);
 }
 
@@ -337,26 +353,50 @@ Sound designSynth (juce::Random& r, int i)
 {
     Sound s;
     auto& t = s.a;
-    t.osc[0] = { pick (r, { Saw, DualSaw, UnisonSaw, Pulse, QxrmFirst + 9 + r.nextInt (7) }), 0, around (r, 0, 6, -63, 63), r.nextInt (64), r.nextInt (64), 110 };
-    t.osc[1] = { pick (r, { Saw, Triangle, Pulse, QxrmFirst + r.nextInt (9) }), pick (r, { 0, 12, -12, 7 }), around (r, 8, 6, -63, 63), r.nextInt (64), r.nextInt (64), around (r, 80, 20, 0, 127) };
+    t.osc[0] = { pick (r, { Saw, DualSaw, UnisonSaw, Pulse, QxrmFirst + 9 + r.nextInt (7) }),
+                 0,
+                 around (r, 0, 6, -63, 63),
+                 r.nextInt (64),
+                 r.nextInt (64),
+                 110 };
+    t.osc[1] = { pick (r, { Saw, Triangle, Pulse, QxrmFirst + r.nextInt (9) }),
+                 pick (r, { 0, 12, -12, 7 }),
+                 around (r, 8, 6, -63, 63),
+                 r.nextInt (64),
+                 r.nextInt (64),
+                 around (r, 80, 20, 0, 127) };
     if (i % 3 == 0)
         t.osc[2] = { pick (r, { Sine, Triangle, PinkNoise }), -12, 0, r.nextInt (64), 0, around (r, 40, 20, 0, 127) };
     t.filterType = pick (r, { 0, 1, 2, 4 });
     t.cutoff = around (r, 70, 25, 0, 127);
     t.resonance = around (r, 25, 20, 0, 127);
     t.eg1Int = around (r, 20, 15, -63, 63);
-    t.filterEg = { around (r, 60, 40, 0, 127), around (r, 80, 30, 0, 127), around (r, 70, 30, 0, 127), around (r, 70, 30, 0, 127) };
-    t.ampEg = { around (r, 55, 45, 0, 127), around (r, 80, 30, 0, 127), around (r, 110, 15, 0, 127), around (r, 75, 30, 0, 127) };
+    t.filterEg = { around (r, 60, 40, 0, 127), around (r, 80, 30, 0, 127), around (r, 70, 30, 0, 127),
+                   around (r, 70, 30, 0, 127) };
+    t.ampEg = { around (r, 55, 45, 0, 127), around (r, 80, 30, 0, 127), around (r, 110, 15, 0, 127),
+                around (r, 75, 30, 0, 127) };
     t.unison = i % 4 == 1 ? 2 : 0;
     t.filterLfo = around (r, 8, 8, -63, 63);
     t.lfo1Freq = around (r, 30, 20, 0, 127);
     t.patches[0] = { 2, 15, around (r, 10, 8, -63, 63) };
-    s.fx = { 0, 0, 0, pick (r, { 0, 1, 4 }), 1, around (r, 60, 30, 0, 127), around (r, 25, 20, 0, 127), pick (r, { 0, 2 }), 1, around (r, 60, 30, 0, 127), around (r, 80, 30, 0, 127) };
+    s.fx = { 0,
+             0,
+             0,
+             pick (r, { 0, 1, 4 }),
+             1,
+             around (r, 60, 30, 0, 127),
+             around (r, 25, 20, 0, 127),
+             pick (r, { 0, 2 }),
+             1,
+             around (r, 60, 30, 0, 127),
+             around (r, 80, 30, 0, 127) };
     if (i % 5 == 2)
     {
         s.voiceMode = 1; // a second, brighter layer
         s.b = s.a;
-        s.b.osc[0] = { pick (r, { Sine, Triangle, QxrmFirst + r.nextInt (9) }), 12, 0, r.nextInt (64), r.nextInt (64), 90 };
+        s.b.osc[0] = {
+            pick (r, { Sine, Triangle, QxrmFirst + r.nextInt (9) }), 12, 0, r.nextInt (64), r.nextInt (64), 90
+        };
         s.b.level = 80;
         s.fx.modSwitch = s.fx.delaySwitch = 3;
     }
@@ -372,19 +412,39 @@ Sound designLead (juce::Random& r, int i)
     t.portamento = i % 2 == 0;
     t.portamentoTime = around (r, 30, 25, 0, 127);
     t.bendRange = pick (r, { 2, 7, 12 });
-    t.osc[0] = { pick (r, { Saw, SyncSaw, SyncSquare, DualSquare, RingSaw, XModSaw, VpmSine }), 0, 0, r.nextInt (64), r.nextInt (33), 120 };
-    t.osc[1] = { pick (r, { Saw, Pulse, Triangle }), pick (r, { 0, 7, 12, 19 }), around (r, 5, 5, -63, 63), r.nextInt (64), 0, around (r, 70, 30, 0, 127) };
+    t.osc[0] = { pick (r, { Saw, SyncSaw, SyncSquare, DualSquare, RingSaw, XModSaw, VpmSine }),
+                 0,
+                 0,
+                 r.nextInt (64),
+                 r.nextInt (33),
+                 120 };
+    t.osc[1] = {
+        pick (r, { Saw, Pulse, Triangle }), pick (r, { 0, 7, 12, 19 }), around (r, 5, 5, -63, 63), r.nextInt (64), 0,
+        around (r, 70, 30, 0, 127)
+    };
     t.filterType = pick (r, { 0, 3, 5, 6 });
     t.cutoff = around (r, 85, 25, 0, 127);
     t.resonance = around (r, 35, 30, 0, 127);
     t.eg1Int = around (r, 25, 20, -63, 63);
-    t.filterEg = { around (r, 5, 5, 0, 127), around (r, 60, 30, 0, 127), around (r, 60, 30, 0, 127), around (r, 40, 20, 0, 127) };
-    t.ampEg = { around (r, 3, 3, 0, 127), around (r, 60, 30, 0, 127), around (r, 115, 12, 0, 127), around (r, 35, 20, 0, 127) };
+    t.filterEg = { around (r, 5, 5, 0, 127), around (r, 60, 30, 0, 127), around (r, 60, 30, 0, 127),
+                   around (r, 40, 20, 0, 127) };
+    t.ampEg = { around (r, 3, 3, 0, 127), around (r, 60, 30, 0, 127), around (r, 115, 12, 0, 127),
+                around (r, 35, 20, 0, 127) };
     t.vibrato = around (r, 6, 6, -63, 63);
     t.lfo2Freq = around (r, 75, 10, 0, 127);
     t.patches[0] = { 6, 1, around (r, 20, 10, -63, 63) };
     t.patches[1] = { 4, 15, around (r, 15, 10, -63, 63) };
-    s.fx = { pick (r, { 0, 4 }), i % 3 == 0 ? 1 : 0, around (r, 40, 30, 0, 127), pick (r, { 1, 4 }), 1, around (r, 40, 20, 0, 127), around (r, 30, 20, 0, 127), pick (r, { 3, 4, 5 }), 1, around (r, 50, 20, 0, 127), around (r, 60, 40, 0, 127) };
+    s.fx = { pick (r, { 0, 4 }),
+             i % 3 == 0 ? 1 : 0,
+             around (r, 40, 30, 0, 127),
+             pick (r, { 1, 4 }),
+             1,
+             around (r, 40, 20, 0, 127),
+             around (r, 30, 20, 0, 127),
+             pick (r, { 3, 4, 5 }),
+             1,
+             around (r, 50, 20, 0, 127),
+             around (r, 60, 40, 0, 127) };
     return s;
 }
 
@@ -395,7 +455,12 @@ Sound designBass (juce::Random& r, int i)
     auto& t = s.a;
     t.voiceAssign = pick (r, { 0, 1, 2 });
     t.transpose = -12;
-    t.osc[0] = { pick (r, { Saw, Pulse, Sine, DualSaw, EBass1, EBass3, ABass, QxrmFirst + 55 + r.nextInt (3) }), 0, 0, r.nextInt (64), r.nextInt (64), 120 };
+    t.osc[0] = { pick (r, { Saw, Pulse, Sine, DualSaw, EBass1, EBass3, ABass, QxrmFirst + 55 + r.nextInt (3) }),
+                 0,
+                 0,
+                 r.nextInt (64),
+                 r.nextInt (64),
+                 120 };
     t.osc[1] = { pick (r, { Sine, Pulse, Triangle }), -12, 0, r.nextInt (64), 0, around (r, 80, 30, 0, 127) };
     t.filterType = pick (r, { 0, 1, 2, 6 });
     t.cutoff = around (r, 45, 25, 0, 127);
@@ -422,10 +487,22 @@ Sound designBrass (juce::Random& r, int)
     t.cutoff = around (r, 60, 20, 0, 127);
     t.resonance = around (r, 10, 10, 0, 127);
     t.eg1Int = around (r, 35, 15, -63, 63);
-    t.filterEg = { around (r, 25, 20, 0, 127), around (r, 70, 20, 0, 127), around (r, 70, 20, 0, 127), around (r, 45, 20, 0, 127) };
-    t.ampEg = { around (r, 15, 12, 0, 127), around (r, 70, 20, 0, 127), around (r, 110, 15, 0, 127), around (r, 45, 20, 0, 127) };
+    t.filterEg = { around (r, 25, 20, 0, 127), around (r, 70, 20, 0, 127), around (r, 70, 20, 0, 127),
+                   around (r, 45, 20, 0, 127) };
+    t.ampEg = { around (r, 15, 12, 0, 127), around (r, 70, 20, 0, 127), around (r, 110, 15, 0, 127),
+                around (r, 45, 20, 0, 127) };
     t.velocity = around (r, 25, 10, -63, 63);
-    s.fx = { 0, 0, 0, 1, 1, around (r, 30, 20, 0, 127), 20, pick (r, { 0, 1, 2 }), 1, around (r, 45, 20, 0, 127), around (r, 70, 25, 0, 127) };
+    s.fx = { 0,
+             0,
+             0,
+             1,
+             1,
+             around (r, 30, 20, 0, 127),
+             20,
+             pick (r, { 0, 1, 2 }),
+             1,
+             around (r, 45, 20, 0, 127),
+             around (r, 70, 25, 0, 127) };
     return s;
 }
 
@@ -434,8 +511,18 @@ Sound designStrings (juce::Random& r, int i)
     Sound s;
     s.category = Strings;
     auto& t = s.a;
-    t.osc[0] = { pick (r, { Saw, UnisonSaw, StringsWave, TapeStrings, Choir1, Choir3 }), 0, 0, r.nextInt (64), r.nextInt (64), 110 };
-    t.osc[1] = { pick (r, { Saw, Pulse, StringsWave }), pick (r, { 0, 12 }), around (r, 10, 6, -63, 63), r.nextInt (64), 0, around (r, 80, 20, 0, 127) };
+    t.osc[0] = { pick (r, { Saw, UnisonSaw, StringsWave, TapeStrings, Choir1, Choir3 }),
+                 0,
+                 0,
+                 r.nextInt (64),
+                 r.nextInt (64),
+                 110 };
+    t.osc[1] = { pick (r, { Saw, Pulse, StringsWave }),
+                 pick (r, { 0, 12 }),
+                 around (r, 10, 6, -63, 63),
+                 r.nextInt (64),
+                 0,
+                 around (r, 80, 20, 0, 127) };
     t.unison = i % 3 == 0 ? pick (r, { 1, 2, 3 }) : 0;
     t.filterType = pick (r, { 0, 1, 4 });
     t.cutoff = around (r, 75, 20, 0, 127);
@@ -444,7 +531,17 @@ Sound designStrings (juce::Random& r, int i)
     t.ampEg = { around (r, 70, 40, 0, 127), around (r, 90, 20, 0, 127), 120, around (r, 85, 25, 0, 127) };
     t.vibrato = around (r, 4, 4, -63, 63);
     t.lfo2Freq = around (r, 65, 10, 0, 127);
-    s.fx = { 0, 0, 0, pick (r, { 0, 1 }), 1, around (r, 70, 30, 0, 127), around (r, 20, 15, 0, 127), 0, 1, around (r, 75, 25, 0, 127), around (r, 95, 25, 0, 127) };
+    s.fx = { 0,
+             0,
+             0,
+             pick (r, { 0, 1 }),
+             1,
+             around (r, 70, 30, 0, 127),
+             around (r, 20, 15, 0, 127),
+             0,
+             1,
+             around (r, 75, 25, 0, 127),
+             around (r, 95, 25, 0, 127) };
     return s;
 }
 
@@ -456,14 +553,18 @@ Sound designPiano (juce::Random& r, int i)
     auto& t = s.a;
     t.osc[0] = { pick (r, { APiano, EGrand }), 0, 0, 0, 0, 120 };
     if (i % 4 == 3)
-        t.osc[1] = { pick (r, { TineEP, StringsWave, Choir1 }), 0, around (r, 4, 4, -63, 63), 0, 0, around (r, 50, 20, 0, 127) };
+        t.osc[1] = {
+            pick (r, { TineEP, StringsWave, Choir1 }), 0, around (r, 4, 4, -63, 63), 0, 0, around (r, 50, 20, 0, 127)
+        };
     t.filterType = 0;
     t.cutoff = around (r, 105, 20, 0, 127);
     t.keyTrack = around (r, 20, 15, -63, 63);
     t.velocity = around (r, 40, 15, -63, 63);
     t.filterEg = { 0, 80, 60, 60 };
     t.ampEg = { 0, around (r, 95, 25, 0, 127), around (r, 30, 30, 0, 127), around (r, 50, 20, 0, 127) };
-    s.fx = { 0, 0, 0, 1, i % 2, 25, 20, pick (r, { 0, 1, 2 }), 1, around (r, 40, 20, 0, 127), around (r, 60, 25, 0, 127) };
+    s.fx = {
+        0, 0, 0, 1, i % 2, 25, 20, pick (r, { 0, 1, 2 }), 1, around (r, 40, 20, 0, 127), around (r, 60, 25, 0, 127)
+    };
     return s;
 }
 
@@ -474,13 +575,30 @@ Sound designKey (juce::Random& r, int i)
     auto& t = s.a;
     const int organ = i % 10 >= 4 && i % 10 <= 6;
     t.osc[0] = { organ ? pick (r, { Organ1, Organ2, Z7Organ, VoxOrgan, QxrmFirst + 44 + r.nextInt (7) })
-                       : pick (r, { TineEP, DynoEP, WurlyEP, Clav1, Marimba, Bell1, Bell2, QxrmFirst + 40 + r.nextInt (4), QxrmFirst + 58 + r.nextInt (4) }),
-                 0, 0, r.nextInt (64), r.nextInt (64), 115 };
+                       : pick (r, { TineEP, DynoEP, WurlyEP, Clav1, Marimba, Bell1, Bell2,
+                                    QxrmFirst + 40 + r.nextInt (4), QxrmFirst + 58 + r.nextInt (4) }),
+                 0,
+                 0,
+                 r.nextInt (64),
+                 r.nextInt (64),
+                 115 };
     t.filterType = 0;
     t.cutoff = around (r, 95, 25, 0, 127);
     t.velocity = organ ? 0 : around (r, 30, 15, -63, 63);
-    t.ampEg = organ ? Envelope { 0, 64, 127, 10 } : Envelope { 0, around (r, 85, 25, 0, 127), around (r, 40, 30, 0, 127), around (r, 40, 20, 0, 127) };
-    s.fx = { organ ? 4 : 3, i % 2, around (r, 35, 25, 0, 127), organ ? 5 : pick (r, { 2, 3, 4 }), 1, around (r, 55, 30, 0, 127), around (r, 45, 30, 0, 127), 1, 1, around (r, 40, 20, 0, 127), around (r, 50, 25, 0, 127) };
+    t.ampEg = organ
+                  ? Envelope { 0, 64, 127, 10 }
+                  : Envelope { 0, around (r, 85, 25, 0, 127), around (r, 40, 30, 0, 127), around (r, 40, 20, 0, 127) };
+    s.fx = { organ ? 4 : 3,
+             i % 2,
+             around (r, 35, 25, 0, 127),
+             organ ? 5 : pick (r, { 2, 3, 4 }),
+             1,
+             around (r, 55, 30, 0, 127),
+             around (r, 45, 30, 0, 127),
+             1,
+             1,
+             around (r, 40, 20, 0, 127),
+             around (r, 50, 25, 0, 127) };
     return s;
 }
 
@@ -489,8 +607,18 @@ Sound designEffect (juce::Random& r, int i)
     Sound s;
     s.category = SEVoc;
     auto& t = s.a;
-    t.osc[0] = { pick (r, { WhiteNoise, PinkNoise, ResNoise, RingSine, XModSaw, QxrmFirst + 22 + r.nextInt (9), 127 }), pick (r, { 0, 12, -12, 24 }), 0, r.nextInt (64), r.nextInt (64), 110 };
-    t.osc[1] = { pick (r, { Sine, Saw, QxrmFirst + 62, QxrmFirst + 63 }), around (r, 0, 12, -24, 24), around (r, 0, 30, -63, 63), r.nextInt (64), 0, around (r, 60, 40, 0, 127) };
+    t.osc[0] = { pick (r, { WhiteNoise, PinkNoise, ResNoise, RingSine, XModSaw, QxrmFirst + 22 + r.nextInt (9), 127 }),
+                 pick (r, { 0, 12, -12, 24 }),
+                 0,
+                 r.nextInt (64),
+                 r.nextInt (64),
+                 110 };
+    t.osc[1] = { pick (r, { Sine, Saw, QxrmFirst + 62, QxrmFirst + 63 }),
+                 around (r, 0, 12, -24, 24),
+                 around (r, 0, 30, -63, 63),
+                 r.nextInt (64),
+                 0,
+                 around (r, 60, 40, 0, 127) };
     t.filterType = r.nextInt (18);
     t.cutoff = around (r, 64, 50, 0, 127);
     t.resonance = around (r, 60, 50, 0, 127);
@@ -504,7 +632,17 @@ Sound designEffect (juce::Random& r, int i)
     t.ampEg = { r.nextInt (100), r.nextInt (128), r.nextInt (128), around (r, 80, 40, 0, 127) };
     for (int k = 0; k < 3; ++k)
         t.patches[k] = { r.nextInt (12), 1 + r.nextInt (41), around (r, 0, 40, -63, 63) };
-    s.fx = { r.nextInt (6), r.nextInt (4), r.nextInt (128), r.nextInt (6), 1, r.nextInt (128), r.nextInt (128), r.nextInt (6), 1, r.nextInt (128), r.nextInt (128) };
+    s.fx = { r.nextInt (6),
+             r.nextInt (4),
+             r.nextInt (128),
+             r.nextInt (6),
+             1,
+             r.nextInt (128),
+             r.nextInt (128),
+             r.nextInt (6),
+             1,
+             r.nextInt (128),
+             r.nextInt (128) };
     s.vocoder = i % 4 == 3; // every fourth one is a vocoder sound
     return s;
 }
@@ -569,15 +707,33 @@ x38200_data::ProgramData makeProgram (int number, const juce::String& name)
     Sound sound;
     switch (category)
     {
-        case Synth: sound = designSynth (random, indexInCategory); break;
-        case Lead: sound = designLead (random, indexInCategory); break;
-        case Bass: sound = designBass (random, indexInCategory); break;
-        case Brass: sound = designBrass (random, indexInCategory); break;
-        case Strings: sound = designStrings (random, indexInCategory); break;
-        case Piano: sound = designPiano (random, indexInCategory); break;
-        case Key: sound = designKey (random, indexInCategory); break;
-        case SEVoc: sound = designEffect (random, indexInCategory); break;
-        default: sound = designUser (random, indexInCategory); break;
+        case Synth:
+            sound = designSynth (random, indexInCategory);
+            break;
+        case Lead:
+            sound = designLead (random, indexInCategory);
+            break;
+        case Bass:
+            sound = designBass (random, indexInCategory);
+            break;
+        case Brass:
+            sound = designBrass (random, indexInCategory);
+            break;
+        case Strings:
+            sound = designStrings (random, indexInCategory);
+            break;
+        case Piano:
+            sound = designPiano (random, indexInCategory);
+            break;
+        case Key:
+            sound = designKey (random, indexInCategory);
+            break;
+        case SEVoc:
+            sound = designEffect (random, indexInCategory);
+            break;
+        default:
+            sound = designUser (random, indexInCategory);
+            break;
     }
 
     ProgramBuilder builder (number);
@@ -604,7 +760,8 @@ std::vector<juce::String> makeNames()
         {
             for (int a = 0; a < numAdjectives && made < c.count; ++a)
             {
-                const auto name = juce::String (c.adjectives[(size_t) a]) + " " + c.nouns[(size_t) ((a + row) % numNouns)];
+                const auto name =
+                    juce::String (c.adjectives[(size_t) a]) + " " + c.nouns[(size_t) ((a + row) % numNouns)];
                 if (name.length() > 12 || used.count (name.toUpperCase()) != 0)
                     continue;
                 used.insert (name.toUpperCase());
@@ -614,7 +771,8 @@ std::vector<juce::String> makeNames()
         }
         if (made != c.count)
         {
-            std::fprintf (stderr, "generate-factorypreset: not enough distinct names for the category at %d\n", c.first);
+            std::fprintf (stderr, "generate-factorypreset: not enough distinct names for the category at %d\n",
+                          c.first);
             std::exit (1);
         }
     }
@@ -667,7 +825,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    if (! checkDefaultFavorites (preset))
+    if (!checkDefaultFavorites (preset))
     {
         std::fprintf (stderr, "generate-factorypreset: the category jumps do not point at their categories\n");
         return 1;
