@@ -1,13 +1,21 @@
 // The readers and writers of library, program and preset files, the extension
-// checker, the error texts, and saving that never destroys the previous file.
+// checker, the error texts, and saving that never destroys the previous file nor leaves
+// a killed save's temporary file for ever.
 
 #include "file/LibraryFiles.h"
 #include "FileTestHelpers.h"
 #include "common/CPXRResource.h"
+#include "common/SafeFileReplacement.h"
 #include "file/ZipLibraryFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace x38200_file;
 
@@ -173,4 +181,114 @@ TEST (LibraryFiles, SavingNeverDestroysThePreviousFile)
     x38200_data::ProgramData program;
     ASSERT_EQ (ProgramFileReader (program).readFromFile (target), 0);
     EXPECT_TRUE (program == library.getProgramData (3));
+}
+
+namespace
+{
+// Sets a file's modification time this many seconds into the past.
+void ageFile (const juce::File& file, int seconds)
+{
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::seconds (seconds)));
+}
+
+// Runs a save in a child process and kills it while its temporary file is open; returns that file.
+juce::File temporaryFileOfAKilledSave (const juce::File& target)
+{
+    int ready[2];
+    EXPECT_EQ (::pipe (ready), 0);
+    const auto child = ::fork();
+    if (child == 0)
+    {
+        ::close (ready[0]);
+        file::replaceFileSafely (target,
+                                 [&] (juce::OutputStream& out)
+                                 {
+                                     out.writeString ("half of a file");
+                                     ::write (ready[1], "x", 1);
+                                     for (;;)
+                                         ::pause();
+                                     return true;
+                                 });
+        ::_exit (0);
+    }
+    ::close (ready[1]);
+    char byte;
+    EXPECT_EQ (::read (ready[0], &byte, 1), 1);
+    ::close (ready[0]);
+    ::kill (child, SIGKILL);
+    int status = 0;
+    ::waitpid (child, &status, 0);
+
+    const auto left = target.getParentDirectory().findChildFiles (juce::File::findFiles, false,
+                                                                  "." + target.getFileName() + ".tmp-*");
+    EXPECT_EQ (left.size(), 1);
+    return left.isEmpty() ? juce::File() : left.getFirst();
+}
+} // namespace
+
+TEST (LibraryFiles, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse)
+{
+    const auto folder = tarnombi::test::makeTemporaryFolder ("killed-save");
+    const auto target = folder.getChildFile ("bank.tolib");
+    const auto library = tarnombi::test::makeSampleLibrary (5);
+    ASSERT_EQ (LibraryFileWriter (library).writeToFile (target), 0);
+
+    const auto orphan = temporaryFileOfAKilledSave (target);
+    ASSERT_TRUE (orphan.existsAsFile());
+
+    // Fresh, it may still belong to a writer that has not taken its lock yet: the next save keeps it.
+    ASSERT_EQ (LibraryFileWriter (library).writeToFile (target), 0);
+    EXPECT_TRUE (orphan.existsAsFile());
+
+    // Files that look alike but are not this target's abandoned temporaries, all old enough.
+    const auto hex = juce::String ("0123456789abcdef");
+    struct Neighbour
+    {
+        juce::String name;
+        const char* why;
+    };
+    const Neighbour neighbours[] = {
+        { ".other.tolib.tmp-" + hex, "another file's temporary" },
+        { "bank.tolib.tmp-" + hex, "not hidden" },
+        { ".bank.tolib.tmp-" + hex + "0", "seventeen digits" },
+        { ".bank.tolib.tmp-0123456789ABCDEF", "upper-case digits" },
+        { ".bank.tolib.tmp-0123456789abcdeg", "not hexadecimal" },
+        { ".bank.tolib.tmp-old", "no digits" },
+    };
+    for (const auto& neighbour : neighbours)
+    {
+        const auto file = folder.getChildFile (neighbour.name);
+        ASSERT_TRUE (file.replaceWithText ("someone else's"));
+        ageFile (file, 3600);
+    }
+    const auto directory = folder.getChildFile (".bank.tolib.tmp-" + juce::String ("fedcba9876543210"));
+    ASSERT_TRUE (directory.createDirectory());
+    const auto link = folder.getChildFile (".bank.tolib.tmp-" + juce::String ("00000000000000aa"));
+    const auto linked = folder.getChildFile ("linked");
+    ASSERT_TRUE (linked.replaceWithText ("kept"));
+    ASSERT_TRUE (linked.createSymbolicLink (link, true));
+
+    // A temporary file that a running writer holds, however old, stays.
+    const auto held = folder.getChildFile (".bank.tolib.tmp-" + juce::String ("1111111111111111"));
+    ASSERT_TRUE (held.replaceWithText ("being written"));
+    ageFile (held, 3600);
+    const auto holder = ::open (held.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE (holder, 0);
+    ASSERT_EQ (::flock (holder, LOCK_EX | LOCK_NB), 0);
+
+    // Once the killed save's file has been left alone for over a minute, the next save removes it.
+    ageFile (orphan, file::temporaryFileAbandonedAfterSeconds + 5);
+    ASSERT_EQ (LibraryFileWriter (library).writeToFile (target), 0);
+    EXPECT_FALSE (orphan.exists());
+    EXPECT_TRUE (held.existsAsFile());
+    for (const auto& neighbour : neighbours)
+        EXPECT_TRUE (folder.getChildFile (neighbour.name).existsAsFile()) << neighbour.why;
+    EXPECT_TRUE (directory.isDirectory());
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (linked.existsAsFile());
+    ::close (holder);
+
+    x38200_data::LibraryData read;
+    ASSERT_EQ (LibraryFileReader (read).readFromFile (target), 0);
+    EXPECT_TRUE (read == library);
 }

@@ -22,11 +22,13 @@
 #include "data/SelectedProgramStatus.h"
 #include "file/LibraryFiles.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
 #include "ui/favorites/FavoriteEditComponent.h"
+#include "ui/favorites/FavoriteEdits.h"
 #include "ui/mainwindow/MainAppWindow.h"
 #include "ui/mainwindow/RightPanePageModel.h"
 #include "ui/mainwindow/TooltipWindowManager.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace tarnombi::test;
@@ -201,7 +204,9 @@ protected:
 
     juce::String title()
     {
-        runMessageLoopUntil ([] { return !editStatus().isUpdatePending() && !savedFile().isUpdatePending(); }, 2000);
+        EXPECT_TRUE (runMessageLoopUntil (
+            [] { return !editStatus().isUpdatePending() && !savedFile().isUpdatePending(); }, 2000))
+            << "the edit state and the saved file reach the title";
         return x38200_ui::MainWindowManager::instance().getWindow()->getName();
     }
 
@@ -370,8 +375,9 @@ TEST_F (WindowCommands, TheSavePromptBeforeEverythingThatReplacesTheLibraryOrQui
                     peer->handleDragMove (drag);
                     peer->handleDragDrop (drag);
                     EXPECT_EQ (prompts, 0) << "the drop waits for the next turn of the loop";
-                    runMessageLoopUntil (
-                        [&] { return prompts > 0 || library().getProgramData (0) == makeProgram (42); }, 3000);
+                    EXPECT_TRUE (runMessageLoopUntil (
+                        [&] { return prompts > 0 || library().getProgramData (0) == makeProgram (42); }, 3000))
+                        << what << ": the drop is handled";
                     break;
                 }
                 default:
@@ -778,6 +784,52 @@ TEST_F (WindowCommands, ThePanesAndTheHeaderHoldTheirViews)
     for (auto* child : main.getHeader().getChildren())
         hasNameDisplay = hasNameDisplay || dynamic_cast<ProgramNameDisplayComponent*> (child) != nullptr;
     EXPECT_TRUE (hasNameDisplay);
+}
+
+// The favorites page's dark panel frames all five banks: between bank 4's slots and bank 5's and
+// below bank 5's it shows the panel's colour, not the page behind it, at both list row heights.
+TEST_F (WindowCommands, TheFavoritesPanelFramesAllFiveBanks)
+{
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto& main = window->getMainComponent();
+    x38200_ui::RightPanePageModel::instance().changePage (0);
+    FavoriteEditComponent* page = nullptr;
+    ASSERT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            page = dynamic_cast<FavoriteEditComponent*> (main.getRightPane().getViewport().getViewedComponent());
+            return page != nullptr;
+        }));
+
+    auto& preferences = x38200_preferences::PreferencesData::instance();
+    const auto storedHeight = preferences.getIntValue (x38200_preferences::PreferencesProgramListHeight, 0);
+    for (const int rowHeight : { 20, 40 })
+    {
+        preferences.setValue (x38200_preferences::PreferencesProgramListHeight, rowHeight);
+        application::PreferencesDataChangeBroadcaster::instance().update();
+        runMessageLoopFor (50);
+        saveScreenshot (*window, "favorites-panel-rows-" + juce::String (rowHeight));
+
+        const auto picture = page->createComponentSnapshot (page->getLocalBounds());
+        const auto bank4Bottom = x38200_ui::FavoriteEdits::getBankY (4) + page->getSlot (4, 0)->getHeight();
+        const auto bank5Top = x38200_ui::FavoriteEdits::getBankY (5);
+        const auto bank5Bottom = bank5Top + page->getSlot (5, 0)->getHeight();
+        const auto x = x38200_ui::FavoriteEdits::getSlotX (4) + page->getSlot (5, 4)->getWidth() / 2;
+        // Inside the panel, well clear of the bank captions and their rules.
+        const auto inPanel = picture.getPixelAt (x, bank4Bottom + 4);
+        const auto outside = picture.getPixelAt (x, FavoriteEditComponent::PanelBottom + 10);
+        ASSERT_GT (std::abs (inPanel.getBrightness() - outside.getBrightness()), 0.1f)
+            << "the panel and the page behind it look alike";
+        for (const int y : { bank5Top - 4, bank5Bottom + 4, FavoriteEditComponent::PanelBottom - 4 })
+        {
+            const auto colour = picture.getPixelAt (x, y);
+            EXPECT_LT (std::abs (colour.getBrightness() - inPanel.getBrightness()), 0.06f)
+                << "row height " << rowHeight << ", y " << y << ": " << colour.toDisplayString (false)
+                << " is not the panel's " << inPanel.toDisplayString (false);
+        }
+    }
+    preferences.setValue (x38200_preferences::PreferencesProgramListHeight, storedHeight);
+    application::PreferencesDataChangeBroadcaster::instance().update();
 }
 
 // The tooltip window asks for the mouse position ten times a second while it exists, so it

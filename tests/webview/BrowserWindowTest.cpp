@@ -15,6 +15,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tarnombi::test;
 using WebView = TwitterBrowserComponent::TwitterWebBrowserComponent;
@@ -96,6 +100,86 @@ juce::Array<pid_t> childrenOf (pid_t parent)
     }
     return children;
 }
+
+// The view program driven through its line protocol alone: commands written to its input, events
+// read from its output.
+class ViewProgramLine
+{
+public:
+    ViewProgramLine()
+    {
+        int ends[2];
+        if (::socketpair (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return;
+        const auto program = WebView::getViewProgram().getFullPathName().toStdString();
+        pid = ::fork();
+        if (pid == 0)
+        {
+            ::dup2 (ends[1], STDIN_FILENO);
+            ::dup2 (ends[1], STDOUT_FILENO);
+            ::execl (program.c_str(), program.c_str(), (char*) nullptr);
+            ::_exit (127);
+        }
+        ::close (ends[1]);
+        line = ends[0];
+        ::fcntl (line, F_SETFL, O_NONBLOCK);
+    }
+
+    ~ViewProgramLine()
+    {
+        if (line >= 0)
+            ::close (line);
+        if (pid > 0)
+        {
+            ::kill (pid, SIGTERM);
+            ::waitpid (pid, nullptr, 0);
+        }
+    }
+
+    pid_t getPid() const noexcept { return pid; }
+    void send (const juce::String& command)
+    {
+        const auto text = (command + "\n").toStdString();
+        ASSERT_EQ (::write (line, text.data(), text.size()), (ssize_t) text.size());
+    }
+
+    // Reads events until one starts with `prefix`; every event read is kept in `events`.
+    bool waitForEvent (const juce::String& prefix, int timeoutMs = 15000)
+    {
+        return runMessageLoopUntil (
+            [&]
+            {
+                read();
+                for (const auto& event : events)
+                    if (event.startsWith (prefix))
+                        return true;
+                return false;
+            },
+            timeoutMs);
+    }
+
+    void read()
+    {
+        char buffer[4096];
+        for (auto count = ::read (line, buffer, sizeof (buffer)); count > 0;
+             count = ::read (line, buffer, sizeof (buffer)))
+            pending += juce::String::fromUTF8 (buffer, (int) count);
+        while (pending.containsChar ('\n'))
+        {
+            events.add (pending.upToFirstOccurrenceOf ("\n", false, false));
+            pending = pending.fromFirstOccurrenceOf ("\n", false, false);
+        }
+    }
+
+    bool isRunning() const { return pid > 0 && ::waitpid (pid, nullptr, WNOHANG) == 0; }
+
+    juce::StringArray events;
+
+private:
+    pid_t pid = -1;
+    int line = -1;
+    juce::String pending;
+};
 
 class BrowserWindow : public ::testing::Test
 {
@@ -300,10 +384,10 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
         }
         load (linksUrl);
 
-        // Reached through a redirect of the web service: refused, or WebKit ends its web process
-        // rather than follow it (the next address starts the view again).
+        // Reached through a redirect of the web service: refused, and the view program stays.
         if (refused[i].startsWithIgnoreCase ("file") || refused[i].startsWithIgnoreCase ("data"))
         {
+            const auto view = browser->getWebBrowser().getViewProcessId();
             events.clear();
             const auto redirect = address ("web-redirect?to=" + juce::URL::addEscapeChars (refused[i], true));
             browser->goToURL (redirect);
@@ -316,7 +400,14 @@ TEST_F (BrowserWindow, RefusedAddressesLoadNothingHoweverTheyAreReached)
                 },
                 10000))
                 << events.joinIntoString ("\n");
-            EXPECT_FALSE (events.joinIntoString ("\n").contains ("finished")) << events.joinIntoString ("\n");
+            const auto all = events.joinIntoString ("\n");
+            EXPECT_FALSE (all.contains ("finished")) << all;
+            EXPECT_FALSE (all.contains ("ended")) << all;
+            if (refused[i].startsWithIgnoreCase ("file"))
+            {
+                EXPECT_TRUE (all.contains ("refused file:")) << all;
+            }
+            EXPECT_EQ (browser->getWebBrowser().getViewProcessId(), view);
             load (linksUrl);
         }
     }
@@ -447,6 +538,75 @@ TEST_F (BrowserWindow, OpenInBrowserHandsTheAddressToTheDesktop)
     toolbarButton ("TooltipBrowserOpenInBrowser").triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return opened.size() == 1; }));
     EXPECT_EQ (opened[0], first);
+}
+
+// WebKit ends its web process on a server's redirect to a local file, before any rule is asked:
+// the view program reports the refusal and carries on with a new web process and its history.
+TEST_F (BrowserWindow, AServersRedirectToALocalFileIsRefusedAndTheViewStays)
+{
+    const auto secret = root.getSiblingFile ("secret.html");
+    secret.replaceWithText (page ("#ff0000"));
+    const auto secretUrl = juce::URL (secret).toString (false);
+    const auto first = address ("web/first.html");
+    const auto second = address ("web/second.html");
+    const auto redirect = address ("web-redirect?to=" + juce::URL::addEscapeChars (secretUrl, true));
+
+    {
+        SCOPED_TRACE ("the line protocol");
+        ViewProgramLine view;
+        ASSERT_TRUE (view.waitForEvent ("ready "));
+        view.send ("go " + first);
+        ASSERT_TRUE (view.waitForEvent ("finished " + first)) << view.events.joinIntoString ("\n");
+
+        view.events.clear();
+        view.send ("go " + redirect);
+        ASSERT_TRUE (view.waitForEvent ("refused ")) << view.events.joinIntoString ("\n");
+        EXPECT_EQ (view.events, juce::StringArray ("allowed " + redirect, "refused " + secretUrl));
+        // The page before comes back unreported, in a new web process, at once.
+        runMessageLoopFor (1500);
+        view.read();
+        EXPECT_EQ (view.events.size(), 2) << view.events.joinIntoString ("\n");
+        EXPECT_TRUE (view.isRunning());
+        EXPECT_GE (childrenOf (view.getPid()).size(), 1) << "WebKit's processes run again";
+
+        // The view goes on: a new page, and back to the one before the redirect.
+        view.events.clear();
+        view.send ("go " + second);
+        ASSERT_TRUE (view.waitForEvent ("finished " + second)) << view.events.joinIntoString ("\n");
+        view.send ("back");
+        ASSERT_TRUE (view.waitForEvent ("finished " + first)) << view.events.joinIntoString ("\n");
+        EXPECT_FALSE (view.events.joinIntoString ("\n").contains ("ended"));
+    }
+
+    for (const auto* lang : { "en_US.UTF-8", "ja_JP.UTF-8" })
+    {
+        SCOPED_TRACE (lang);
+        tarnombi::test::startInterface (lang);
+        // The toolbar takes its texts when it is made.
+        browser.reset();
+        makeBrowser();
+        load (first);
+        const auto viewProgram = browser->getWebBrowser().getViewProcessId();
+
+        // Through the librarian's browser: the load-failed text, with the address of the page before.
+        events.clear();
+        browser->goToURL (redirect);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return browser->getMessageText().isNotEmpty(); }))
+            << events.joinIntoString ("\n");
+        EXPECT_EQ (browser->getMessageText(), getLocalizedString ("TwitterBrowserLoadFailed") + " " + secretUrl);
+        EXPECT_EQ (browser->getAddressText(), first);
+        EXPECT_EQ (browser->getCurrentUrl(), first);
+        EXPECT_EQ (browser->getWebBrowser().getViewProcessId(), viewProgram);
+        screenshot (juce::String ("browser-redirect-refused-") + (juce::String (lang).startsWith ("ja") ? "ja" : "en"));
+
+        // Refresh brings the page back.
+        events.clear();
+        toolbarButton ("TooltipBrowserRefresh").triggerClick();
+        ASSERT_TRUE (waitForEvent ("finished " + first)) << events.joinIntoString ("\n");
+        EXPECT_TRUE (browser->getMessageText().isEmpty());
+        EXPECT_EQ (browser->getWebBrowser().getViewProcessId(), viewProgram);
+    }
+    tarnombi::test::startInterface ("en_US.UTF-8");
 }
 
 TEST_F (BrowserWindow, AKilledViewIsStartedAgainAndFailuresShowAText)

@@ -9,7 +9,13 @@
 //
 // Every navigation (typed, clicked, redirected, scripted, new windows) passes the same rule;
 // new windows load in this view. Nothing is downloaded and no website data is kept on disk.
-// The program ends when its input closes, when its parent dies, and after its web process ended.
+// The program ends when its input closes, when its parent dies, and after its web process ended
+// for a reason other than a refused redirect (below).
+//
+// WebKit ends its web process, without asking the view, when a server redirects a page to a local
+// file: the redirect never reaches the navigation rule. The view then asks the server itself where
+// the page led; when that is an address the rule refuses, it reports the refusal and goes on (the
+// next command starts a new web process). Anything else that ends the web process ends the program.
 
 #include "ui/twitter/TwitterBrowserNavigationRule.h"
 
@@ -17,6 +23,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkx.h>
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <cerrno>
@@ -26,12 +33,19 @@
 #include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
 struct ViewState
 {
     WebKitWebView* view = nullptr;
+    // The address of the page that started loading and has not finished or failed yet: the one
+    // that a redirect may have taken elsewhere.
+    std::string loadingAddress;
+    SoupSession* probeSession = nullptr;
+    // After a refused redirect, the view loads the page it showed before again, unreported.
+    bool restoring = false;
     std::string input;
     int commandInput = -1;
     int eventOutput = -1;
@@ -83,6 +97,8 @@ void quit()
 
 void runCommand (const std::string& line)
 {
+    // What the user asks for next is reported, even while the page before a refusal comes back.
+    state.restoring = false;
     const auto space = line.find (' ');
     const auto command = line.substr (0, space);
     const auto argument = space == std::string::npos ? std::string() : line.substr (space + 1);
@@ -159,7 +175,8 @@ gboolean decidePolicy (WebKitWebView* view, WebKitPolicyDecision* decision, WebK
         webkit_web_view_load_uri (view, address.c_str());
         return TRUE;
     }
-    sendEvent ("allowed", oneLine (address.c_str()));
+    if (!state.restoring)
+        sendEvent ("allowed", oneLine (address.c_str()));
     webkit_policy_decision_use (decision);
     return TRUE;
 }
@@ -172,14 +189,27 @@ GtkWidget* createWebView (WebKitWebView*, WebKitNavigationAction*, gpointer)
 void loadChanged (WebKitWebView* view, WebKitLoadEvent event, gpointer)
 {
     if (event == WEBKIT_LOAD_STARTED)
+    {
         state.loadFailed = false;
-    else if (event == WEBKIT_LOAD_FINISHED && !state.loadFailed)
-        sendEvent ("finished", oneLine (webkit_web_view_get_uri (view)));
+        const char* address = webkit_web_view_get_uri (view);
+        state.loadingAddress = address != nullptr ? address : "";
+    }
+    else if (event == WEBKIT_LOAD_FINISHED)
+    {
+        state.loadingAddress.clear();
+        if (std::exchange (state.restoring, false))
+            return;
+        if (!state.loadFailed)
+            sendEvent ("finished", oneLine (webkit_web_view_get_uri (view)));
+    }
 }
 
 gboolean loadFailed (WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error, gpointer)
 {
     state.loadFailed = true;
+    state.loadingAddress.clear();
+    if (state.restoring)
+        return TRUE;
     // A load that the user stopped or that the rules cut short is no failure of the page.
     const bool cancelled =
         g_error_matches (error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
@@ -190,12 +220,84 @@ gboolean loadFailed (WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError*
     return TRUE;
 }
 
-void webProcessTerminated (WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
+void webProcessEnded()
+{
+    sendEvent ("ended");
+    quit();
+}
+
+// Where the server sends the first request of ADDRESS, when it redirects it (empty otherwise).
+std::string redirectTarget (SoupMessage* message)
+{
+    if (!SOUP_STATUS_IS_REDIRECTION (message->status_code))
+        return {};
+    const char* location = soup_message_headers_get_one (message->response_headers, "Location");
+    if (location == nullptr)
+        return {};
+    auto* target = soup_uri_new_with_base (soup_message_get_uri (message), location);
+    if (target == nullptr)
+        return location;
+    auto* text = soup_uri_to_string (target, FALSE);
+    std::string address (text != nullptr ? text : location);
+    g_free (text);
+    soup_uri_free (target);
+    return address;
+}
+
+// The headers are all the probe needs: it keeps where they lead and reads no body.
+void probeGotHeaders (SoupMessage* message, gpointer)
+{
+    g_object_set_data_full (G_OBJECT (message), "target", g_strdup (redirectTarget (message).c_str()), g_free);
+    soup_session_cancel_message (state.probeSession, message, SOUP_STATUS_CANCELLED);
+}
+
+void probeAnswered (SoupSession*, SoupMessage* message, gpointer)
 {
     if (state.quitting)
         return;
-    sendEvent ("ended");
-    quit();
+    const auto* target = static_cast<const char*> (g_object_get_data (G_OBJECT (message), "target"));
+    if (target == nullptr || *target == 0 || x38200_twitter_browser::isAllowedNavigation (target))
+    {
+        webProcessEnded();
+        return;
+    }
+    sendEvent ("refused", oneLine (target));
+
+    // A new web process shows the page that was there before, at once and without a report: the
+    // history stays as it was, and the librarian says that the page could not be loaded.
+    state.restoring = true;
+    if (auto* shown = webkit_back_forward_list_get_current_item (webkit_web_view_get_back_forward_list (state.view)))
+        webkit_web_view_go_to_back_forward_list_item (state.view, shown);
+    else
+        webkit_web_view_load_uri (state.view, x38200_twitter_browser::BlankAddress);
+}
+
+void webProcessTerminated (WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer)
+{
+    if (state.quitting)
+        return;
+    const auto address = std::move (state.loadingAddress);
+    state.loadingAddress.clear();
+    if (reason != WEBKIT_WEB_PROCESS_CRASHED || address.empty())
+    {
+        webProcessEnded();
+        return;
+    }
+    // Ask the server where the page that was loading led, without following it and without
+    // cookies: a redirect to a refused address is reported as a refusal.
+    if (state.probeSession == nullptr)
+        state.probeSession = soup_session_new_with_options (
+            SOUP_SESSION_TIMEOUT, 10, SOUP_SESSION_IDLE_TIMEOUT, 10, SOUP_SESSION_USER_AGENT,
+            webkit_settings_get_user_agent (webkit_web_view_get_settings (state.view)), nullptr);
+    auto* message = soup_message_new ("GET", address.c_str());
+    if (message == nullptr)
+    {
+        webProcessEnded();
+        return;
+    }
+    soup_message_set_flags (message, SOUP_MESSAGE_NO_REDIRECT);
+    g_signal_connect (message, "got-headers", G_CALLBACK (probeGotHeaders), nullptr);
+    soup_session_queue_message (state.probeSession, message, probeAnswered, nullptr);
 }
 
 void downloadStarted (WebKitWebContext*, WebKitDownload* download, gpointer)
@@ -266,6 +368,9 @@ int main (int argc, char** argv)
     sendEvent ("ready", std::to_string ((unsigned long) gtk_plug_get_id (GTK_PLUG (plug))));
     gtk_main();
 
+    if (state.probeSession != nullptr)
+        soup_session_abort (state.probeSession);
+    g_clear_object (&state.probeSession);
     g_object_unref (settings);
     g_object_unref (context);
     return 0;

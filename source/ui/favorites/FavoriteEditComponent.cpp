@@ -32,7 +32,9 @@ FavoriteDisplayComponent* FavoriteEditComponent::getSlot (int bank, int slot) co
 
 void FavoriteEditComponent::paint (juce::Graphics& g)
 {
-    g.drawImage (background, juce::Rectangle<float> (22.0f, 6.0f, 738.0f, 433.0f));
+    // The panel reaches y 520, below the fifth bank's slots (451 to 508), with the margins of the
+    // other banks; a panel that ended at y 439 would leave the fifth bank on the page background.
+    g.drawImage (background, juce::Rectangle<float> (22.0f, 6.0f, 738.0f, (float) PanelBottom - 6.0f));
 }
 
 void FavoriteEditComponent::resized()

@@ -15,6 +15,8 @@ class FavoriteEditComponent : public juce::Component
 public:
     static constexpr int Width = 770;
     static constexpr int Height = 560;
+    // Where the dark panel behind the slots ends.
+    static constexpr int PanelBottom = 520;
 
     FavoriteEditComponent();
     ~FavoriteEditComponent() override;

@@ -399,12 +399,16 @@ void TwitterBrowserComponent::TwitterWebBrowserComponent::handleEvent (const juc
     else if (name == "refused")
     {
         unansweredAddress.clear();
+        browser.loadRefused (argument);
     }
     else if (name == "failed")
     {
         unansweredAddress.clear();
         if (browser.isReportOfShownPage (argument.upToFirstOccurrenceOf (" ", false, false)))
+        {
+            browser.loading = false;
             browser.showLoadFailed (argument.fromFirstOccurrenceOf (" ", false, false));
+        }
     }
 }
 
@@ -477,6 +481,8 @@ void TwitterBrowserComponent::goToURL (const juce::String& url)
 void TwitterBrowserComponent::clear()
 {
     replacedPageMayReport = true;
+    loading = false;
+    loadedUrl.clear();
     currentUrl.clear();
     addressDisplay->setText ({}, false);
     webBrowser->goToURL (BlankURL);
@@ -498,6 +504,7 @@ void TwitterBrowserComponent::aboutToLoad (const juce::String& url)
 {
     if (!isReportOfShownPage (url))
         return;
+    loading = true;
     currentUrl = url;
     addressDisplay->setText (url, false);
 }
@@ -506,8 +513,22 @@ void TwitterBrowserComponent::finishLoading (const juce::String& url)
 {
     if (!isReportOfShownPage (url))
         return;
+    loading = false;
+    loadedUrl = url;
     currentUrl = url;
     addressDisplay->setText (url, false);
+}
+
+void TwitterBrowserComponent::loadRefused (const juce::String& url)
+{
+    // A refused click or address leaves the page as it is; only a refusal that ends the page
+    // being loaded leaves nothing to show.
+    if (!loading || url == BlankURL)
+        return;
+    loading = false;
+    currentUrl = loadedUrl;
+    addressDisplay->setText (loadedUrl, false);
+    showLoadFailed (url);
 }
 
 bool TwitterBrowserComponent::currentUrlIsEmptyOrBlank() const

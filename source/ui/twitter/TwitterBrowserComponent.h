@@ -84,6 +84,9 @@ public:
     void clear();
     void aboutToLoad (const juce::String& url);
     void finishLoading (const juce::String& url);
+    // The view refused where the page it was loading led (a server's redirect to a local file):
+    // that page is gone; the load-failed text shows, with the address of the page before it.
+    void loadRefused (const juce::String& url);
 
     const juce::String& getCurrentUrl() const noexcept { return currentUrl; }
     juce::String getAddressText() const { return addressDisplay->getText(); }
@@ -106,6 +109,9 @@ private:
     bool isReportOfShownPage (const juce::String& url);
 
     juce::String currentUrl;
+    // The address of the last page that finished loading, and whether a page is loading now.
+    juce::String loadedUrl;
+    bool loading = false;
     bool replacedPageMayReport = false;
     std::unique_ptr<juce::ImageButton> backButton, forwardButton, refreshButton, openInBrowserButton;
     std::unique_ptr<juce::TextEditor> addressDisplay;

@@ -32,7 +32,8 @@ void drawSlot (juce::Graphics& g, int w, int h, bool lit)
     g.drawRoundedRectangle (outer.reduced (1.5f), 5.0f, 0.8f);
 }
 
-// The page behind the slots: a walnut panel with a label over each bank.
+// The page behind the slots: a walnut panel with a label over each bank. It reaches 12 pixels below
+// the fifth bank's slots, so that it frames all five rows alike.
 void drawFavoritesBackground (juce::Graphics& g, int w, int h)
 {
     const auto panel = juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h).reduced (0.5f);
@@ -75,5 +76,5 @@ void drawTweetButton (juce::Graphics& g, int w, int h)
 
 TARNOMBI_ARTWORK ("favorite_slot_off.png", 91, 57, [] (juce::Graphics& g, int w, int h) { drawSlot (g, w, h, false); });
 TARNOMBI_ARTWORK ("favorite_slot_on.png", 91, 57, [] (juce::Graphics& g, int w, int h) { drawSlot (g, w, h, true); });
-TARNOMBI_ARTWORK ("favorites_background.png", 738, 433, drawFavoritesBackground);
+TARNOMBI_ARTWORK ("favorites_background.png", 738, 514, drawFavoritesBackground);
 TARNOMBI_ARTWORK ("programlist_tweet_button.png", 44, 19, drawTweetButton);
