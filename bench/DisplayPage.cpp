@@ -85,7 +85,8 @@ int main()
     current.setProgramFromProgramList (0);
 
     PaneHost host;
-    tarnombi::test::runMessageLoopUntil ([&] { return host.isShowing() && host.paints > 0; });
+    tarnombi::test::runMessageLoopUntilOrExit ([&] { return host.isShowing() && host.paints > 0; },
+                                               "the page's first paint");
     tarnombi::test::runMessageLoopFor (100);
 
     // Switching to the page: a fresh page, as the right pane makes it on every switch.

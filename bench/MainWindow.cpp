@@ -5,12 +5,15 @@
 //   memory:  25 library replacements as Receive Library makes them, of distinct libraries, of
 //            which the undo manager keeps 20: resident memory over the baseline (target under
 //            20 MB) and the time of each of the 20 undos (target under 10 ms).
-//   idle:    the window open with nothing to do for 60 s: the processor time it takes (target
-//            under 0.1 % of one core).
-//   instrument: as the quick start runs it, with the emulated instrument on a private JACK server
-//            that idles with long periods (the librarian asks for short ones while MIDI flows):
-//            after the start-up receive, the processor time of the librarian and the emulator
-//            over 30 s (target under 1 % of one core together); the server's own time is shown.
+//   idle:    the window open with nothing to do, the pointer resting over the program list, for
+//            60 s: the processor time it takes (target under 0.1 % of one core) and how often each
+//            of its threads woke; then the same for 30 s with the pointer outside the window.
+//   instrument: as the quick start runs it and as a musician leaves it, with the emulated
+//            instrument on a private JACK server that idles with long periods (the librarian asks
+//            for short ones while MIDI flows): after the start-up receive, the pointer resting
+//            over the program list, the processor time of the librarian, the emulator and the
+//            server over 60 s (target under 1 % of one core for the librarian and the emulator
+//            together), and how often the librarian's threads woke.
 // Usage: bench_MainWindow [startup|memory|idle|instrument] (all by default). Needs an X display
 // and, for instrument, jackd and the built emulator.
 
@@ -23,6 +26,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 using namespace tarnombi::test;
@@ -42,7 +46,8 @@ double firstPaint (const juce::File& configFolder, Process& process, const juce:
     if (!process.start ({ getBuiltProgram ("tarnombi-librarian").getFullPathName() }, log))
         return -1;
     double ms = -1;
-    runMessageLoopUntil (
+    // A librarian that never paints gives no figure (-1).
+    (void) runMessageLoopUntil (
         [&]
         {
             const auto output = process.readOutput();
@@ -145,6 +150,57 @@ double processorSeconds (pid_t pid)
            (double) ::sysconf (_SC_CLK_TCK);
 }
 
+// How often each thread of a process has given up the processor of its own accord (a sleep, a
+// wait): each is a wake-up once what it waited for arrives.
+std::map<juce::String, long long> threadWaits (pid_t pid)
+{
+    std::map<juce::String, long long> waits;
+    for (const auto& task :
+         juce::File ("/proc/" + juce::String (pid) + "/task").findChildFiles (juce::File::findDirectories, false))
+    {
+        const auto name = task.getChildFile ("comm").loadFileAsString().trim() + " (" + task.getFileName() + ")";
+        juce::StringArray lines;
+        lines.addLines (task.getChildFile ("status").loadFileAsString());
+        for (const auto& line : lines)
+            if (line.startsWith ("voluntary_ctxt_switches:"))
+                waits[name] = line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    }
+    return waits;
+}
+
+void printWakes (const char* what, const std::map<juce::String, long long>& before,
+                 const std::map<juce::String, long long>& after, double seconds)
+{
+    std::printf ("%s: wake-ups a second by thread:", what);
+    for (const auto& [name, count] : after)
+    {
+        const auto earlier = before.find (name);
+        const auto woke = count - (earlier != before.end() ? earlier->second : 0);
+        if (woke > 0)
+            std::printf (" %s %.1f;", name.toRawUTF8(), (double) woke / seconds);
+    }
+    std::printf ("\n");
+}
+
+// Moves the pointer over the librarian's program list (or, with `outside`, off its window), as a
+// mouse leaves it; false when its window was not found.
+bool restPointer (pid_t librarian, bool outside)
+{
+    const auto found =
+        runProgram ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--pid", juce::String (librarian) });
+    const auto window = juce::StringArray::fromLines (found.output.trim())[0];
+    if (found.exitStatus != 0 || window.isEmpty())
+        return false;
+    // Off the window: the screen's far corner, where the window does not reach.
+    const auto size = juce::StringArray::fromTokens (
+        runProgram ({ "/usr/bin/xdotool", "getdisplaygeometry" }).output.trim(), " ", "");
+    const auto moved =
+        outside ? runProgram ({ "/usr/bin/xdotool", "mousemove", "--sync", juce::String (size[0].getIntValue() - 1),
+                                juce::String (size[1].getIntValue() - 1) })
+                : runProgram ({ "/usr/bin/xdotool", "mousemove", "--sync", "--window", window, "120", "260" });
+    return moved.exitStatus == 0;
+}
+
 void idle()
 {
     const auto folder = makeTemporaryFolder ("bench-idle");
@@ -159,11 +215,22 @@ void idle()
         return;
     }
     // Let start-up settle; the window keeps its drawing buffer for three seconds after a paint.
-    juce::Thread::sleep (5000);
-    const auto before = processorSeconds (librarian.getPid());
-    juce::Thread::sleep (60000);
-    const auto used = processorSeconds (librarian.getPid()) - before;
-    std::printf ("idle: %.2f s of processor time in 60 s (%.3f %% of one core)\n", used, used / 60.0 * 100.0);
+    juce::Thread::sleep (2000);
+    for (const bool outside : { false, true })
+    {
+        if (!restPointer (librarian.getPid(), outside))
+            std::printf ("idle: the pointer could not be moved (xdotool)\n");
+        juce::Thread::sleep (5000);
+        const auto seconds = outside ? 30.0 : 60.0;
+        const auto waitsBefore = threadWaits (librarian.getPid());
+        const auto before = processorSeconds (librarian.getPid());
+        juce::Thread::sleep ((int) (seconds * 1000));
+        const auto used = processorSeconds (librarian.getPid()) - before;
+        const auto what = outside ? "idle, pointer outside" : "idle, pointer resting over the list";
+        std::printf ("%s: %.2f s of processor time in %.0f s (%.3f %% of one core)\n", what, used, seconds,
+                     used / seconds * 100.0);
+        printWakes (what, waitsBefore, threadWaits (librarian.getPid()), seconds);
+    }
     librarian.stop();
 }
 void instrument()
@@ -190,18 +257,27 @@ void instrument()
         std::printf ("instrument: the librarian did not start\n");
         return;
     }
-    // The start-up scan and receive, then the switch back to long periods two seconds later.
+    // The start-up scan and receive, then the switch back to long periods two seconds later; the
+    // pointer comes to rest over the list as the musician's hand leaves the mouse.
     juce::Thread::sleep (15000);
+    if (!restPointer (librarian.getPid(), false))
+        std::printf ("instrument: the pointer could not be moved (xdotool)\n");
+    juce::Thread::sleep (3000);
+    const auto waitsBefore = threadWaits (librarian.getPid());
     const auto librarianBefore = processorSeconds (librarian.getPid());
     const auto emulatorBefore = processorSeconds (emulator.getPid());
     const auto serverBefore = jack.getServerPid() > 0 ? processorSeconds (jack.getServerPid()) : 0.0;
-    juce::Thread::sleep (30000);
+    constexpr double seconds = 60.0;
+    juce::Thread::sleep ((int) (seconds * 1000));
+    const auto percent = [] (double used) { return used / seconds * 100.0; };
     const auto librarianUsed = processorSeconds (librarian.getPid()) - librarianBefore;
     const auto emulatorUsed = processorSeconds (emulator.getPid()) - emulatorBefore;
     const auto serverUsed = jack.getServerPid() > 0 ? processorSeconds (jack.getServerPid()) - serverBefore : 0.0;
-    std::printf ("instrument: librarian %.3f %%, emulator %.3f %%, together %.3f %% of one core over 30 s "
-                 "(the JACK server %.3f %%)\n",
-                 librarianUsed / 0.3, emulatorUsed / 0.3, (librarianUsed + emulatorUsed) / 0.3, serverUsed / 0.3);
+    std::printf ("instrument, pointer resting over the list: librarian %.3f %%, emulator %.3f %%, together %.3f %% "
+                 "of one core over 60 s (target < 1 %%); the JACK server %.3f %%\n",
+                 percent (librarianUsed), percent (emulatorUsed), percent (librarianUsed + emulatorUsed),
+                 percent (serverUsed));
+    printWakes ("instrument, librarian", waitsBefore, threadWaits (librarian.getPid()), seconds);
     librarian.stop();
     stopProcess (emulator);
     ::unsetenv ("TARNOMBI_JACK_PERIODS");

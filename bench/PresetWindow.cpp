@@ -107,7 +107,8 @@ int main()
 
         content->removeChildComponent (&probe);
         manager.closePresetWindow();
-        tarnombi::test::runMessageLoopUntil ([&] { return !manager.isShowingPresetWindow(); });
+        tarnombi::test::runMessageLoopUntilOrExit ([&] { return !manager.isShowingPresetWindow(); },
+                                                   "the preset window to close");
     }
     report ("preset window with 10 presets, open to first paint", openTimes);
     report ("tree rebuilt after an import, notification to repaint", rebuildTimes);

@@ -58,7 +58,7 @@ int main()
     TestHost host;
     host.addToDesktop (0);
     host.setVisible (true);
-    runMessageLoopUntil ([&] { return host.isShowing(); });
+    runMessageLoopUntilOrExit ([&] { return host.isShowing(); }, "the window to show");
     runMessageLoopFor (300);
     auto& table = host.getTable();
 

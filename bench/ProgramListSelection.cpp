@@ -1,14 +1,19 @@
 // Selecting a program until its dump has reached the instrument: a click on a row of the program
 // list (a mouse event into the window) until the emulator's acknowledgement of the current-program
 // dump arrives over JACK (private server, dummy driver, -p 64). 50 selections of alternating rows.
-// Targets: median under 20 ms, slowest under 50 ms; the click returns to the message loop in under
-// 2 ms (the dump goes out on the transmitter's thread).
+// Targets: median under 3 ms (two periods of the line), slowest under 8 ms; the click's own work on
+// the message thread under 1 ms median and 4 ms at worst (the dump goes out on the transmitter's
+// thread, on the line that stays open). Then a burst of 50 selections in a second: the instrument
+// ends with the last one selected, and no selection waits in a queue: each goes out at once, or a
+// later one takes its place.
 // Needs an X display (Xvfb) and the built emulator. Usage: bench_ProgramListSelection
 
 #include "../tests/programlist/ProgramListTestSupport.cpp"
 #include "../tests/programlist/SharedTestSupport.cpp"
 
 #include "midi/CPXRMidi.h"
+#include "midi/MidiCommunicationProcesses.h"
+#include "midi/TransferSession.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,8 +37,10 @@ public:
     void OnPXRMidiOutSysExSendComplete (CPXRMidi*, int) override
     {
         sentTime = juce::Time::getMillisecondCounterHiRes();
+        ++sent;
     }
 
+    std::atomic<int> sent { 0 };
     std::atomic<double> ackTime { 0.0 };
     std::atomic<double> sentTime { 0.0 };
 };
@@ -94,14 +101,14 @@ int main()
         TestHost host;
         host.addToDesktop (0);
         host.setVisible (true);
-        runMessageLoopUntil ([&] { return host.isShowing(); });
+        runMessageLoopUntilOrExit ([&] { return host.isShowing(); }, "the window to show");
         auto& manager = x38200_midi::MidiCommunicationManager::instance();
         auto& table = host.getTable();
 
         std::vector<double> toAck, clickTimes, toSent;
         for (int i = 0; i < 51; ++i)
         {
-            runMessageLoopUntil ([&] { return !manager.isProcessing(); }, 5000);
+            runMessageLoopUntilOrExit ([&] { return !manager.isProcessing(); }, "the transfer before to end", 5000);
             const auto row = 2 + (i % 2) * 5 + (i / 2) % 10;
             const auto position = juce::Point<int> (100, table.getRowPosition (row, true).getCentreY());
             watcher.ackTime = 0.0;
@@ -137,12 +144,38 @@ int main()
             return 1;
         }
         std::printf (
-            "click to acknowledgement (%d selections): median %.2f ms, slowest %.2f ms (targets < 20 ms, < 50 ms)\n",
+            "click to acknowledgement (%d selections): median %.2f ms, slowest %.2f ms (targets < 3 ms, < 8 ms)\n",
             (int) toAck.size(), percentile (toAck, 0.5), percentile (toAck, 1.0));
-        std::printf ("  of which until the dump was out (ports opened, dump sent): median %.2f ms, slowest %.2f ms\n",
-                     percentile (toSent, 0.5), percentile (toSent, 1.0));
-        std::printf ("click handling on the message thread: median %.3f ms, slowest %.3f ms (target < 2 ms)\n",
+        std::printf ("  of which until the dump was out: median %.2f ms, slowest %.2f ms\n", percentile (toSent, 0.5),
+                     percentile (toSent, 1.0));
+        std::printf ("click handling on the message thread: median %.3f ms, slowest %.3f ms (targets < 1 ms, < 4 ms)\n",
                      percentile (clickTimes, 0.5), percentile (clickTimes, 1.0));
+
+        // A burst: 50 selections in a second, then what the instrument holds.
+        runMessageLoopUntilOrExit ([&] { return !manager.isProcessing(); }, "the transfer before to end", 5000);
+        watcher.sent = 0;
+        int lastRow = 0;
+        for (int i = 0; i < 50; ++i)
+        {
+            lastRow = 1 + (i * 7) % 12;
+            click (table, { 100, table.getRowPosition (lastRow, true).getCentreY() });
+            runMessageLoopFor (20);
+        }
+        runMessageLoopUntilOrExit ([&] { return !manager.isProcessing(); }, "the transfer before to end", 5000);
+        x38200_data::ProgramData held;
+        x38200_midi::ReceiveCurrentProgramProcess receive (held);
+        midi::TransferSession session (midi::MidiDeviceManager::instance(), receive);
+        session.start();
+        runMessageLoopUntilOrExit ([&] { return session.hasFinished(); }, "the receive of the current program", 10000);
+        const bool last =
+            session.isSucceeded() &&
+            std::memcmp (held.rawData.bytes,
+                         x38200_data::DataCenter::instance().libraryData.getProgramData (lastRow).rawData.bytes,
+                         x38200_data::ProgramData::RawDataSize) == 0;
+        std::printf ("burst of 50 selections in a second: %d dumps sent; the instrument holds %s\n",
+                     watcher.sent.load() - 1, last ? "the last one selected" : "ANOTHER PROGRAM (stale)");
+        if (!last)
+            ++failures;
         if (failures > 0)
             std::printf ("%d selections got no acknowledgement\n", failures);
     }

@@ -374,7 +374,7 @@ int main()
             const auto calls = end.calls;
             probe.start();
             searcher.executeSearch();
-            tarnombi::test::runMessageLoopUntil ([&] { return end.calls > calls; }, 60000);
+            tarnombi::test::runMessageLoopUntilOrExit ([&] { return end.calls > calls; }, "the search to end", 60000);
             tarnombi::test::runMessageLoopFor (20);
             turns.push_back (probe.stop());
             if (service->countLogLines ("search/tweets.json") - before != 7)

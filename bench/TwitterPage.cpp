@@ -178,7 +178,7 @@ int main()
         page.setSize (775, 580);
         page.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         page.setVisible (true);
-        runMessageLoopUntil (searchIdle, 30000);
+        runMessageLoopUntilOrExit (searchIdle, "the search to finish", 30000);
         runMessageLoopFor (300);
         report ("7-page search finishing with the page shown", probe.stop());
     }
@@ -187,7 +187,8 @@ int main()
                  x38200_twitter::TweetStocker::instance().getNumTweets(),
                  contents != nullptr ? contents->getNumRows() : -1);
     auto& manager = twitter::TwitterProfileImageCacheManager::instance();
-    runMessageLoopUntil ([&] { return !manager.isLoading() && manager.getNumWaiting() == 0; }, 20000);
+    runMessageLoopUntilOrExit ([&] { return !manager.isLoading() && manager.getNumWaiting() == 0; },
+                               "the pictures to load", 20000);
 
     // (2) From a program without tweets to program 12 with its 100.
     current.setProgramFromPresetData (0, 0);
@@ -216,7 +217,8 @@ int main()
         for (int i = 0; i < 100; ++i)
             manager.getImage (x38200_twitter::TweetStocker::instance().getTweet (
                 x38200_twitter::TweetStocker::instance().getNumTweets() - 1 - i));
-        runMessageLoopUntil ([&] { return !manager.isLoading() && manager.getNumWaiting() == 0; }, 30000);
+        runMessageLoopUntilOrExit ([&] { return !manager.isLoading() && manager.getNumWaiting() == 0; },
+                                   "the pictures to load", 30000);
         const auto seconds = std::chrono::duration<double> (Clock::now() - start).count();
         runMessageLoopFor (100);
         report ("50 authors' pictures arriving", probe.stop());

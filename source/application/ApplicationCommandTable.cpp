@@ -62,24 +62,12 @@ bool isCommandEnabled (int id, const CommandContext& context)
             return selected == 1;
         case CommandClear:
         case CommandReceiveProgram:
-            return selected >= 1;
         case CommandWriteProgram:
-            return selected >= 1 && context.hasWriteWarning;
-        case CommandWriteLibrary:
-            return context.hasWriteWarning;
+            return selected >= 1;
         case CommandUndo:
             return context.canUndo;
         case CommandRedo:
             return context.canRedo;
-        case CommandSavePreset:
-            return context.hasPresetInformationEditor;
-        case CommandPreferences:
-            return context.hasPreferencesDialog;
-        case CommandOpenPresetWindow:
-            return context.hasPresetWindow;
-        case CommandTwitterAccount:
-            // Disconnecting needs nothing more; authorizing needs its dialog.
-            return context.hasTwitterAccessToken || context.hasTwitterAuthorization;
         case CommandOpenDebugWindow:
             return context.hasDebugWindow;
         default:

@@ -60,14 +60,7 @@ struct CommandContext
     bool canUndo = false;
     bool canRedo = false;
     bool hasTwitterAccessToken = false;
-
-    // The pieces that other parts of the window supply; a command whose piece is missing
-    // stays disabled.
-    bool hasWriteWarning = false; // Write Library, Write Program and the header's "Write"
-    bool hasPreferencesDialog = false;
-    bool hasPresetWindow = false;
-    bool hasPresetInformationEditor = false; // Make Preset File
-    bool hasTwitterAuthorization = false;
+    // The debug window exists only in debug mode; without it its command stays disabled.
     bool hasDebugWindow = false;
 };
 

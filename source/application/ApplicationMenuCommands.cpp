@@ -12,6 +12,7 @@
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
+#include "data/LibraryDocument.h"
 #include "data/SelectedProgramStatus.h"
 #include "data/UndoActions.h"
 #include "midi/MidiCommunicationManager.h"
@@ -33,11 +34,6 @@ const juce::String ApplicationMenuCommands::ReceiveProgramsTransactionName = "Re
 
 namespace
 {
-bool modalDialogShowing()
-{
-    return ui::ModalDialogState::instance().isShowing();
-}
-
 auto& undoManager()
 {
     return application::ApplicationUndoManager::instance();
@@ -74,20 +70,14 @@ void ApplicationMenuCommands::getAllCommands (juce::Array<juce::CommandID>& comm
 CommandContext ApplicationMenuCommands::getCurrentContext()
 {
     CommandContext context;
-    context.modalDialogShowing = modalDialogShowing();
+    context.modalDialogShowing = ui::modalDialogShowing();
     context.numSelectedPrograms = ui::SelectedProgramStatus::instance().getNumSelectedItems();
     context.canUndo = undoManager().canUndo();
     context.canRedo = undoManager().canRedo();
     context.hasTwitterAccessToken =
         twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
 
-    const auto& pieces = ApplicationMenuPieces::get();
-    context.hasWriteWarning = true;
-    context.hasPreferencesDialog = true;
-    context.hasPresetWindow = true;
-    context.hasPresetInformationEditor = true;
-    context.hasTwitterAuthorization = true;
-    context.hasDebugWindow = pieces.openDebugWindow != nullptr;
+    context.hasDebugWindow = ApplicationMenuPieces::get().openDebugWindow != nullptr;
     return context;
 }
 
@@ -126,7 +116,7 @@ void ApplicationMenuCommands::getCommandInfo (juce::CommandID commandID, juce::A
 
 bool ApplicationMenuCommands::perform (const InvocationInfo& info)
 {
-    if (modalDialogShowing())
+    if (ui::modalDialogShowing())
         return true;
     // A shortcut reaches here even when the command is disabled.
     if (!canExecuteCommand (info.commandID))
@@ -195,12 +185,7 @@ bool ApplicationMenuCommands::executeNew()
     if (application::FileDiscardChecker().execute() != 0)
         return true;
 
-    library().initialize();
-    data::DataChangeBroadcaster::instance().update();
-    application::DataEditStatus::instance().clearEdited();
-    x38200_data::CurrentProgramData::instance().changedLibraryData();
-    application::LastSavedFileStatus::instance().setSavedFile (juce::File());
-    undoManager().clearUndoHistory();
+    x38200_data::LibraryDocument::startNew();
     return true;
 }
 
@@ -307,20 +292,6 @@ bool ApplicationMenuCommands::executeClear()
 }
 
 //==============================================================================
-bool ApplicationMenuCommands::checkDriver()
-{
-    auto& devices = midi::MidiDeviceManager::instance();
-    const auto in = devices.getMidiInPortIndexToUse();
-    const auto out = devices.getMidiOutPortIndexToUse();
-    if (in < 0 || out < 0)
-        return true;
-    if (midi::isOmbiUsbMidiDriverInput (in) && midi::isOmbiUsbMidiDriverOutput (out))
-        return true;
-    return AlertDialog::showOkCancelDialog (getLocalizedString ("MidiCommunicationErrorOmbiUsbMidiDriverTitle"),
-                                            getLocalizedString ("MidiCommunicationErrorOmbiUsbMidiDriver"),
-                                            juce::AlertWindow::WarningIcon);
-}
-
 bool ApplicationMenuCommands::showWriteWarningDialog()
 {
     return x38200_application::showWriteWarningDialog();
@@ -328,30 +299,21 @@ bool ApplicationMenuCommands::showWriteWarningDialog()
 
 bool ApplicationMenuCommands::executeReceiveLibrary()
 {
-    if (!checkDriver())
-        return true;
-
     x38200_data::LibraryData received;
     if (x38200_midi::MidiCommunicationManager::instance().executeReceiveLibraryData (received) == 0)
-    {
-        undoManager().beginNewTransaction (ReceiveLibraryTransactionName);
-        undoManager().perform (new x38200_action::SetLibraryDataAction (received));
-    }
+        x38200_data::LibraryDocument::replace (received, ReceiveLibraryTransactionName);
     return true;
 }
 
 bool ApplicationMenuCommands::executeWriteLibrary()
 {
-    if (showWriteWarningDialog() && checkDriver())
+    if (showWriteWarningDialog())
         x38200_midi::MidiCommunicationManager::instance().executeWriteLibraryData (library());
     return true;
 }
 
 bool ApplicationMenuCommands::executeReceiveProgram()
 {
-    if (!checkDriver())
-        return true;
-
     const auto numbers = selectedPrograms();
     x38200_data::LibraryData received;
     if (x38200_midi::MidiCommunicationManager::instance().executeReceiveSelectedProgramData (numbers, received) == 0)
@@ -365,7 +327,7 @@ bool ApplicationMenuCommands::executeReceiveProgram()
 
 bool ApplicationMenuCommands::executeWriteProgram()
 {
-    if (showWriteWarningDialog() && checkDriver())
+    if (showWriteWarningDialog())
         x38200_midi::MidiCommunicationManager::instance().executeWriteSelectedProgramData (selectedPrograms(),
                                                                                            library());
     return true;

@@ -65,7 +65,6 @@ public:
     bool executeOpenDebugWindow();
 
     // Before every transfer: asks whether to go on when the ports are not the maker's driver.
-    static bool checkDriver();
     // Before every write: the write warning, unless the user turned it off.
     static bool showWriteWarningDialog();
 

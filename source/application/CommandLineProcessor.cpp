@@ -55,7 +55,7 @@ juce::StringArray CommandLineProcessor::tokenize (const juce::String& commandLin
 
 void CommandLineProcessor::parseCommandLine (const juce::String& commandLine)
 {
-    if (ui::ModalDialogState::instance().isShowing())
+    if (ui::modalDialogShowing())
         return;
 
     const auto tokens = tokenize (commandLine);

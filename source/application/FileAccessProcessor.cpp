@@ -3,6 +3,7 @@
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
+#include "data/LibraryDocument.h"
 #include "data/UndoActions.h"
 #include "file/LibraryFiles.h"
 #include "file/PresetFileManager.h"
@@ -16,34 +17,21 @@ namespace x38200_application
 {
 const juce::String FileAccessProcessor::LoadProgramTransactionName = "LoadProgram";
 
-void FileAccessProcessor::replaceLibrary (const x38200_data::LibraryData& library, const juce::File& savedFile)
-{
-    x38200_data::DataCenter::instance().libraryData = library;
-    data::DataChangeBroadcaster::instance().update();
-    x38200_data::CurrentProgramData::instance().changedLibraryData();
-    application::LastSavedFileStatus::instance().setSavedFile (savedFile);
-    application::DataEditStatus::instance().clearEdited();
-    application::ApplicationUndoManager::instance().clearUndoHistory();
-}
-
 int FileAccessProcessor::executeFileOpen (const juce::File& file)
 {
     x38200_data::LibraryData library;
     if (const auto result = x38200_file::LibraryFileReader (library).readFromFile (file); result != 0)
         return result;
-    replaceLibrary (library, file);
+    x38200_data::LibraryDocument::replace (library, {});
+    x38200_data::LibraryDocument::markSaved (file);
     return 0;
 }
 
 int FileAccessProcessor::executeFileSave (const juce::File& file)
 {
-    const auto result =
-        x38200_file::LibraryFileWriter (x38200_data::DataCenter::instance().libraryData).writeToFile (file);
+    const auto result = x38200_file::LibraryFileWriter (x38200_data::LibraryDocument::getLibrary()).writeToFile (file);
     if (result == 0)
-    {
-        application::LastSavedFileStatus::instance().setSavedFile (file);
-        application::DataEditStatus::instance().clearEdited();
-    }
+        x38200_data::LibraryDocument::markSaved (file);
     return result;
 }
 
@@ -114,7 +102,9 @@ int FileAccessProcessor::executeImportTimbrixEditorFile (const juce::File& file)
     x38200_data::LibraryData library;
     if (const auto result = x38200_file::TimbrixEditorLibraryDataImporter (library).readFromFile (file); result != 0)
         return result;
-    replaceLibrary (library, juce::File());
+    // An older editor's file is not ours to save over: the library matches no file.
+    x38200_data::LibraryDocument::replace (library, {});
+    x38200_data::LibraryDocument::markSaved ({});
     return 0;
 }
 

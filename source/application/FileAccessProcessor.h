@@ -25,10 +25,6 @@ public:
     int executeImportTimbrixEditorFile (const juce::File& file);
 
     static const juce::String LoadProgramTransactionName; // "LoadProgram"
-
-private:
-    // Puts a library that was read from a file into the data center, as Open and Import do.
-    void replaceLibrary (const x38200_data::LibraryData& library, const juce::File& savedFile);
 };
 
 // At start-up: when the preset folder holds no preset, the built-in factory preset is

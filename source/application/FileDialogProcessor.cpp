@@ -15,14 +15,6 @@
 
 namespace x38200_application
 {
-namespace
-{
-bool modalDialogShowing()
-{
-    return ui::ModalDialogState::instance().isShowing();
-}
-} // namespace
-
 int FileDialogProcessor::getSelectedProgramNumber()
 {
     const auto& selection = ui::SelectedProgramStatus::instance();
@@ -66,7 +58,7 @@ bool FileDialogProcessor::executeFileOpen()
 {
     if (application::FileDiscardChecker().execute() != 0)
         return false;
-    if (modalDialogShowing())
+    if (ui::modalDialogShowing())
         return false;
 
     const auto file = FileChooserService::get().chooseFileToOpen (getLocalizedString ("FileOpenLibraryTitle"),
@@ -98,7 +90,7 @@ bool FileDialogProcessor::executeFileSave()
 
 bool FileDialogProcessor::executeFileSaveAs()
 {
-    if (modalDialogShowing())
+    if (ui::modalDialogShowing())
         return false;
 
     const auto file = chooseFileToSave ("FileSaveLibraryTitle", x38200_file::LibraryFileExtension);
@@ -115,7 +107,7 @@ bool FileDialogProcessor::executeFileSaveAs()
 
 bool FileDialogProcessor::executeFileLoadProgram()
 {
-    if (modalDialogShowing())
+    if (ui::modalDialogShowing())
         return false;
     const auto programNumber = getSelectedProgramNumber();
     if (programNumber < 0)
@@ -136,7 +128,7 @@ bool FileDialogProcessor::executeFileLoadProgram()
 
 bool FileDialogProcessor::executeFileSaveProgram()
 {
-    if (modalDialogShowing())
+    if (ui::modalDialogShowing())
         return false;
     const auto programNumber = getSelectedProgramNumber();
     if (programNumber < 0)
@@ -156,7 +148,7 @@ bool FileDialogProcessor::executeFileSaveProgram()
 
 bool FileDialogProcessor::executeImportTimbrixEditorFile()
 {
-    if (modalDialogShowing())
+    if (ui::modalDialogShowing())
         return false;
 
     const auto chosen = FileChooserService::get().chooseFileToOpen (

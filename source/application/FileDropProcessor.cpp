@@ -45,7 +45,7 @@ FileDropProcessor::Choice FileDropProcessor::chooseDroppedFile (const juce::Stri
 
 void FileDropProcessor::handleDrop (const juce::StringArray& files)
 {
-    if (ui::ModalDialogState::instance().isShowing())
+    if (ui::modalDialogShowing())
         return;
 
     const auto choice = chooseDroppedFile (files);
@@ -57,7 +57,7 @@ void FileDropProcessor::handleDrop (const juce::StringArray& files)
 
 void FileDropProcessor::handleDropLater (const juce::StringArray& files)
 {
-    if (ui::ModalDialogState::instance().isShowing())
+    if (ui::modalDialogShowing())
         return;
     juce::MessageManager::callAsync ([files] { handleDrop (files); });
 }

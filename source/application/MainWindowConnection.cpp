@@ -112,7 +112,7 @@ QuitRequest::~QuitRequest()
 
 void QuitRequest::request()
 {
-    if (ui::ModalDialogState::instance().isShowing())
+    if (ui::modalDialogShowing())
     {
         pending = true;
         if (!listening)
@@ -128,7 +128,7 @@ void QuitRequest::request()
 
 void QuitRequest::modalDialogStateChanged()
 {
-    if (pending && !ui::ModalDialogState::instance().isShowing())
+    if (pending && !ui::modalDialogShowing())
     {
         pending = false;
         // From a message of its own, once the dialog that held the request has fully gone.

@@ -161,11 +161,3 @@ juce::File PreferencesData::getPreferencesFile() const
     return getPreferencesFolder().getChildFile (PreferencesFileName);
 }
 } // namespace x38200_preferences
-
-namespace application
-{
-void PreferencesDataChangeBroadcaster::handleAsyncUpdate()
-{
-    callListeners ([] (PreferencesDataChangeBroadcasterObserver& observer) { observer.preferencesDataChanged(); });
-}
-} // namespace application

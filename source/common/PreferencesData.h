@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
@@ -89,18 +89,13 @@ public:
 };
 
 // Tells the lists, asynchronously, that the preferences were applied.
-class PreferencesDataChangeBroadcaster : public Singleton<PreferencesDataChangeBroadcaster>,
-                                         public ListenerHolder<PreferencesDataChangeBroadcasterObserver>,
-                                         public juce::AsyncUpdater,
-                                         public juce::DeletedAtShutdown,
-                                         public juce::ChangeListener
+class PreferencesDataChangeBroadcaster
+    : public Notifier<PreferencesDataChangeBroadcaster,
+                      &PreferencesDataChangeBroadcasterObserver::preferencesDataChanged>,
+      public juce::ChangeListener
 {
 public:
-    PreferencesDataChangeBroadcaster() = default;
-    ~PreferencesDataChangeBroadcaster() override { cancelPendingUpdate(); }
-
     void update() { triggerAsyncUpdate(); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override { update(); }
-    void handleAsyncUpdate() override;
 };
 } // namespace application

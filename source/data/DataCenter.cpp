@@ -12,19 +12,8 @@ DataChangeBroadcaster::DataChangeBroadcaster()
 
 DataChangeBroadcaster::~DataChangeBroadcaster()
 {
-    cancelPendingUpdate();
     if (application::ApplicationUndoManager::exists())
         application::ApplicationUndoManager::instance().removeChangeListener (this);
-}
-
-void DataChangeBroadcaster::handleAsyncUpdate()
-{
-    callListeners ([] (DataChangeObserver& observer) { observer.dataChanged(); });
-}
-
-void PresetDataChangeBroadcaster::handleAsyncUpdate()
-{
-    callListeners ([] (PresetDataChangeBroadcasterObserver& observer) { observer.presetDataChanged(); });
 }
 } // namespace data
 
@@ -47,7 +36,6 @@ CurrentProgramData::CurrentProgramData()
 
 CurrentProgramData::~CurrentProgramData()
 {
-    cancelPendingUpdate();
     if (application::ApplicationUndoManager::exists())
         application::ApplicationUndoManager::instance().removeChangeListener (this);
 }
@@ -109,11 +97,6 @@ void CurrentProgramData::changedLibraryData()
 {
     if (source == ProgramList)
         triggerAsyncUpdate();
-}
-
-void CurrentProgramData::handleAsyncUpdate()
-{
-    callListeners ([] (CurrentProgramDataObserver& observer) { observer.currentProgramDataChanged(); });
 }
 
 void CurrentProgramData::setTransmitter (Transmitter newTransmitter)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 #include "data/ProgramData.h"
 
 #include <juce_events/juce_events.h>
@@ -25,10 +25,7 @@ public:
 
 // Tells the views that library data changed. Every change of the undo manager (perform,
 // undo, redo, clear) and every update() before the loop runs again reach each observer once.
-class DataChangeBroadcaster : public Singleton<DataChangeBroadcaster>,
-                              public ListenerHolder<DataChangeObserver>,
-                              public juce::AsyncUpdater,
-                              public juce::DeletedAtShutdown,
+class DataChangeBroadcaster : public Notifier<DataChangeBroadcaster, &DataChangeObserver::dataChanged>,
                               public juce::ChangeListener
 {
 public:
@@ -37,21 +34,14 @@ public:
 
     void update() { triggerAsyncUpdate(); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override { update(); }
-    void handleAsyncUpdate() override;
 };
 
 // Tells the views that the preset files were (re)loaded.
-class PresetDataChangeBroadcaster : public Singleton<PresetDataChangeBroadcaster>,
-                                    public ListenerHolder<PresetDataChangeBroadcasterObserver>,
-                                    public juce::AsyncUpdater,
-                                    public juce::DeletedAtShutdown
+class PresetDataChangeBroadcaster
+    : public Notifier<PresetDataChangeBroadcaster, &PresetDataChangeBroadcasterObserver::presetDataChanged>
 {
 public:
-    PresetDataChangeBroadcaster() = default;
-    ~PresetDataChangeBroadcaster() override { cancelPendingUpdate(); }
-
     void update() { triggerAsyncUpdate(); }
-    void handleAsyncUpdate() override;
 };
 } // namespace data
 
@@ -77,10 +67,7 @@ public:
 
 // The program that the right-hand pages show and that is sent to the instrument's edit
 // buffer: a program of the library, a program of a preset, or none.
-class CurrentProgramData : public Singleton<CurrentProgramData>,
-                           public ListenerHolder<CurrentProgramDataObserver>,
-                           public juce::AsyncUpdater,
-                           public juce::DeletedAtShutdown,
+class CurrentProgramData : public Notifier<CurrentProgramData, &CurrentProgramDataObserver::currentProgramDataChanged>,
                            public juce::ChangeListener
 {
 public:
@@ -114,7 +101,6 @@ public:
     void changedLibraryData();
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override { changedLibraryData(); }
-    void handleAsyncUpdate() override;
 
     static void setTransmitter (Transmitter newTransmitter);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 
 #include <juce_events/juce_events.h>
 
@@ -19,15 +19,9 @@ public:
 // undo or redo across a save sets the flag, and coming back to the saved point clears it).
 // Changes reach the listeners on a later turn of the message loop, with the value
 // current at delivery.
-class DataEditStatus : public Singleton<DataEditStatus>,
-                       public ListenerHolder<DataEditStatusListener>,
-                       public juce::AsyncUpdater,
-                       public juce::DeletedAtShutdown
+class DataEditStatus : public Notifier<DataEditStatus, &DataEditStatusListener::dataEditStatusChanged>
 {
 public:
-    DataEditStatus() = default;
-    ~DataEditStatus() override { cancelPendingUpdate(); }
-
     // A point of the undo history: each edit action gets its own when it is made; 0 is the
     // start of the history.
     using HistoryPoint = juce::uint64;
@@ -43,12 +37,10 @@ public:
     // An edit was performed (its own point) or undone (the point before it).
     void moveToHistoryPoint (HistoryPoint point);
 
-    void handleAsyncUpdate() override;
-
 private:
     static constexpr HistoryPoint NoSavedPoint = ~HistoryPoint (0);
 
-    void setEdited (bool edited);
+    bool getNotifiedValue() const override { return editedFlag; }
 
     bool editedFlag = false;
     HistoryPoint lastHistoryPoint = 0;
@@ -65,22 +57,16 @@ public:
 
 // The file the library was last opened from or saved to; the non-existent file when
 // there is none (at start, after New and after importing an older editor's file).
-class LastSavedFileStatus : public Singleton<LastSavedFileStatus>,
-                            public ListenerHolder<LastSavedFileStatusListener>,
-                            public juce::AsyncUpdater,
-                            public juce::DeletedAtShutdown
+class LastSavedFileStatus : public Notifier<LastSavedFileStatus, &LastSavedFileStatusListener::lastSavedFileChanged>
 {
 public:
-    LastSavedFileStatus() = default;
-    ~LastSavedFileStatus() override { cancelPendingUpdate(); }
-
     void setSavedFile (const juce::File& file);
     const juce::File& getSavedFile() const noexcept { return savedFile; }
     bool hasSavedFile() const { return savedFile != juce::File(); }
 
-    void handleAsyncUpdate() override;
-
 private:
+    juce::File getNotifiedValue() const override { return savedFile; }
+
     juce::File savedFile;
 };
 } // namespace application

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 
 #include <juce_events/juce_events.h>
 
@@ -16,15 +16,10 @@ public:
 };
 
 // Which programs of the library are selected, ascending. Program 0 is selected at start.
-class SelectedProgramStatus : public ListenerHolder<SelectedProgramStatusObserver>,
-                              public Singleton<SelectedProgramStatus>,
-                              public juce::AsyncUpdater,
-                              public juce::DeletedAtShutdown
+class SelectedProgramStatus
+    : public Notifier<SelectedProgramStatus, &SelectedProgramStatusObserver::selectedProgramChanged>
 {
 public:
-    SelectedProgramStatus() = default;
-    ~SelectedProgramStatus() override { cancelPendingUpdate(); }
-
     int getNumSelectedItems() const { return (int) selectedProgramNumbers.size(); }
     // The index-th selected program, or -1 when there is no such entry.
     int getSelectedProgramNumber (const int& index) const
@@ -43,11 +38,6 @@ public:
     {
         selectedProgramNumbers = numbers;
         triggerAsyncUpdate();
-    }
-
-    void handleAsyncUpdate() override
-    {
-        callListeners ([] (SelectedProgramStatusObserver& observer) { observer.selectedProgramChanged(); });
     }
 
 private:

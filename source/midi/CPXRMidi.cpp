@@ -492,6 +492,7 @@ void CPXRMidi::MidiInClose()
     // Destroying the connection waits for a running packet callback to end.
     inputPort.reset();
     openedInIndex = -1;
+    instrumentChannel = -1;
 }
 
 void CPXRMidi::MidiOutClose()
@@ -499,6 +500,7 @@ void CPXRMidi::MidiOutClose()
     // Sends still queued are finished (and their completions reported) first.
     outputPort.reset();
     openedOutIndex = -1;
+    instrumentChannel = -1;
 }
 
 bool CPXRMidi::MidiInIsOpen() const

@@ -185,6 +185,10 @@ public:
     }
     int GetDeviceFamilyId() const noexcept { return deviceFamilyId; }
     int GetDeviceMemberId() const noexcept { return deviceMemberId; }
+    // The instrument's MIDI channel as the last inquiry on these ports learnt it; -1 when not known
+    // (no inquiry yet, or the ports were closed since).
+    void SetInstrumentChannel (int channel) noexcept { instrumentChannel = channel; }
+    int GetInstrumentChannel() const noexcept { return instrumentChannel; }
 
     // How long a System Exclusive send waits for its completion before returning.
     static constexpr int SysExSendWaitMs = 500;
@@ -192,6 +196,7 @@ public:
 private:
     std::atomic<int> deviceFamilyId { -1 };
     std::atomic<int> deviceMemberId { -1 };
+    std::atomic<int> instrumentChannel { -1 };
     void shortMessageReceived (const unsigned char* bytes, int count) override;
     void longMessageReceived (const std::vector<unsigned char>& message, int consumed,
                               const unsigned char* packet) override;

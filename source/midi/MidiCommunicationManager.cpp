@@ -1,9 +1,8 @@
 #include "midi/MidiCommunicationManager.h"
 
 #include "midi/MidiCommunicationProcesses.h"
+#include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
-
-#include <memory>
 
 namespace x38200_midi
 {
@@ -69,20 +68,28 @@ void AsyncCurrentProgramTransmitter::run()
         // Before the first scan has ended connect() would start a scan, and a scan belongs on
         // the message thread: this transmission fails as it would anyway, without the scan.
         const bool scanPending = manager.isAutoDeviceScan() && !manager.isScanFinished();
+        const auto use = manager.takeExclusiveUse();
+        // The ports stay open from one selection to the next: only the first opens them.
         if (scanPending || !manager.connect())
         {
             triggerAsyncUpdate();
             continue;
         }
+        TransmitCurrentProgramProcess process (programToSend);
+        process.setConnection (&manager.getMidi());
+        // The channel learnt by the first audition serves the next ones: a selection is one dump
+        // and its acknowledgement.
+        process.setReusesKnownChannel (true);
+        // Cancellation of this thread reaches the process.
+        process.setThread (this);
+        const int result = process.execute();
+        if (!process.isSucceeded (result) && result != MidiCommunicationCanceled)
         {
-            TransmitCurrentProgramProcess process (programToSend);
-            process.setConnection (&manager.getMidi());
-            // Cancellation of this thread reaches the process.
-            process.setThread (this);
-            if (!process.isSucceeded (process.execute()))
-                triggerAsyncUpdate();
+            // No answer: the instrument may be gone with its ports, which the next selection
+            // opens afresh.
+            manager.disconnect();
+            triggerAsyncUpdate();
         }
-        manager.disconnect();
     }
 }
 
@@ -93,51 +100,50 @@ MidiCommunicationManager::~MidiCommunicationManager()
     transmitter.stopThread (-1);
 }
 
-template <class Create> int MidiCommunicationManager::runModal (Create&& create)
+int MidiCommunicationManager::runModal (midi::MidiCommunicationProcess& process)
 {
     processing = true;
-    MidiCommunicationProcessFactory factory;
-    std::unique_ptr<midi::MidiCommunicationProcess> process (create (factory));
-    const int result = executeMidiCommunicationProcessAsModal (*process);
-    process.reset();
+    const int result = executeMidiCommunicationProcessAsModal (process);
     processing = false;
     return result;
 }
 
 int MidiCommunicationManager::executeReceiveLibraryData (x38200_data::LibraryData& library)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f) { return f.createReceiveLibraryProcess (library); });
+    ReceiveLibraryProcess process (library);
+    return runModal (process);
 }
 
 int MidiCommunicationManager::executeWriteLibraryData (const x38200_data::LibraryData& library)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f) { return f.createWriteLibraryProcess (library); });
+    WriteLibraryProcess process (library);
+    return runModal (process);
 }
 
 int MidiCommunicationManager::executeReceiveSelectedProgramData (const std::vector<int>& programNumbers,
                                                                  x38200_data::LibraryData& library)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f)
-                     { return f.createReceiveSelectedProgramProcess (programNumbers, library); });
+    ReceiveSelectedProgramProcess process (programNumbers, library);
+    return runModal (process);
 }
 
 int MidiCommunicationManager::executeWriteSelectedProgramData (const std::vector<int>& programNumbers,
                                                                const x38200_data::LibraryData& library)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f)
-                     { return f.createWriteSelectedProgramProcess (programNumbers, library); });
+    WriteSelectedProgramProcess process (programNumbers, library);
+    return runModal (process);
 }
 
 int MidiCommunicationManager::executeReceiveCurrentProgram (x38200_data::ProgramData& program)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f)
-                     { return f.createReceiveCurrentProgramProcess (program); });
+    ReceiveCurrentProgramProcess process (program);
+    return runModal (process);
 }
 
 int MidiCommunicationManager::executeTransmitCurrentProgram (const x38200_data::ProgramData& program)
 {
-    return runModal ([&] (MidiCommunicationProcessFactory& f)
-                     { return f.createTransmitCurrentProgramProcess (program); });
+    TransmitCurrentProgramProcess process (program);
+    return runModal (process);
 }
 
 void MidiCommunicationManager::requestTransmitCurrentProgram (const x38200_data::ProgramData& program)
@@ -157,6 +163,6 @@ int MidiCommunicationManager::executeMidiCommunicationProcessAsModal (midi::Midi
     transmitter.cancelPendingTask();
     // The background transmission must have let go of the ports before the dialog opens them.
     transmitter.waitForThreadToExit (-1);
-    return modalRunner ? modalRunner (process) : 1;
+    return modalRunner ? modalRunner (process) : MidiCommunicationErrorFailedToOpenDialog;
 }
 } // namespace x38200_midi

@@ -47,7 +47,8 @@ public:
     MidiCommunicationManager() = default;
     ~MidiCommunicationManager() override;
 
-    // Each returns 0 when the transfer succeeded, 1 otherwise.
+    // Each returns the transfer's result code: 0 when it succeeded, the failure's code otherwise
+    // (MidiCommunicationErrorFailedToOpenDialog when the ports would not open).
     int executeReceiveLibraryData (x38200_data::LibraryData& library);
     int executeWriteLibraryData (const x38200_data::LibraryData& library);
     int executeReceiveSelectedProgramData (const std::vector<int>& programNumbers, x38200_data::LibraryData& library);
@@ -63,14 +64,15 @@ public:
     int executeMidiCommunicationProcessAsModal (midi::MidiCommunicationProcess& process);
 
     // Shows a transfer to the user while it runs (the window's progress dialog) and returns
-    // its result; the window layer installs it. Without one, a modal transfer fails.
+    // its result code; the window layer installs it. Without one, a modal transfer fails as if
+    // the ports would not open.
     using ModalRunner = std::function<int (midi::MidiCommunicationProcess&)>;
     void setModalRunner (ModalRunner runner) { modalRunner = std::move (runner); }
 
     AsyncCurrentProgramTransmitter& getTransmitter() noexcept { return transmitter; }
 
 private:
-    template <class Create> int runModal (Create&& create);
+    int runModal (midi::MidiCommunicationProcess& process);
 
     AsyncCurrentProgramTransmitter transmitter;
     ModalRunner modalRunner;

@@ -28,12 +28,21 @@ int TransferProcess::execute()
     if (openConnection == nullptr)
         return finish (MidiCommunicationErrorTargetDevice);
     auto& midi = *openConnection;
-    // The inquiry lives to the end, queueing (and ignoring) the replies of the later steps.
-    DeviceInquiry inquiry (midi);
-    const int code = inquiry.execute();
-    if (code != MidiCommunicationNoError)
-        return finish (code);
-    return finish (executeSteps (midi, inquiry.getChannel()));
+    int channel = reusesKnownChannel ? midi.GetInstrumentChannel() : -1;
+    if (channel < 0)
+    {
+        DeviceInquiry inquiry (midi);
+        if (const int code = inquiry.execute(); code != MidiCommunicationNoError)
+            return finish (code);
+        channel = inquiry.getChannel();
+        midi.SetInstrumentChannel (channel);
+    }
+    const int code = executeSteps (midi, channel);
+    // After a failure the instrument may have changed (another channel, another instrument on the
+    // ports): the next transfer asks again.
+    if (code != MidiCommunicationNoError && code != MidiCommunicationCanceled)
+        midi.SetInstrumentChannel (-1);
+    return finish (code);
 }
 
 int TransferProcess::finish (int code)
@@ -189,70 +198,6 @@ int ReceiveCurrentProgramProcess::executeSteps (CPXRMidi& midi, int channel)
 }
 
 //==============================================================================
-WriteAllProgramProcess::WriteAllProgramProcess (const x38200_data::LibraryData& l)
-    : TransferProcess ("ConnectionWriteAllProgramTitle", nullptr, false), library (l)
-{
-}
-
-int WriteAllProgramProcess::executeSteps (CPXRMidi& midi, int channel)
-{
-    const int count = x38200_data::LibraryData::NumPrograms;
-    setProgress (0.0f);
-    ProgramDataTransmitter transmitter (midi, channel);
-    for (int n = 0; n < count; ++n)
-    {
-        if (const int code = transmitter.execute (n, library.getProgramData (n)); code != MidiCommunicationNoError)
-            return code;
-        setProgress ((float) n / (float) count);
-    }
-    return MidiCommunicationNoError;
-}
-
-ReceiveAllProgramProcess::ReceiveAllProgramProcess (x38200_data::LibraryData& l)
-    : TransferProcess ("ConnectionReceiveAllProgramTitle", nullptr, false), library (l)
-{
-}
-
-int ReceiveAllProgramProcess::executeSteps (CPXRMidi& midi, int channel)
-{
-    const int count = x38200_data::LibraryData::NumPrograms;
-    setProgress (0.0f);
-    ProgramDataReceiver receiver (midi, channel);
-    for (int n = 0; n < count; ++n)
-    {
-        receiver.program = {};
-        if (const int code = receiver.execute (n); code != MidiCommunicationNoError)
-            return code;
-        library.getProgramData (n) = receiver.program;
-        setProgress ((float) n / (float) count);
-    }
-    return MidiCommunicationNoError;
-}
-
-TransmitProgramProcess::TransmitProgramProcess (const int& number, const x38200_data::ProgramData& p)
-    : TransferProcess ("ConnectionWriteProgramTitle", nullptr, false), programNumber (number), program (p)
-{
-}
-
-int TransmitProgramProcess::executeSteps (CPXRMidi& midi, int channel)
-{
-    return ProgramDataTransmitter (midi, channel).execute (programNumber, program);
-}
-
-ReceiveProgramProcess::ReceiveProgramProcess (const int& number, x38200_data::ProgramData& p)
-    : TransferProcess ("ConnectionReceiveProgramTitle", nullptr, false), programNumber (number), program (p)
-{
-}
-
-int ReceiveProgramProcess::executeSteps (CPXRMidi& midi, int channel)
-{
-    ProgramDataReceiver receiver (midi, channel);
-    const int code = receiver.execute (programNumber);
-    if (code == MidiCommunicationNoError)
-        program = receiver.program;
-    return code;
-}
-
 WriteFavoriteProcess::WriteFavoriteProcess (const x38200_data::FavoriteData& f)
     : TransferProcess ("ConnectionWriteFavoriteTitle", nullptr, false), favorites (f)
 {
@@ -282,57 +227,4 @@ int ReceiveFavoriteProcess::executeSteps (CPXRMidi& midi, int channel)
     return code;
 }
 
-//==============================================================================
-using Process = midi::MidiCommunicationProcess;
-
-Process* MidiCommunicationProcessFactory::createWriteLibraryProcess (const x38200_data::LibraryData& l)
-{
-    return new WriteLibraryProcess (l);
-}
-Process* MidiCommunicationProcessFactory::createReceiveLibraryProcess (x38200_data::LibraryData& l)
-{
-    return new ReceiveLibraryProcess (l);
-}
-Process* MidiCommunicationProcessFactory::createWriteSelectedProgramProcess (const std::vector<int>& n,
-                                                                             const x38200_data::LibraryData& l)
-{
-    return new WriteSelectedProgramProcess (n, l);
-}
-Process* MidiCommunicationProcessFactory::createReceiveSelectedProgramProcess (const std::vector<int>& n,
-                                                                               x38200_data::LibraryData& l)
-{
-    return new ReceiveSelectedProgramProcess (n, l);
-}
-Process* MidiCommunicationProcessFactory::createTransmitCurrentProgramProcess (const x38200_data::ProgramData& p)
-{
-    return new TransmitCurrentProgramProcess (p);
-}
-Process* MidiCommunicationProcessFactory::createReceiveCurrentProgramProcess (x38200_data::ProgramData& p)
-{
-    return new ReceiveCurrentProgramProcess (p);
-}
-Process* MidiCommunicationProcessFactory::createWriteAllProgramProcess (const x38200_data::LibraryData& l)
-{
-    return new WriteAllProgramProcess (l);
-}
-Process* MidiCommunicationProcessFactory::createReceiveAllProgramProcess (x38200_data::LibraryData& l)
-{
-    return new ReceiveAllProgramProcess (l);
-}
-Process* MidiCommunicationProcessFactory::createTransmitProgramProcess (const int& n, const x38200_data::ProgramData& p)
-{
-    return new TransmitProgramProcess (n, p);
-}
-Process* MidiCommunicationProcessFactory::createReceiveProgramProcess (const int& n, x38200_data::ProgramData& p)
-{
-    return new ReceiveProgramProcess (n, p);
-}
-Process* MidiCommunicationProcessFactory::createWriteFavoriteProcess (const x38200_data::FavoriteData& f)
-{
-    return new WriteFavoriteProcess (f);
-}
-Process* MidiCommunicationProcessFactory::createReceiveFavoriteProcess (x38200_data::FavoriteData& f)
-{
-    return new ReceiveFavoriteProcess (f);
-}
 } // namespace x38200_midi

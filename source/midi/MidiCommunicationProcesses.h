@@ -22,6 +22,10 @@ public:
     juce::String getProcessName() const override;
     bool isSupportedCancel() const override { return cancellable; }
 
+    // Starts on the channel that an earlier inquiry learnt on the same open ports, without asking
+    // again when it is known. The audition of the current program does: it must be quick.
+    void setReusesKnownChannel (bool reuse) noexcept { reusesKnownChannel = reuse; }
+
 protected:
     // titleKey: the window title; statusKey: the start status, empty for the processes
     // that set no texts.
@@ -40,6 +44,7 @@ private:
     const char* titleKey;
     const char* statusKey;
     const bool cancellable;
+    bool reusesKnownChannel = false;
 };
 
 class WriteLibraryProcess : public TransferProcess
@@ -118,56 +123,6 @@ private:
     x38200_data::ProgramData& program;
 };
 
-class WriteAllProgramProcess : public TransferProcess
-{
-public:
-    explicit WriteAllProgramProcess (const x38200_data::LibraryData& library);
-
-protected:
-    int executeSteps (CPXRMidi& midi, int channel) override;
-
-private:
-    const x38200_data::LibraryData& library;
-};
-
-class ReceiveAllProgramProcess : public TransferProcess
-{
-public:
-    explicit ReceiveAllProgramProcess (x38200_data::LibraryData& library);
-
-protected:
-    int executeSteps (CPXRMidi& midi, int channel) override;
-
-private:
-    x38200_data::LibraryData& library;
-};
-
-class TransmitProgramProcess : public TransferProcess
-{
-public:
-    TransmitProgramProcess (const int& programNumber, const x38200_data::ProgramData& program);
-
-protected:
-    int executeSteps (CPXRMidi& midi, int channel) override;
-
-private:
-    const int programNumber;
-    const x38200_data::ProgramData& program;
-};
-
-class ReceiveProgramProcess : public TransferProcess
-{
-public:
-    ReceiveProgramProcess (const int& programNumber, x38200_data::ProgramData& program);
-
-protected:
-    int executeSteps (CPXRMidi& midi, int channel) override;
-
-private:
-    const int programNumber;
-    x38200_data::ProgramData& program;
-};
-
 class WriteFavoriteProcess : public TransferProcess
 {
 public:
@@ -192,26 +147,4 @@ private:
     x38200_data::FavoriteData& favorites;
 };
 
-// Makes the processes; the caller deletes what it gets.
-class MidiCommunicationProcessFactory
-{
-public:
-    virtual ~MidiCommunicationProcessFactory() = default;
-
-    midi::MidiCommunicationProcess* createWriteLibraryProcess (const x38200_data::LibraryData&);
-    midi::MidiCommunicationProcess* createReceiveLibraryProcess (x38200_data::LibraryData&);
-    midi::MidiCommunicationProcess* createWriteSelectedProgramProcess (const std::vector<int>&,
-                                                                       const x38200_data::LibraryData&);
-    midi::MidiCommunicationProcess* createReceiveSelectedProgramProcess (const std::vector<int>&,
-                                                                         x38200_data::LibraryData&);
-    midi::MidiCommunicationProcess* createTransmitCurrentProgramProcess (const x38200_data::ProgramData&);
-    midi::MidiCommunicationProcess* createReceiveCurrentProgramProcess (x38200_data::ProgramData&);
-    midi::MidiCommunicationProcess* createWriteAllProgramProcess (const x38200_data::LibraryData&);
-    midi::MidiCommunicationProcess* createReceiveAllProgramProcess (x38200_data::LibraryData&);
-    midi::MidiCommunicationProcess* createTransmitProgramProcess (const int& programNumber,
-                                                                  const x38200_data::ProgramData&);
-    midi::MidiCommunicationProcess* createReceiveProgramProcess (const int& programNumber, x38200_data::ProgramData&);
-    midi::MidiCommunicationProcess* createWriteFavoriteProcess (const x38200_data::FavoriteData&);
-    midi::MidiCommunicationProcess* createReceiveFavoriteProcess (x38200_data::FavoriteData&);
-};
 } // namespace x38200_midi

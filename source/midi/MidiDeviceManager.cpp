@@ -61,6 +61,7 @@ bool MidiDeviceManager::connect()
 
 void MidiDeviceManager::disconnect()
 {
+    const auto use = takeExclusiveUse();
     const juce::ScopedLock sl (connectionLock);
     if (!connected)
         return;
@@ -72,6 +73,8 @@ void MidiDeviceManager::disconnect()
 
 void MidiDeviceManager::scanDevices()
 {
+    // The scan may find the instrument on other ports.
+    disconnect();
     scanFinished = false;
     scanner.execute (getDeviceFamilyId(), getDeviceMemberId(), MidiDeviceScanner::DefaultTimeout);
 }
@@ -105,16 +108,35 @@ int MidiDeviceManager::getMidiOutPortIndexToUse()
     return -1;
 }
 
+void MidiDeviceManager::setAutoDeviceScan (bool autoScan)
+{
+    if (autoDeviceScan.exchange (autoScan) != autoScan)
+        disconnect();
+}
+
 void MidiDeviceManager::setManualMidiInputPort (const juce::String& name)
 {
-    const juce::ScopedLock sl (settingsLock);
-    manualMidiInputPort = name;
+    {
+        const juce::ScopedLock sl (settingsLock);
+        if (manualMidiInputPort == name)
+            return;
+        manualMidiInputPort = name;
+    }
+    // Ports opened by their old names are not the ones chosen now.
+    if (!autoDeviceScan)
+        disconnect();
 }
 
 void MidiDeviceManager::setManualMidiOutputPort (const juce::String& name)
 {
-    const juce::ScopedLock sl (settingsLock);
-    manualMidiOutputPort = name;
+    {
+        const juce::ScopedLock sl (settingsLock);
+        if (manualMidiOutputPort == name)
+            return;
+        manualMidiOutputPort = name;
+    }
+    if (!autoDeviceScan)
+        disconnect();
 }
 
 juce::String MidiDeviceManager::getManualMidiInputPort() const
@@ -135,13 +157,4 @@ void MidiDeviceManager::midiDeviceScanFinished()
     callListeners ([] (MidiDeviceManagerListener& listener) { listener.midiDeviceScanFinished(); });
 }
 
-bool isOmbiUsbMidiDriverInput (int)
-{
-    return true;
-}
-
-bool isOmbiUsbMidiDriverOutput (int)
-{
-    return true;
-}
 } // namespace midi

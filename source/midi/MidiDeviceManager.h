@@ -8,6 +8,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace midi
 {
@@ -19,8 +20,12 @@ public:
     virtual void midiDeviceScanFinished() {}
 };
 
-// Owns the program's one MIDI connection and the device scanner, knows which ports lead to the
-// instrument (found by scanning or named by the user) and opens them around every communication.
+// Owns the program's one MIDI connection and the device scanner, and knows which ports lead to the
+// instrument (found by scanning or named by the user). For the auditions of the current program
+// the connection stays open between selections, so that a selection goes out at once; it closes
+// when an audition finds no answer, when a modal transfer takes the line (which opens it afresh
+// and closes it after), when other ports are chosen or a new scan starts, and at quit. One user
+// at a time: whoever sends or waits for replies holds its exclusive use.
 class MidiDeviceManager : public Singleton<MidiDeviceManager>,
                           public ListenerHolder<MidiDeviceManagerListener>,
                           public MidiDeviceScannerListener,
@@ -34,8 +39,21 @@ public:
     explicit MidiDeviceManager (std::shared_ptr<MidiBackend> backend);
     ~MidiDeviceManager() override;
 
+    // Opens the ports when they are not open; true when the connection is open.
     bool connect();
+    // Closes the ports; waits for whoever uses the connection to let go of it first.
     void disconnect();
+    // The right to send and receive on the connection, held by scope. A thread may take it again
+    // while it holds it.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> takeExclusiveUse()
+    {
+        return std::unique_lock<std::recursive_mutex> (exclusiveUse);
+    }
+    // The same, only when nobody else holds it (the lock then owns nothing).
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> tryTakeExclusiveUse()
+    {
+        return std::unique_lock<std::recursive_mutex> (exclusiveUse, std::try_to_lock);
+    }
     bool isConnected() const noexcept { return connected.load(); }
 
     void scanDevices();
@@ -43,7 +61,7 @@ public:
 
     // The settings are read by the thread that connects (a transfer's, the background
     // transmitter's) while the message thread may change them.
-    void setAutoDeviceScan (const bool& autoScan) { autoDeviceScan = autoScan; }
+    void setAutoDeviceScan (bool autoScan);
     bool isAutoDeviceScan() const noexcept { return autoDeviceScan.load(); }
     void setManualMidiInputPort (const juce::String& name);
     void setManualMidiOutputPort (const juce::String& name);
@@ -62,7 +80,6 @@ public:
 
     CPXRMidi& getMidi() noexcept { return midi; }
     MidiDeviceScanner& getScanner() noexcept { return scanner; }
-    juce::CriticalSection& getLock() noexcept { return lock; }
 
     void midiDeviceScanFinished() override;
 
@@ -76,11 +93,7 @@ private:
     juce::String manualMidiOutputPort;
     mutable juce::CriticalSection settingsLock; // the manual port names
     juce::CriticalSection connectionLock;       // opening and closing the ports
-    juce::CriticalSection lock;
+    std::recursive_mutex exclusiveUse;
 };
 
-// Whether the port is served by the maker's USB-MIDI driver. There is no such driver here:
-// every port counts as served, so the driver warning never shows.
-bool isOmbiUsbMidiDriverInput (int portIndex);
-bool isOmbiUsbMidiDriverOutput (int portIndex);
 } // namespace midi

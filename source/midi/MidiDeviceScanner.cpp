@@ -143,7 +143,6 @@ MidiDeviceScanner::MidiDeviceScanner (std::shared_ptr<MidiBackend> backend)
 
 MidiDeviceScanner::~MidiDeviceScanner()
 {
-    cancelPendingUpdate();
     replyArrived.signal();
     stopThread (timeout + 1000);
     if (portManager.isOpened())
@@ -219,6 +218,6 @@ void MidiDeviceScanner::handleAsyncUpdate()
     stopThread (1000);
     if (portManager.isOpened())
         portManager.closeAllPorts();
-    callListeners ([] (MidiDeviceScannerListener& listener) { listener.midiDeviceScanFinished(); });
+    AsyncNotifier::handleAsyncUpdate();
 }
 } // namespace midi

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 #include "midi/CPXRMidi.h"
 
 #include <juce_events/juce_events.h>
@@ -21,9 +21,7 @@ public:
 // Finds the input and the output that lead to the instrument: it opens every port, sends a
 // search request with each output's index as echo ID, and takes the input on which the
 // instrument's search reply arrives and the output named by the echo ID in that reply.
-class MidiDeviceScanner : public ListenerHolder<MidiDeviceScannerListener>,
-                          public juce::Thread,
-                          public juce::AsyncUpdater
+class MidiDeviceScanner : public AsyncNotifier<&MidiDeviceScannerListener::midiDeviceScanFinished>, public juce::Thread
 {
 public:
     static constexpr int DefaultTimeout = 1500;
@@ -81,6 +79,7 @@ public:
     int getFoundOutIndex() const noexcept { return foundOutIndex; }
 
     void run() override;
+    // Ends the scan (the thread, the ports) before the listeners hear of it.
     void handleAsyncUpdate() override;
 
 private:

@@ -62,7 +62,6 @@ NewPresetTweetHolder::NewPresetTweetHolder()
 
 NewPresetTweetHolder::~NewPresetTweetHolder()
 {
-    cancelPendingUpdate();
     save();
     if (TwitterFileWriter::exists())
         TwitterFileWriter::instance().waitUntilWritten();
@@ -191,10 +190,5 @@ void NewPresetTweetHolder::clear()
 {
     counts.clear();
     triggerAsyncUpdate();
-}
-
-void NewPresetTweetHolder::handleAsyncUpdate()
-{
-    callListeners ([] (NewPresetTweetHolderObserver& observer) { observer.newPresetTweetStateChanged(); });
 }
 } // namespace x38200_twitter

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
@@ -49,10 +49,8 @@ public:
 
 // The unread tweets per preset program, kept in "NewTweetList.xml". Counts are kept for
 // the prefixes of the installed presets and for a limited number of other prefixes.
-class NewPresetTweetHolder : public Singleton<NewPresetTweetHolder>,
-                             public ListenerHolder<NewPresetTweetHolderObserver>,
-                             public juce::AsyncUpdater,
-                             public juce::DeletedAtShutdown
+class NewPresetTweetHolder
+    : public Notifier<NewPresetTweetHolder, &NewPresetTweetHolderObserver::newPresetTweetStateChanged>
 {
 public:
     static const juce::String FileName, RootTag, PresetTag, NameTag, ItemTag, NumberTag, ValueTag;
@@ -74,8 +72,6 @@ public:
 
     // The document that save() writes.
     juce::String createDocumentText() const;
-
-    void handleAsyncUpdate() override;
 
     // True when an installed preset has this prefix.
     static bool isInstalledPrefix (const juce::String& prefix);

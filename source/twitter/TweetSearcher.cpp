@@ -17,7 +17,6 @@ TweetSearcher::TweetSearcher() : task (std::make_unique<twitter::TwitterSearchTa
 
 TweetSearcher::~TweetSearcher()
 {
-    cancelPendingUpdate();
     twitter::handOverTask (task, this);
 }
 
@@ -101,11 +100,6 @@ void TweetSearcher::takeOverPage()
     }
     log.cleanup();
     log.updatePresetTweetRelations();
-}
-
-void TweetSearcher::handleAsyncUpdate()
-{
-    callListeners ([] (TweetSearcherListener& listener) { listener.handleSearchTweetFinished(); });
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
@@ -25,10 +25,7 @@ public:
 // Searches the service for the librarian's hashtag, page by page (at most seven pages of
 // 100), takes the found tweets into the log and counts the new preset tweets.
 class TweetSearcher : public juce::ChangeListener,
-                      public Singleton<TweetSearcher>,
-                      public ListenerHolder<TweetSearcherListener>,
-                      public juce::AsyncUpdater,
-                      public juce::DeletedAtShutdown
+                      public Notifier<TweetSearcher, &TweetSearcherListener::handleSearchTweetFinished>
 {
 public:
     enum State
@@ -57,7 +54,6 @@ public:
     int getNumPagesFetched() const { return pagesFetched; }
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void handleAsyncUpdate() override;
 
 private:
     void startTask (const juce::String& maxId);

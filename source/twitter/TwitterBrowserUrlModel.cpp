@@ -9,7 +9,6 @@ TwitterBrowserUrlModel::TwitterBrowserUrlModel()
 
 TwitterBrowserUrlModel::~TwitterBrowserUrlModel()
 {
-    cancelPendingUpdate();
     if (x38200_data::CurrentProgramData::exists())
         x38200_data::CurrentProgramData::instance().removeListener (this);
 }
@@ -26,12 +25,5 @@ void TwitterBrowserUrlModel::currentProgramDataChanged()
         return;
     url.clear();
     triggerAsyncUpdate();
-}
-
-void TwitterBrowserUrlModel::handleAsyncUpdate()
-{
-    const auto current = url;
-    callListeners ([&current] (TwitterBrowserUrlModelListener& listener)
-                   { listener.twitterBrowserUrlChanged (current); });
 }
 } // namespace x38200_twitter

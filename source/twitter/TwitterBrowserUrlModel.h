@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 #include "data/DataCenter.h"
 
 #include <juce_events/juce_events.h>
@@ -19,11 +19,9 @@ public:
 // another program empties it, since the tweets (and their links) belong to the program.
 // Listeners hear of a change asynchronously, once per turn of the message loop, with the
 // latest address.
-class TwitterBrowserUrlModel : public Singleton<TwitterBrowserUrlModel>,
-                               public ListenerHolder<TwitterBrowserUrlModelListener>,
-                               public juce::AsyncUpdater,
-                               public juce::DeletedAtShutdown,
-                               public x38200_data::CurrentProgramDataObserver
+class TwitterBrowserUrlModel
+    : public Notifier<TwitterBrowserUrlModel, &TwitterBrowserUrlModelListener::twitterBrowserUrlChanged>,
+      public x38200_data::CurrentProgramDataObserver
 {
 public:
     TwitterBrowserUrlModel();
@@ -33,9 +31,10 @@ public:
     const juce::String& getUrl() const noexcept { return url; }
 
     void currentProgramDataChanged() override;
-    void handleAsyncUpdate() override;
 
 private:
+    juce::String getNotifiedValue() const override { return url; }
+
     juce::String url;
 };
 } // namespace x38200_twitter

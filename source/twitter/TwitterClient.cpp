@@ -78,11 +78,6 @@ TwitterClient::TwitterClient()
     request.setTwitterApiHost (TwitterServiceConfiguration::getApiHost().toStdString());
 }
 
-TwitterClient::~TwitterClient()
-{
-    cancelPendingUpdate();
-}
-
 void TwitterClient::initialize (const juce::File& preferencesFolder, const juce::String& key,
                                 const juce::String& secret)
 {
@@ -203,12 +198,6 @@ void TwitterClient::deleteAccessToken()
 
     TwitterAuthorizer::instance().setVerified (false);
     triggerAsyncUpdate();
-}
-
-void TwitterClient::handleAsyncUpdate()
-{
-    const bool authorized = hasAccessToken();
-    callListeners ([authorized] (TwitterClientListener& listener) { listener.twitterStatusChanged (authorized); });
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 #include "twitter/TwitCurl.h"
 
 #include <juce_core/juce_core.h>
@@ -20,17 +20,13 @@ public:
 // The owner of the one request object, the application's consumer pair and the user's
 // access token, which it keeps in two small files in the preferences folder. Changes of
 // the authorization reach the listeners on the message thread.
-class TwitterClient : public Singleton<TwitterClient>,
-                      public ListenerHolder<TwitterClientListener>,
-                      public juce::AsyncUpdater,
-                      public juce::DeletedAtShutdown
+class TwitterClient : public Notifier<TwitterClient, &TwitterClientListener::twitterStatusChanged>
 {
 public:
     static constexpr const char* TokenFileName = "TwitterTokenKey.txt";
     static constexpr const char* TokenSecretFileName = "TwitterTokenSecret.txt";
 
     TwitterClient();
-    ~TwitterClient() override;
 
     void initialize (const juce::File& folder, const juce::String& consumerKey, const juce::String& consumerSecret);
 
@@ -49,13 +45,14 @@ public:
     // Used only by the task processor's worker thread while tasks run.
     twitCurl& getTwitCurl() { return request; }
 
-    void handleAsyncUpdate() override;
-
     // Reads a token file: the bytes up to the first zero byte, as UTF-8. False when the
     // file cannot be read.
     static bool readTokenFile (const juce::File& file, juce::String& token);
 
 private:
+    // The listeners hear whether there is a token when the news reaches them.
+    bool getNotifiedValue() const override { return hasAccessToken(); }
+
     twitCurl request;
     juce::String consumerKey;
     juce::String consumerSecret;

@@ -644,6 +644,12 @@ bool TwitterDeleteTweetTask::execute()
     return true;
 }
 
+bool TwitterDeleteTweetTask::isTweetGone (int resultCode, int errorCode)
+{
+    return resultCode == TwitterResultNoError ||
+           (resultCode == TwitterResultErrorFailedToDeleteTweet && errorCode == NoSuchTweetError);
+}
+
 //==============================================================================
 TwitterGetConfigurationTask::TwitterGetConfigurationTask()
     : TwitterTaskBase (9, "TwitterGetConfiguration", "TwitterTaskGetConfiguration")

@@ -206,9 +206,17 @@ private:
 class TwitterDeleteTweetTask : public TwitterTaskBase
 {
 public:
+    // The service's error code for a tweet it does not know (any more).
+    static constexpr int NoSuchTweetError = 144;
+
     TwitterDeleteTweetTask();
     explicit TwitterDeleteTweetTask (const juce::String& tweetId);
     bool execute() override;
+
+    // Whether a deletion that ended with these codes leaves the tweet gone from the service:
+    // deleted now, or refused because the service does not know it, which ends the same way
+    // for the log. Any other failure means that the tweet may still be there.
+    static bool isTweetGone (int resultCode, int errorCode);
 
     void setTweetId (const juce::String& newId) { tweetId = newId; }
     const juce::String& getTweetId() const { return tweetId; }

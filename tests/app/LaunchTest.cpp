@@ -29,7 +29,7 @@ juce::StringArray findWindows (const juce::String& title)
     return ids;
 }
 
-bool waitForWindowCount (int count, int timeoutMs = 15000)
+[[nodiscard]] bool waitForWindowCount (int count, int timeoutMs = 15000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (juce::Time::getMillisecondCounter() < end)

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace x38200_data;
-using tarnombi::test::runMessageLoopFor;
+using tarnombi::test::runMessageLoopUntil;
 
 namespace
 {
@@ -17,6 +19,17 @@ x38200_data::ProgramData makeProgram (const char* name)
     std::memcpy (program.rawData.bytes, name, std::min<size_t> (12, std::strlen (name)));
     program.updateMD5();
     return program;
+}
+
+// Posts a marker message and runs the loop until it arrives: whatever was posted before it
+// has been delivered by then, so a count taken afterwards shows that no further call came.
+// The waits are EXPECTs so that a failed one still reaches the clean-up: no observer of a test
+// may stay registered with the shared models.
+bool deliverPostedMessages()
+{
+    auto arrived = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([arrived] { *arrived = true; });
+    return runMessageLoopUntil ([arrived] { return *arrived; });
 }
 
 struct CountingObserver : data::DataChangeObserver,
@@ -85,14 +98,16 @@ TEST (ChangeBroadcasters, ManyUpdatesInOneTurnGiveOneCallbackEach)
         presetBroadcaster.update();
     }
     EXPECT_EQ (observer.data, 0); // nothing before the loop runs
-    runMessageLoopFor (50);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return observer.data > 0 && second.data > 0 && observer.presets > 0; }));
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (observer.data, 1);
     EXPECT_EQ (second.data, 1);
     EXPECT_EQ (observer.presets, 1);
 
     // Every change of the undo manager reaches the data observers.
     application::ApplicationUndoManager::instance().clearUndoHistory();
-    runMessageLoopFor (50);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return observer.data > 1; }));
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (observer.data, 2);
 
     dataBroadcaster.removeListener (&observer);
@@ -109,7 +124,7 @@ TEST (CurrentProgramData, SelectsSendsAndNotifiesOnce)
 
     CountingObserver observer;
     current.addListener (&observer);
-    runMessageLoopFor (20);
+    EXPECT_TRUE (deliverPostedMessages());
     observer.current = 0;
 
     auto& library = DataCenter::instance().libraryData;
@@ -117,14 +132,16 @@ TEST (CurrentProgramData, SelectsSendsAndNotifiesOnce)
 
     current.setProgramFromProgramList (5);
     current.setProgramFromProgramList (5);
-    runMessageLoopFor (50);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return observer.current > 0; }));
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (sent, std::vector<juce::String> { "FIVE        " });
     EXPECT_EQ (observer.current, 1);
     EXPECT_EQ (current.getProgramData().getProgramName(), "FIVE        ");
 
     // A library edit notifies while a library program is shown; nothing is sent.
     current.changedLibraryData();
-    runMessageLoopFor (50);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return observer.current > 1; }));
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (observer.current, 2);
     EXPECT_EQ (sent.size(), 1u);
 
@@ -135,7 +152,8 @@ TEST (CurrentProgramData, SelectsSendsAndNotifiesOnce)
     preset.programs[2] = makeProgram ("PRESET TWO");
     presets.add (preset);
     current.setProgramFromPresetData (0, 2);
-    runMessageLoopFor (50);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return observer.current > 2; }));
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (sent.back(), "PRESET TWO  ");
     EXPECT_EQ (ui::SelectedProgramStatus::instance().getNumSelectedItems(), 0);
     presets.clear();
@@ -144,12 +162,13 @@ TEST (CurrentProgramData, SelectsSendsAndNotifiesOnce)
     // changedLibraryData only matters for library programs.
     observer.current = 0;
     current.changedLibraryData();
-    runMessageLoopFor (50);
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (observer.current, 0);
 
     current.deleteProgramData();
     current.deleteProgramData();
-    runMessageLoopFor (50);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return observer.current > 0; }));
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_FALSE (current.isValid());
     EXPECT_EQ (observer.current, 1);
     EXPECT_EQ (sent.size(), 2u); // nothing sent for "no program"

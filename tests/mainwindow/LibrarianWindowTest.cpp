@@ -57,7 +57,7 @@ juce::StringArray findWindows (const juce::String& titlePattern, int pid = 0)
 juce::String waitForWindow (const juce::String& titlePattern, int timeoutMs = 15000, int pid = 0)
 {
     juce::String id;
-    runMessageLoopUntil (
+    const auto shown = runMessageLoopUntil (
         [&]
         {
             const auto ids = findWindows (titlePattern, pid);
@@ -65,10 +65,10 @@ juce::String waitForWindow (const juce::String& titlePattern, int timeoutMs = 15
             return id.isNotEmpty();
         },
         timeoutMs);
-    return id;
+    return shown ? id : juce::String();
 }
 
-bool waitForNoWindow (const juce::String& titlePattern, int timeoutMs = 10000)
+[[nodiscard]] bool waitForNoWindow (const juce::String& titlePattern, int timeoutMs = 10000)
 {
     return runMessageLoopUntil ([&] { return findWindows (titlePattern).isEmpty(); }, timeoutMs);
 }
@@ -88,7 +88,7 @@ juce::String titleOf (const juce::String& id)
     return juce::String::fromUTF8 (xdotool ({ "getwindowname", id }).toRawUTF8());
 }
 
-bool waitForTitle (const juce::String& id, const juce::String& title, int timeoutMs = 10000)
+[[nodiscard]] bool waitForTitle (const juce::String& id, const juce::String& title, int timeoutMs = 10000)
 {
     return runMessageLoopUntil ([&] { return titleOf (id) == title; }, timeoutMs);
 }
@@ -308,11 +308,12 @@ TEST_F (LibrarianWindow, TheFileMenuInBothLanguages)
         const auto bounds = geometryOf (id);
         xdotool ({ "mousemove", juce::String (bounds.getX() + 50), juce::String (bounds.getY() + 10), "click", "1" });
         // The menu is a window of its own that appears below the bar.
-        runMessageLoopUntil (
+        EXPECT_TRUE (runMessageLoopUntil (
             [&] {
                 return xdotool ({ "search", "--onlyvisible", "--name", "^$" }).isNotEmpty();
             },
-            3000);
+            3000))
+            << c.lang << ": the menu opens";
         const auto shot = screenshot (c.screenshotName);
         EXPECT_TRUE (shot.existsAsFile());
         xdotool ({ "key", "Escape" });
@@ -401,12 +402,13 @@ TEST_F (LibrarianWindow, TheClipboardAsOtherProgramsSeeIt)
 
     pressKeys (id, "ctrl+c");
     juce::String copied;
-    runMessageLoopUntil (
+    EXPECT_TRUE (runMessageLoopUntil (
         [&]
         {
             copied = runProgram ({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }, 5000).output;
             return copied.startsWith ("x38200_ProgramData:");
-        });
+        }))
+        << "the copied program reaches the clipboard";
     EXPECT_TRUE (copied.startsWith ("x38200_ProgramData:")) << copied.substring (0, 60);
 
     // An item that another program put there pastes into the selected program.
@@ -418,12 +420,13 @@ TEST_F (LibrarianWindow, TheClipboardAsOtherProgramsSeeIt)
     Process owner; // xclip serves the selection until it ends
     ASSERT_TRUE (owner.start ({ "/usr/bin/xclip", "-i", "-selection", "clipboard", "-quiet", item.getFullPathName() },
                               librarian.configFolder.getChildFile ("xclip.log")));
-    runMessageLoopUntil (
+    ASSERT_TRUE (runMessageLoopUntil (
         [&]
         {
             return runProgram ({ "/usr/bin/xclip", "-o", "-selection", "clipboard" }, 5000)
                 .output.startsWith ("x38200_ProgramData:");
-        });
+        }))
+        << "the other program's item is on the clipboard";
     pressKeys (id, "ctrl+v");
     EXPECT_TRUE (waitForTitle (id, english + "Untitled*"));
     owner.stop();
@@ -561,13 +564,14 @@ TEST_F (LibrarianWithInstrument, TheLibraryIsReceivedAfterTheScanUnlessAFileWasO
             EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000))
                 << c.what << ": " << titleOf (id);
             // The emulator writes its log from a thread of its own: wait for the last lines.
-            runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 300; }, 10000);
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 300; }, 10000))
+                << c.what << ": the emulator logs every program's request";
             EXPECT_EQ (countProgramRequests (emulator.log), 300) << c.what;
         }
         else
         {
             // Nothing to wait for but the absence of a request: give the scan its time.
-            runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 0; }, 4000);
+            runMessageLoopFor (4000);
             EXPECT_EQ (countProgramRequests (emulator.log), 0) << c.what;
             EXPECT_FALSE (titleOf (id).endsWith ("*")) << c.what;
         }
@@ -595,7 +599,8 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) > 5; }, 30000));
     runProgram ({ getBuiltProgram ("tarnombi-close-window").getFullPathName(), id });
     EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000)) << titleOf (id);
-    runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 300; }, 10000);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 300; }, 10000))
+        << "the emulator logs every program's request";
     EXPECT_EQ (countProgramRequests (emulator.log), 300);
     EXPECT_TRUE (librarian.process.isRunning());
     EXPECT_TRUE (findWindows ("^Confirm$").isEmpty());
@@ -606,7 +611,8 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     librarian.process.signal (SIGTERM);
     const auto prompt = waitForWindow ("^Confirm$", 60000);
     ASSERT_TRUE (prompt.isNotEmpty());
-    runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 600; }, 10000);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 600; }, 10000))
+        << "the emulator logs every program's request of the second receive";
     EXPECT_EQ (countProgramRequests (emulator.log), 600);
     EXPECT_TRUE (librarian.process.isRunning());
     clickButton (prompt, 356); // Cancel: the librarian keeps running

@@ -105,8 +105,7 @@ TEST (Menus, ItemsPerMode)
 TEST (Commands, EnablementOverSelectionUndoAndModalState)
 {
     CommandContext all;
-    all.hasWriteWarning = all.hasPreferencesDialog = all.hasPresetWindow = all.hasPresetInformationEditor = true;
-    all.hasTwitterAuthorization = all.hasDebugWindow = true;
+    all.hasDebugWindow = true;
 
     // Which commands are enabled, for 0, 1 and 2 selected programs, with nothing to undo.
     const std::map<int, std::array<bool, 3>> bySelection {
@@ -140,13 +139,10 @@ TEST (Commands, EnablementOverSelectionUndoAndModalState)
     for (int id = 1; id <= NumCommands; ++id)
         EXPECT_FALSE (isCommandEnabled (id, undoable)) << "command " << id;
 
-    // Commands whose dialogs are not there yet stay disabled; disconnecting Twitter needs none.
+    // The debug window's command needs the debug window; the others need nothing more.
     CommandContext bare;
     bare.numSelectedPrograms = 1;
-    for (const auto id : { CommandSavePreset, CommandWriteLibrary, CommandWriteProgram, CommandPreferences,
-                           CommandTwitterAccount, CommandOpenPresetWindow, CommandOpenDebugWindow })
-        EXPECT_FALSE (isCommandEnabled (id, bare)) << "command " << id;
-    bare.hasTwitterAccessToken = true;
+    EXPECT_FALSE (isCommandEnabled (CommandOpenDebugWindow, bare));
     EXPECT_TRUE (isCommandEnabled (CommandTwitterAccount, bare));
     EXPECT_TRUE (isCommandEnabled (CommandAbout, bare));
     EXPECT_TRUE (isCommandEnabled (CommandPostMovieTweet, bare));

@@ -832,30 +832,60 @@ TEST_F (WindowCommands, TheFavoritesPanelFramesAllFiveBanks)
     application::PreferencesDataChangeBroadcaster::instance().update();
 }
 
-// The tooltip window asks for the mouse position ten times a second while it exists, so it
-// exists only while the mouse is over the librarian.
-TEST_F (WindowCommands, TheTooltipWindowLivesWhileTheMouseIsOverTheWindow)
+// A tip shows when the pointer rests on a component that has one, and a resting pointer runs no
+// timer: not while it waits over the list, not while a tip shows.
+TEST_F (WindowCommands, ATipShowsWhereThePointerRestsAndARestingPointerRunsNoTimer)
 {
     auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto& main = window->getMainComponent();
     auto& tooltips = x38200_ui::TooltipWindowManager::instance();
     // The pointer moves as a mouse moves it (through the X server's test extension).
     auto moveMouse = [] (juce::Point<int> to)
     {
         juce::ChildProcess mover;
         ASSERT_TRUE (mover.start (
-            juce::StringArray { "/usr/bin/xdotool", "mousemove", juce::String (to.x), juce::String (to.y) }));
-        mover.waitForProcessToFinish (5000);
+            juce::StringArray { "/usr/bin/xdotool", "mousemove", "--sync", juce::String (to.x), juce::String (to.y) }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return !mover.isRunning(); }, 5000));
     };
-    const auto inside = window->getScreenBounds().getCentre();
+    juce::TextButton withTip ("tip");
+    withTip.setTooltip ("A tip for a test");
+    main.addAndMakeVisible (withTip);
+    withTip.setBounds (main.getWidth() - 140, main.getHeight() - 60, 120, 40);
+    window->toFront (true);
+
+    auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (main.getLeftPane().getProgramList());
+    ASSERT_NE (pane, nullptr);
+    auto& table = pane->getProgramList().getTable();
+    const auto overList = table.localPointToGlobal (table.getRowPosition (3, true).getCentre());
+    const auto overButton = withTip.getScreenBounds().getCentre();
     const auto outside = window->getScreenBounds().getBottomRight() + juce::Point<int> (40, 40);
 
     for (int round = 0; round < 2; ++round)
     {
-        moveMouse (inside);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return tooltips.getWindow() != nullptr; }, 5000)) << round;
+        SCOPED_TRACE (round);
+        moveMouse (overList);
+        ASSERT_TRUE (deliverQueuedMessages());
+        EXPECT_FALSE (tooltips.isWaitingToShow());
+        EXPECT_TRUE (tooltips.getTipShowing().isEmpty());
+
+        moveMouse (overButton);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return tooltips.getTipShowing() == "A tip for a test"; }, 5000));
+        EXPECT_FALSE (tooltips.isWaitingToShow());
+
+        // A click puts it away, and it stays away while the pointer rests there.
+        juce::ChildProcess clicker;
+        ASSERT_TRUE (clicker.start (juce::StringArray { "/usr/bin/xdotool", "click", "1" }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return !clicker.isRunning(); }, 5000));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return tooltips.getTipShowing().isEmpty(); }, 5000));
+        runMessageLoopFor (x38200_ui::TooltipWindowManager::DelayMs + 200);
+        EXPECT_TRUE (tooltips.getTipShowing().isEmpty());
+        EXPECT_FALSE (tooltips.isWaitingToShow());
+
         moveMouse (outside);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return tooltips.getWindow() == nullptr; }, 5000)) << round;
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return tooltips.getTipShowing().isEmpty(); }, 5000));
+        EXPECT_FALSE (tooltips.isWaitingToShow());
     }
+    main.removeChildComponent (&withTip);
 }
 
 // A click on a row, as a mouse makes it, makes that program the current one, and the header

@@ -75,7 +75,7 @@ private:
     Process server;
 };
 
-bool waitForPeriod (jack_client_t* client, jack_nframes_t frames)
+[[nodiscard]] bool waitForPeriod (jack_client_t* client, jack_nframes_t frames)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + 10000;
     while (jack_get_buffer_size (client) != frames)

@@ -33,7 +33,7 @@ private:
 // Starts a program whose standard output and error go to a fresh file in the test folder.
 bool startProcess (Process& process, const juce::StringArray& command);
 // Waits until the process's output holds the text (false when it ends or the time passes).
-bool waitForOutput (Process& process, const juce::String& text, int timeoutMs = 10000);
+[[nodiscard]] bool waitForOutput (Process& process, const juce::String& text, int timeoutMs = 10000);
 // SIGTERM, and the exit status once it has ended (-1 when it had to be killed).
 int stopProcess (Process& process, int graceMs = 5000);
 } // namespace tarnombi::test

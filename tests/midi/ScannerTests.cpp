@@ -53,7 +53,7 @@ struct ScanFixture : public midi::MidiDeviceScannerListener
                                         { backend->deliver (input, fromHex (reply)); });
     }
 
-    bool scan (int timeout = shortTimeout)
+    [[nodiscard]] bool scan (int timeout = shortTimeout)
     {
         const int before = finishedScans;
         scanner.execute (family, -1, timeout);
@@ -176,7 +176,7 @@ struct ManagerFixture : public ScanFixture, public midi::MidiDeviceManagerListen
 
     void midiDeviceScanFinished() override { ++managerScans; }
 
-    bool waitForScan()
+    [[nodiscard]] bool waitForScan()
     {
         return runMessageLoopUntil ([&] { return manager.isScanFinished(); }, 10000);
     }
@@ -252,5 +252,4 @@ TEST (DeviceManager, AFailingOutputLeavesTheInputClosed)
     EXPECT_FALSE (f.manager.connect());
     EXPECT_FALSE (f.manager.isConnected());
     EXPECT_EQ (f.backend->getNumOpenSources(), 0);
-    EXPECT_TRUE (midi::isOmbiUsbMidiDriverInput (0) && midi::isOmbiUsbMidiDriverOutput (5));
 }

@@ -295,7 +295,8 @@ TEST_F (DialogsTest, PreferencesOkWritesSavesAndAppliesCancelChangesNothing)
     EXPECT_TRUE (
         runMessageLoopUntil ([&] { return !backend.getSent (0).empty() || !backend.getSent (1).empty(); }, 10000))
         << "automatic scanning rescans the ports";
-    runMessageLoopUntil ([] { return midi::MidiDeviceManager::instance().isScanFinished(); }, 15000);
+    EXPECT_TRUE (runMessageLoopUntil ([] { return midi::MidiDeviceManager::instance().isScanFinished(); }, 15000))
+        << "the rescan ends";
 }
 
 //==============================================================================

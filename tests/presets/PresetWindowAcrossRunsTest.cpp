@@ -107,7 +107,8 @@ TEST_F (PresetWindowAcrossRuns, OpenAtExitOpensAgainWhereItWasClosedDoesNot)
     quit();
 
     ASSERT_TRUE (start());
-    runMessageLoopUntil ([] { return findWindows ("Preset Data").size() == 1; }, 2000);
+    // Nothing to wait for but the absence of the window, which would open with the main one.
+    runMessageLoopFor (2000);
     EXPECT_TRUE (findWindows ("Preset Data").isEmpty());
     quit();
 }

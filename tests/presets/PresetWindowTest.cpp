@@ -48,7 +48,8 @@ protected:
         if (manager.isShowingPresetWindow())
         {
             manager.closePresetWindow();
-            runMessageLoopUntil ([&] { return !manager.isShowingPresetWindow(); });
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return !manager.isShowingPresetWindow(); }))
+                << "the preset window closes";
         }
         x38200_data::CurrentProgramData::setTransmitter (nullptr);
     }

@@ -15,6 +15,8 @@
 #include "support/TestSupport.h"
 #include "ui/programlist/DragItems.h"
 
+#include <gtest/gtest.h>
+
 #include <mutex>
 
 namespace tarnombi::test
@@ -131,12 +133,13 @@ void resetLibrary()
     ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 0 });
     x38200_data::CurrentProgramData::instance().setProgramFromProgramList (0);
     data::DataChangeBroadcaster::instance().update();
-    runMessageLoopUntil (
+    EXPECT_TRUE (runMessageLoopUntil (
         []
         {
             return !data::DataChangeBroadcaster::instance().isUpdatePending() &&
                    !ui::SelectedProgramStatus::instance().isUpdatePending();
-        });
+        }))
+        << "the reset library's notifications are delivered";
     clearTransmittedPrograms();
 }
 

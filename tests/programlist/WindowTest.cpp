@@ -117,7 +117,7 @@ protected:
     // Moves the dragging pointer onto a slot and waits until the slot shows the drag. A single
     // motion event can be passed over while the framework is busy (a real mouse sends many), so
     // the pointer moves on by a pixel now and then.
-    bool dragOntoSlot (int bank, int slot)
+    [[nodiscard]] bool dragOntoSlot (int bank, int slot)
     {
         const auto to = host->slotOnScreen (bank, slot);
         auto* target = host->getFavorites().getSlot (bank, slot);
@@ -137,7 +137,7 @@ protected:
                                    : juce::StringArray { "mouseup", "1" }));
     }
 
-    bool waitForIdleList()
+    [[nodiscard]] bool waitForIdleList()
     {
         const auto idle = runMessageLoopUntil (
             [&]
@@ -524,7 +524,8 @@ TEST (ProgramListLooks, EnglishAndJapaneseAtRowHeights20And40)
             x38200_preferences::PreferencesDataUpdater().updateProgramListSize();
             ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 3, 4 });
             TestHost host;
-            runMessageLoopUntil ([] { return !ui::SelectedProgramStatus::instance().isUpdatePending(); });
+            ASSERT_TRUE (runMessageLoopUntil ([] { return !ui::SelectedProgramStatus::instance().isUpdatePending(); }))
+                << "the selection reaches the list";
             auto& table = host.getTable();
             auto& header = table.getHeader();
             EXPECT_EQ (header.getColumnName (1), "");

@@ -92,7 +92,8 @@ void Process::stop (int graceMs)
     if (waitForExit (graceMs) < 0)
     {
         signal (SIGKILL);
-        waitForExit (5000);
+        // Nothing outlives SIGKILL for long; a process still there after this is left to the system.
+        static_cast<void> (waitForExit (5000));
     }
 }
 

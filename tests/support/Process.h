@@ -21,7 +21,7 @@ public:
     bool isRunning();
     void signal (int signalNumber);
     // Waits for the exit; the exit status, 128 + signal when killed, or -1 on time-out.
-    int waitForExit (int timeoutMs);
+    [[nodiscard]] int waitForExit (int timeoutMs);
     // SIGTERM, then SIGKILL after the grace time.
     void stop (int graceMs = 3000);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main (int argc, char** argv)
@@ -14,7 +15,11 @@ int main (int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     // A drag's image fades out on a window of its own after the drop; the framework must not
     // shut down under it.
-    tarnombi::test::runMessageLoopUntil ([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); },
-                                         5000);
+    if (!tarnombi::test::runMessageLoopUntil ([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); },
+                                              5000))
+    {
+        std::fputs ("An animation still ran five seconds after the tests\n", stderr);
+        return result != 0 ? result : 1;
+    }
     return result;
 }

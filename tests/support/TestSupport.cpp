@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +56,21 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
     return true;
+}
+
+void runMessageLoopUntilOrExit (const std::function<bool()>& condition, const char* what, int timeoutMs)
+{
+    if (runMessageLoopUntil (condition, timeoutMs))
+        return;
+    std::fprintf (stderr, "gave up waiting %d ms for %s\n", timeoutMs, what);
+    std::exit (1);
+}
+
+bool deliverQueuedMessages (int timeoutMs)
+{
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    return runMessageLoopUntil ([delivered] { return *delivered; }, timeoutMs);
 }
 
 void runMessageLoopFor (int milliseconds)

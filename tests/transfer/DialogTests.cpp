@@ -13,6 +13,7 @@
 #include "data/SelectedProgramStatus.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiCommunicationProcesses.h"
+#include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
 #include "support/TestSupport.h"
 #include "ui/dialogs/MidiCommunicationDialog.h"
@@ -20,6 +21,8 @@
 #include "ui/widgets/FontLibrary.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <cstring>
 
@@ -186,7 +189,7 @@ TEST_F (ProgressDialog, AFailureStaysOpenWithStatusDetailAndOK)
             clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
             return true;
         });
-    EXPECT_EQ (open (process), 1);
+    EXPECT_EQ (open (process), x38200_midi::MidiCommunicationErrorReceiveNakOnWrite) << "the caller gets the real code";
     EXPECT_FALSE (driver.timedOut());
 }
 
@@ -219,7 +222,7 @@ TEST_F (ProgressDialog, CancelEndsTheTransferWithCanceledAndOK)
             clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
             return true;
         });
-    EXPECT_EQ (open (process), 1);
+    EXPECT_EQ (open (process), x38200_midi::MidiCommunicationCanceled);
     EXPECT_FALSE (driver.timedOut());
     rig.drain();
     EXPECT_LT (rig.getSent().size(), 300u) << "the transfer stopped early";
@@ -258,12 +261,13 @@ TEST_F (ProgressDialog, PortsThatCannotBeOpenedShowWhy)
                 clickAt (view.closeButton(), view.closeButton().getLocalBounds().getCentre());
                 return true;
             });
-        EXPECT_EQ (open (process), 1);
+        EXPECT_EQ (open (process), x38200_midi::MidiCommunicationErrorFailedToOpenDialog);
         EXPECT_FALSE (driver.timedOut());
         for (const auto& message : rig.getSent())
             EXPECT_NE (toHex (message), "F0 7E 7F 06 01 F7") << "no transfer started";
         // The scan started by the attempt ends before the next case.
-        runMessageLoopUntil ([&] { return manager.isScanFinished() || !c.autoScan; }, 5000);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return manager.isScanFinished() || !c.autoScan; }, 5000))
+            << "the scan ends";
         TearDown();
     }
 }
@@ -329,8 +333,11 @@ TEST_F (ProgressDialog, DestroyingTheDialogDuringATransferJoinsItsThreadFirst)
 
         auto& manager = midi::MidiDeviceManager::instance();
         EXPECT_FALSE (manager.isConnected()) << silent;
-        EXPECT_TRUE (manager.getLock().tryEnter()) << silent;
-        manager.getLock().exit();
+        // Another thread can take the line: the session has let go of it.
+        bool free = false;
+        std::thread other ([&] { free = manager.tryTakeExclusiveUse().owns_lock(); });
+        other.join();
+        EXPECT_TRUE (free) << silent;
         const auto sent = rig.getSent().size();
         rig.drain();
         EXPECT_EQ (rig.getSent().size(), sent) << "nothing is sent after the dialog is gone";

@@ -477,7 +477,7 @@ TEST_F (TransferEndToEnd, AnInstrumentThatGoesAwayMidTransferGivesATimeout)
     ASSERT_TRUE (startProcess (tool, toolCommand ({ "receive-library", out.getFullPathName() }, "E2E Vanish")));
     ASSERT_TRUE (waitForOutput (tool, "[###", 20000)) << tool.readOutput();
     emulator.signal (SIGKILL);
-    emulator.waitForExit (5000);
+    EXPECT_EQ (emulator.waitForExit (5000), 128 + SIGKILL) << "the killed emulator ends";
     // The program request waits 5 s for its dump, and once more after sending it again.
     const int status = tool.waitForExit (2 * 5000 + 5000);
     EXPECT_EQ (status, 3) << tool.readOutput();

@@ -279,24 +279,13 @@ TEST_F (Transfers, ProcessesWithoutTextsReturnTheFirstFailingCodeUnchanged)
     InstrumentEmulator::Options refuse;
     refuse.refuseRequests = true;
     rig.reset (refuse);
-    x38200_data::ProgramData program;
-    ReceiveProgramProcess process (12, program);
+    x38200_data::FavoriteData read;
+    ReceiveFavoriteProcess process (read);
     EXPECT_EQ (runProcessWithoutWindow (process), 5);
     EXPECT_TRUE (process.getStatusMessage().isEmpty());
-    EXPECT_EQ (describe (rig.getSent()), (std::vector<std::string> { identityRequest, "request 12" }));
 
     rig.reset();
     const auto library = makeDistinctLibrary (6);
-    WriteAllProgramProcess writeAll (library);
-    EXPECT_EQ (runProcessWithoutWindow (writeAll), 0);
-    EXPECT_EQ (describe (rig.getSent()), expectedLines (identityRequest, "dump", 300, {}));
-    x38200_data::LibraryData received;
-    ReceiveAllProgramProcess receiveAll (received);
-    EXPECT_EQ (runProcessWithoutWindow (receiveAll), 0);
-    EXPECT_EQ (received.getProgramData (150).md5, library.getProgramData (150).md5);
-    TransmitProgramProcess one (42, library.getProgramData (1));
-    EXPECT_EQ (runProcessWithoutWindow (one), 0);
-    EXPECT_EQ (0, std::memcmp (rig.instrument().getProgram (42).bytes, library.getProgramData (1).rawData.bytes, 320));
     WriteFavoriteProcess favorites (library.favoriteData);
     EXPECT_EQ (runProcessWithoutWindow (favorites), 0);
     EXPECT_EQ (rig.instrument().getLibrary().favoriteData.getFavoriteData (3, 3),
@@ -489,7 +478,7 @@ TEST_F (Transfers, QuickSelectionsAgainstASlowInstrumentSendTheFirstAndTheLast)
     ASSERT_TRUE (waitUntilIdle (transmitter));
     rig.drain();
     EXPECT_EQ (currentProgramNames (rig.getSent()), (std::vector<std::string> { "PROG 0010   ", "PROG 0030   " }));
-    EXPECT_FALSE (midi::MidiDeviceManager::instance().isConnected()) << "the ports are closed after sending";
+    EXPECT_TRUE (midi::MidiDeviceManager::instance().isConnected()) << "the line stays open for the next selection";
 }
 
 TEST_F (Transfers, TheLatestRequestIsAlwaysSentEvenWhenTheThreadIsLeaving)

@@ -3,6 +3,8 @@
 #include "midi/MidiDeviceManager.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 namespace tarnombi::test
 {
 LoopbackInstrument& LoopbackInstrument::get()
@@ -122,7 +124,7 @@ int runProcessWithoutWindow (midi::MidiCommunicationProcess& process,
     thread.startThread();
     if (whileRunning)
         whileRunning (thread);
-    runMessageLoopUntil ([&] { return thread.hasFinished(); }, 60000);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return thread.hasFinished(); }, 60000)) << "the transfer ends";
     thread.stopThread (-1);
     manager.disconnect();
     runMessageLoopFor (10);

@@ -42,7 +42,7 @@ protected:
 
     void initialize() { client.initialize (folder, "ck", "cs"); }
 
-    bool waitForNotification (size_t count)
+    [[nodiscard]] bool waitForNotification (size_t count)
     {
         return runMessageLoopUntil ([&] { return recorder.calls.size() >= count; }, 2000);
     }

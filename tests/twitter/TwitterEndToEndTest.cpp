@@ -59,7 +59,7 @@ protected:
     }
 
     // Hands the task to the processor and runs the message loop until its owner hears of it.
-    bool run (TwitterTaskBase& task, int timeoutMs = 20000)
+    [[nodiscard]] bool run (TwitterTaskBase& task, int timeoutMs = 20000)
     {
         const auto before = owner.finished.size();
         task.addChangeListener (&owner);

@@ -62,7 +62,9 @@ protected:
 
     void TearDown() override
     {
-        runMessageLoopUntil ([] { return !TwitterProfileImageCacheManager::instance().isLoading(); }, 10000);
+        EXPECT_TRUE (
+            runMessageLoopUntil ([] { return !TwitterProfileImageCacheManager::instance().isLoading(); }, 10000))
+            << "the picture loads end";
         TwitterProfileImageCache::instance().setCapacity (TwitterProfileImageCache::DefaultCapacity);
         resetTweetState();
     }

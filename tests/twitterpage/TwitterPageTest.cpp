@@ -107,20 +107,20 @@ protected:
                 }));
         }
         window.reset();
-        runMessageLoopFor (20);
+        EXPECT_TRUE (deliverQueuedMessages()) << "the messages queued for the page are delivered";
         EXPECT_FALSE (ui::ModalDialogState::instance().isShowing());
         x38200_display::setWebLinkLauncher ({});
         x38200_twitter::TwitterBrowserUrlModel::instance().setUrl ({});
         resetTweetState();
         removeInstalledPresets();
         showPage (0);
-        runMessageLoopFor (10);
     }
 
     static void showPage (int page)
     {
         RightPanePageModel::instance().changePage (page);
-        runMessageLoopFor (5);
+        EXPECT_TRUE (runMessageLoopUntil ([] { return !RightPanePageModel::instance().isUpdatePending(); }))
+            << "the change of page reaches the pages";
     }
 
     // The three tweets of factory program 12 (the account's own, another's with a link, one
@@ -151,7 +151,8 @@ protected:
             { "--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", webRoot.getFullPathName() });
         service = startTweetService (switches, authorize);
         ASSERT_TRUE (service->isRunning());
-        runMessageLoopFor (10);
+        EXPECT_TRUE (runMessageLoopUntil ([] { return !twitter::TwitterClient::instance().isUpdatePending(); }))
+            << "the account's state reaches its listeners";
     }
 
     void openWindow()
@@ -182,24 +183,29 @@ protected:
         openWindow();
         EXPECT_TRUE (runMessageLoopUntil ([this] { return contents() != nullptr; }));
         EXPECT_TRUE (runMessageLoopUntil ([] { return searchIdle(); }, 10000));
-        runMessageLoopFor (20);
+        // The page hears of the search's end on a later turn, and gives back its refresh button then.
+        EXPECT_TRUE (runMessageLoopUntil (
+            [this] { return contents() != nullptr && contents()->getRefreshButton().isEnabled(); }))
+            << "the end of the search reaches the page";
         return *contents();
+    }
+
+    // The row's view, or null while the list has not made it.
+    TweetItemComponent* findRow (const juce::String& tweetId) const
+    {
+        auto& page = *contents();
+        for (int i = 0; i < page.getNumRows(); ++i)
+            if (page.getRowTweet (i).id == tweetId)
+                return page.getRowComponent (i);
+        return nullptr;
     }
 
     // The row's view, once the list has made it.
     TweetItemComponent* rowOf (const juce::String& tweetId)
     {
         TweetItemComponent* found = nullptr;
-        runMessageLoopUntil (
-            [&]
-            {
-                auto& page = *contents();
-                for (int i = 0; i < page.getNumRows(); ++i)
-                    if (page.getRowTweet (i).id == tweetId)
-                        found = page.getRowComponent (i);
-                return found != nullptr;
-            },
-            3000);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return (found = findRow (tweetId)) != nullptr; }, 3000))
+            << "the list shows tweet " << tweetId;
         return found;
     }
 
@@ -264,7 +270,8 @@ TEST_F (TwitterPage, ShowsTheInvitationOrTheTweetsAsTheAccountChanges)
     // Connected while another page shows: the page is built when it shows again.
     ASSERT_TRUE (
         client.setAndSaveAccessToken (TwitterServiceProcess::AccessTokenKey, TwitterServiceProcess::AccessTokenSecret));
-    runMessageLoopFor (50);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !client.isUpdatePending(); }))
+        << "the account's state reaches the page";
     EXPECT_EQ (window->getKind(), TwitterPageComponent::BeforeAuthorize);
     showPage (1);
     EXPECT_TRUE (runMessageLoopUntil ([this] { return window->getKind() == TwitterPageComponent::Contents; }));
@@ -295,7 +302,7 @@ TEST_F (TwitterPage, ListsTheCurrentProgramsTweetsNewestFirstAndClearsItsCount)
         [this]
         {
             for (const auto& id : { id1, id2, id3 })
-                if (auto* row = rowOf (id); row == nullptr || !row->getPicture().getImage().isValid())
+                if (auto* row = findRow (id); row == nullptr || !row->getPicture().getImage().isValid())
                     return false;
             return true;
         },
@@ -309,7 +316,8 @@ TEST_F (TwitterPage, ListsTheCurrentProgramsTweetsNewestFirstAndClearsItsCount)
     // On another page the count of the program chosen there stays.
     showPage (0);
     x38200_data::CurrentProgramData::instance().setProgramFromPresetData (0, 12);
-    runMessageLoopFor (50);
+    EXPECT_TRUE (runMessageLoopUntil ([] { return !x38200_data::CurrentProgramData::instance().isUpdatePending(); }))
+        << "the program change reaches the page";
     EXPECT_EQ (rowIds(), juce::String ("1000000000000000050"));
     EXPECT_EQ (x38200_twitter::NewPresetTweetHolder::instance().getNumNewTweets ("TOFP", 12), 1);
     showPage (1);
@@ -318,7 +326,8 @@ TEST_F (TwitterPage, ListsTheCurrentProgramsTweetsNewestFirstAndClearsItsCount)
 
     // A program that comes from no preset: an empty list.
     x38200_data::CurrentProgramData::instance().setProgramFromProgramList (0);
-    runMessageLoopFor (50);
+    EXPECT_TRUE (runMessageLoopUntil ([] { return !x38200_data::CurrentProgramData::instance().isUpdatePending(); }))
+        << "the program change reaches the page";
     EXPECT_EQ (page.getNumRows(), 0);
 }
 
@@ -347,7 +356,8 @@ TEST_F (TwitterPage, ATweetShowsItsAuthorDateTextAndOneButton)
 
     // The author's page goes to the browser-opening function, the name percent-encoded.
     other->getUserNameLink().triggerClick();
-    runMessageLoopFor (20);
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return !opened.isEmpty(); }))
+        << "the click reaches the browser-opening function";
     EXPECT_EQ (opened, juce::StringArray ({ "https://twitter.com/other_user" }));
     EXPECT_EQ (TweetItemComponent::getUserPageUrl ("a b/\"c"), "https://twitter.com/a%20b%2F%22c");
 
@@ -395,18 +405,23 @@ TEST_F (TwitterPage, ALinkOpensInTheBrowserAndTheNextProgramClearsIt)
 
     // A press on the link released elsewhere does nothing.
     pressAndRelease (text, onLink, offLink);
-    runMessageLoopFor (30);
+    EXPECT_TRUE (deliverQueuedMessages()) << "what the press and release posted is delivered";
     EXPECT_TRUE (x38200_twitter::TwitterBrowserUrlModel::instance().getUrl().isEmpty());
     EXPECT_EQ (page.getBrowserProportion(), 0.5);
 
     // A click loads the expanded address, and the browser takes most of the page.
+    auto pageLoaded = std::make_shared<bool> (false);
+    page.getBrowser().getWebBrowser().onViewEvent =
+        [pageLoaded] (const juce::String& event, const juce::String& address)
+    { *pageLoaded = *pageLoaded || (event == "finished" && address.contains ("/web/song.html")); };
     pressAndRelease (text, onLink, onLink);
     const auto expected = "http://" + service->getHost() + "/web/song.html";
     ASSERT_TRUE (runMessageLoopUntil ([&] { return page.getBrowser().getCurrentUrl() == expected; }));
     EXPECT_EQ (page.getBrowserProportion(), 0.85);
     EXPECT_NEAR ((double) page.getBrowser().getHeight() / (page.getHeight() - 37 - 5), 0.85, 0.02);
-    runMessageLoopUntil ([&] { return service->countLogLines ("GET web/song.html web") > 0; }, 10000);
-    runMessageLoopFor (300);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return service->countLogLines ("GET web/song.html web") > 0; }, 10000))
+        << "the browser asks the service for the page";
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return *pageLoaded; }, 10000)) << "the browser has loaded the page";
     saveScreenshot (*window, "twitterpage-contents-link");
 
     // Another program: the browser empties and the split returns to halves.
@@ -423,8 +438,10 @@ TEST_F (TwitterPage, RefreshShowsARefusedSearchAndClearsItAfterTheNextOne)
     EXPECT_FALSE (page.getErrorLabel().isVisible());
     EXPECT_EQ (page.getRefreshButton().getBounds(), juce::Rectangle<int> (775 - 42, 580 - 31, 32, 24));
 
-    page.getRefreshButton().triggerClick();
-    runMessageLoopUntil ([] { return !searchIdle(); }, 2000);
+    // The press as the button hands it to the page, at once: the service's answer can come
+    // within the same turn of the loop as a posted click, and end the search before it is seen.
+    page.buttonClicked (&page.getRefreshButton());
+    ASSERT_FALSE (searchIdle()) << "the press starts a search";
     EXPECT_FALSE (page.getRefreshButton().isEnabled());
     EXPECT_FALSE (page.getErrorLabel().isVisible());
     // A second press while searching is ignored.
@@ -436,7 +453,8 @@ TEST_F (TwitterPage, RefreshShowsARefusedSearchAndClearsItAfterTheNextOne)
     saveScreenshot (*window, "twitterpage-error-label");
 
     page.getRefreshButton().triggerClick();
-    runMessageLoopFor (20);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return service->countLogLines ("search/tweets.json") >= 3; }, 10000))
+        << "the press starts a search";
     ASSERT_TRUE (runMessageLoopUntil ([&] { return page.getRefreshButton().isEnabled(); }, 10000));
     EXPECT_FALSE (page.getErrorLabel().isVisible());
     EXPECT_EQ (service->countLogLines ("search/tweets.json"), 3);
@@ -468,7 +486,8 @@ TEST_F (TwitterPage, RetweetAsksThenShowsTheOutcome)
             });
         EXPECT_EQ (row->retweet(), -1);
     }
-    runMessageLoopFor (50);
+    EXPECT_TRUE (runMessageLoopUntil ([] { return !twitter::TwitterTaskProcessor::instance().isBusy(); }))
+        << "the requests handed in so far have ended";
     EXPECT_EQ (retweets(), 0);
 
     AlertDialog::ScopedResponder ok ([] (int, const juce::String&, const juce::String&) { return 1; });
@@ -540,7 +559,7 @@ TEST_F (TwitterPage, DeleteRemovesTheTweetOnlyWhenTheServiceNoLongerHasIt)
 
     // Refused: the tweet stays everywhere.
     EXPECT_EQ (deleteWith (id1, true), 1);
-    runMessageLoopFor (50);
+    EXPECT_TRUE (deliverQueuedMessages()) << "what the refused deletion posted is delivered";
     EXPECT_EQ (rowIds(), id3 + "," + id2 + "," + id1);
     EXPECT_TRUE (stocker.getTweet (id1).isEnable());
 
@@ -558,6 +577,11 @@ TEST_F (TwitterPage, DeleteRemovesTheTweetOnlyWhenTheServiceNoLongerHasIt)
     {
         auto* row = rowOf (id3);
         ASSERT_NE (row, nullptr);
+        // Deleted once at the service, so the second request answers 144.
+        auto first = std::make_unique<twitter::TwitterDeleteTweetTask> (id3);
+        EXPECT_EQ (x38200_ui::TwitterProcessComponent::showModal ("Delete Tweet", std::move (first)), 0);
+        EXPECT_TRUE (deliverQueuedMessages()) << "the closed dialog's messages are delivered";
+        // Made only now, so that it acts on the second dialog and not on the first.
         ModalDialogDriver driver (
             [] (juce::DialogWindow& dialogWindow)
             {
@@ -566,10 +590,6 @@ TEST_F (TwitterPage, DeleteRemovesTheTweetOnlyWhenTheServiceNoLongerHasIt)
                 EXPECT_EQ (dialog->getStatus().getText(), "No status found with that ID.");
                 dialog->getCloseButton().triggerClick();
             });
-        // Deleted once at the service, so the second request answers 144.
-        auto first = std::make_unique<twitter::TwitterDeleteTweetTask> (id3);
-        EXPECT_EQ (x38200_ui::TwitterProcessComponent::showModal ("Delete Tweet", std::move (first)), 0);
-        runMessageLoopFor (20);
         EXPECT_EQ (row->deleteTweet(), 1);
     }
     ASSERT_TRUE (runMessageLoopUntil ([this] { return rowIds() == id2; }));

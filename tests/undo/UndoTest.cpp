@@ -144,7 +144,8 @@ TEST_F (Undo, TheFlagTellsWhetherTheHistoryStandsAtTheSavedPoint)
     for (const auto& c : cases)
     {
         openLibrary (5);
-        tarnombi::test::runMessageLoopUntil ([&] { return !listener.last; });
+        ASSERT_TRUE (tarnombi::test::runMessageLoopUntil ([&] { return !listener.last; }))
+            << c.what << ": the opened library reads as unedited";
         int step = 0;
         for (const auto& [event, expected] : c.events)
         {

@@ -6,13 +6,6 @@
 #include "ui/widgets/FontLibrary.h"
 #include "ui/widgets/ProgressBarComponent.h"
 
-namespace juce
-{
-// The framework's own step of its message loop: dispatches the next message, sleeping until one
-// arrives when returnIfNoPendingMessages is false.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace midi
 {
 MidiCommunicationDialog::MidiCommunicationDialog (MidiCommunicationProcess& processToShow, bool keepOpen)
@@ -62,28 +55,15 @@ MidiCommunicationDialog::MidiCommunicationDialog (MidiCommunicationProcess& proc
     setName ("MidiCommunicationDialog");
     setSize (WindowWidth, WindowHeight);
 
-    thread = std::make_unique<MidiCommunicationThread> (*process);
-    thread->ListenerHolder<MidiCommunicationThreadListener>::addListener (this);
-    process->addListener (this);
+    session = std::make_unique<TransferSession> (MidiDeviceManager::instance(), *process);
+    session->addListener (this);
 }
 
 MidiCommunicationDialog::~MidiCommunicationDialog()
 {
-    process->removeListener (this);
-    cancelPendingUpdate();
-    thread->ListenerHolder<MidiCommunicationThreadListener>::removeListener (this);
-    // The process, the ports and this dialog must outlive the thread: it is joined, however
-    // long that takes. A cancel wakes its reply wait, so it ends within one send.
-    thread->signalThreadShouldExit();
-    thread->waitForThreadToExit (-1);
-    thread.reset();
-    // Ports opened for a process that never reported its end are closed here.
-    if (lockHeld)
-    {
-        MidiDeviceManager::instance().disconnect();
-        MidiDeviceManager::instance().getLock().exit();
-        lockHeld = false;
-    }
+    session->removeListener (this);
+    // A transfer still running is cancelled and its thread joined before the dialog goes.
+    session.reset();
 }
 
 int MidiCommunicationDialog::openModalWindow (const juce::String& title, MidiCommunicationProcess& process,
@@ -102,15 +82,11 @@ int MidiCommunicationDialog::openModalWindow (const juce::String& title, MidiCom
     window->centreWithSize (window->getWidth(), window->getHeight());
     window->setVisible (true);
 
-    // The framework's modal loop wakes every millisecond to look for messages; this one sleeps
-    // until a message arrives, so the librarian uses no processor while the instrument answers.
-    window->enterModalState (true);
-    auto* messageManager = juce::MessageManager::getInstance();
-    while (window->isCurrentlyModal (false) && !messageManager->hasStopMessageBeenSent())
-        juce::dispatchNextMessageOnSystemQueue (false);
+    // The loop ends when the dialog closes, or when the application is asked to quit.
+    window->runModalLoop();
     if (window->isCurrentlyModal (false))
         window->exitModalState (1);
-    const int result = dialog->isSucceeded() ? 0 : 1;
+    const int result = dialog->getResult();
 
     window->clearContentComponent();
     modalState.setShowing (wasShowing);
@@ -123,19 +99,7 @@ void MidiCommunicationDialog::visibilityChanged()
     if (started || !isVisible())
         return;
     started = true;
-    auto& manager = MidiDeviceManager::instance();
-    manager.getLock().enter();
-    if (manager.connect())
-    {
-        lockHeld = true;
-        process->setConnection (&manager.getMidi());
-        thread->startThread();
-    }
-    else
-    {
-        manager.getLock().exit();
-        triggerAsyncUpdate();
-    }
+    session->start();
 }
 
 void MidiCommunicationDialog::resized()
@@ -159,11 +123,16 @@ void MidiCommunicationDialog::buttonClicked (juce::Button* button)
     else if (button == cancelButton.get())
     {
         cancelButton->setEnabled (false);
-        thread->signalThreadShouldExit();
+        session->cancel();
     }
 }
 
-void MidiCommunicationDialog::midiCommunicationProcessUpdated()
+void MidiCommunicationDialog::transferSessionUpdated()
+{
+    showProcessTexts();
+}
+
+void MidiCommunicationDialog::showProcessTexts()
 {
     progressBar->setValue (process->getProgress() * ProgressBarMaxValue, juce::dontSendNotification);
     statusLabel->setText (process->getStatusMessage(), juce::dontSendNotification);
@@ -174,36 +143,27 @@ void MidiCommunicationDialog::midiCommunicationProcessUpdated()
     resized();
 }
 
-void MidiCommunicationDialog::midiCommunicationProcessFinished()
+void MidiCommunicationDialog::transferSessionFinished()
 {
-    if (lockHeld)
+    if (!session->portsOpened())
     {
-        MidiDeviceManager::instance().disconnect();
-        MidiDeviceManager::instance().getLock().exit();
-        lockHeld = false;
+        statusLabel->setText (getLocalizedString (session->getPortFailureKey()), juce::dontSendNotification);
+        detailText->setText ({}, false);
+        detailText->setVisible (false);
+        showCloseButton();
+        setHeight (WindowHeight);
+        resized();
+        return;
     }
     // The last texts of the process may still be on their way: show them now.
-    midiCommunicationProcessUpdated();
-    succeeded = process->isSucceeded (thread->getResult());
+    showProcessTexts();
+    succeeded = session->isSucceeded();
     if (succeeded && !keepOpenOnSuccess)
     {
         closeDialog();
         return;
     }
     showCloseButton();
-}
-
-void MidiCommunicationDialog::handleAsyncUpdate()
-{
-    // The ports could not be opened.
-    const auto key = MidiDeviceManager::instance().isFoundMidiDevice() ? "ConnectionErrorFailedToOpenPort"
-                                                                       : "ConnectionErrorNotFoundTarnOmbi";
-    statusLabel->setText (getLocalizedString (key), juce::dontSendNotification);
-    detailText->setText ({}, false);
-    detailText->setVisible (false);
-    showCloseButton();
-    setHeight (WindowHeight);
-    resized();
 }
 
 void MidiCommunicationDialog::showCloseButton()

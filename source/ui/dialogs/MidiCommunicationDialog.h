@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/MidiCommunicationProcess.h"
+#include "midi/TransferSession.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,13 +21,9 @@ public:
     ~DialogWithNoCloseButton() override = default;
 };
 
-// The modal progress window of a transfer: opens the ports, runs the process on its thread,
-// shows progress and texts, offers Cancel, and shows the outcome.
-class MidiCommunicationDialog : public juce::Component,
-                                public juce::Button::Listener,
-                                public MidiCommunicationProcessObserver,
-                                public MidiCommunicationThreadListener,
-                                public juce::AsyncUpdater
+// The modal progress window of a transfer: starts the transfer's session when it shows, shows
+// its progress and texts, offers Cancel, and shows the outcome.
+class MidiCommunicationDialog : public juce::Component, public juce::Button::Listener, private TransferSessionListener
 {
 public:
     static constexpr int WindowWidth = 460;
@@ -37,31 +34,31 @@ public:
     MidiCommunicationDialog (MidiCommunicationProcess& process, bool keepOpenOnSuccess);
     ~MidiCommunicationDialog() override;
 
-    // Runs the process in the modal window; 0 when it succeeded, 1 otherwise (failure,
-    // cancellation, ports not opened). parent is not used.
+    // Runs the process in the modal window; the transfer's result code (0 when it succeeded,
+    // MidiCommunicationErrorFailedToOpenDialog when the ports would not open). parent is not used.
     static int openModalWindow (const juce::String& title, MidiCommunicationProcess& process, bool keepOpenOnSuccess,
                                 juce::Component* parent);
 
     void visibilityChanged() override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
-    void midiCommunicationProcessUpdated() override;
-    void midiCommunicationProcessFinished() override;
-    void handleAsyncUpdate() override;
 
     bool isSucceeded() const noexcept { return succeeded; }
+    int getResult() const noexcept { return session->getResult(); }
 
 private:
+    void transferSessionUpdated() override;
+    void transferSessionFinished() override;
+    void showProcessTexts();
     void closeDialog();
     void showCloseButton();
     void setHeight (int height);
 
     MidiCommunicationProcess* process;
-    std::unique_ptr<MidiCommunicationThread> thread;
+    std::unique_ptr<TransferSession> session;
     bool keepOpenOnSuccess;
     bool succeeded = false;
     bool started = false;
-    bool lockHeld = false;
     std::unique_ptr<ui::ProgressBarComponent> progressBar;
     std::unique_ptr<juce::TextButton> closeButton;
     std::unique_ptr<juce::TextButton> cancelButton;

@@ -2,22 +2,9 @@
 
 namespace ui
 {
-ModalDialogState::~ModalDialogState()
-{
-    cancelPendingUpdate();
-}
-
 void ModalDialogState::setShowing (bool shouldBeShowing)
 {
-    if (showing == shouldBeShowing)
-        return;
-    showing = shouldBeShowing;
-    triggerAsyncUpdate();
-}
-
-void ModalDialogState::handleAsyncUpdate()
-{
-    callListeners ([] (ModalDialogStateObserver& observer) { observer.modalDialogStateChanged(); });
+    setAndNotify (showing, shouldBeShowing);
 }
 
 ScopedModalDialogStateLock::ScopedModalDialogStateLock()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 
 #include <juce_events/juce_events.h>
 
@@ -15,24 +15,22 @@ public:
 
 // Whether a modal dialog is showing. The application never shows two at once; while
 // one shows, commands, file drops and command-line files are ignored.
-class ModalDialogState : public Singleton<ModalDialogState>,
-                         public ListenerHolder<ModalDialogStateObserver>,
-                         public juce::AsyncUpdater,
-                         public juce::DeletedAtShutdown
+class ModalDialogState : public Notifier<ModalDialogState, &ModalDialogStateObserver::modalDialogStateChanged>
 {
 public:
-    ModalDialogState() = default;
-    ~ModalDialogState() override;
-
     bool isShowing() const noexcept { return showing; }
     // Sets the flag; a change notifies the observers on a later turn of the message loop.
     void setShowing (bool shouldBeShowing);
 
-    void handleAsyncUpdate() override;
-
 private:
     bool showing = false;
 };
+
+// Whether a modal dialog is showing now (commands and dropped files wait for it to close).
+inline bool modalDialogShowing()
+{
+    return ModalDialogState::instance().isShowing();
+}
 
 // Takes the modal-dialog flag for its lifetime, unless another dialog already has it.
 // A dialog opener shows its dialog only when wasAlreadyLocked() is false.

@@ -136,7 +136,7 @@ void MainAppWindow::moved()
 
 void MainAppWindow::closeButtonPressed()
 {
-    if (ui::ModalDialogState::instance().isShowing())
+    if (ui::modalDialogShowing())
         return;
     if (auto* application = juce::JUCEApplication::getInstance())
         application->systemRequestedQuit();

@@ -59,7 +59,7 @@ void MainComponent::resized()
 
 bool MainComponent::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    if (ui::ModalDialogState::instance().isShowing())
+    if (ui::modalDialogShowing())
         return false;
     const auto& interested = MainWindowPieces::get().isInterestedInFiles;
     return interested && interested (files);
@@ -67,7 +67,7 @@ bool MainComponent::isInterestedInFileDrag (const juce::StringArray& files)
 
 void MainComponent::filesDropped (const juce::StringArray& files, int, int)
 {
-    if (ui::ModalDialogState::instance().isShowing())
+    if (ui::modalDialogShowing())
         return;
     if (const auto& dropped = MainWindowPieces::get().filesDropped)
         dropped (files);

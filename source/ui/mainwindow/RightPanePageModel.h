@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 
 #include <juce_events/juce_events.h>
 
@@ -21,20 +21,12 @@ public:
 };
 
 // Which page the right pane shows; the favorites page at every start.
-class RightPanePageModel : public Singleton<RightPanePageModel>,
-                           public ListenerHolder<RightPanePageModelObserver>,
-                           public juce::AsyncUpdater,
-                           public juce::DeletedAtShutdown
+class RightPanePageModel : public Notifier<RightPanePageModel, &RightPanePageModelObserver::rightPanePageChanged>
 {
 public:
-    RightPanePageModel() = default;
-    ~RightPanePageModel() override { cancelPendingUpdate(); }
-
     int getPage() const noexcept { return page; }
     // A change notifies the observers on a later turn; the same page posts nothing.
-    void changePage (int newPage);
-
-    void handleAsyncUpdate() override;
+    void changePage (int newPage) { setAndNotify (page, newPage); }
 
 private:
     int page = RightPageFavorites;

@@ -8,37 +8,60 @@
 
 namespace x38200_ui
 {
-// The one tooltip window of the program: tooltips show after 700 ms.
+// The tooltips of the main window: a tip shows when the pointer has rested for 700 ms on a
+// component that has one, and goes when the pointer leaves it, a button is pressed or the wheel
+// turns. A tip that replaces one shown a moment ago shows at once.
 //
-// JUCE's tooltip window follows the mouse by asking for its position ten times a second, for
-// as long as it exists. So that an idle librarian costs nothing, the window exists only while
-// the mouse is over one of our windows: the window it was opened for tells when the mouse
-// comes in and goes out.
+// JUCE's tooltip window asks the X server for the pointer's position eight times a second, and
+// its global mouse listener ten times more, for as long as it exists, so that a pointer resting
+// over the window kept the librarian awake. These tips follow the window's own mouse events
+// instead: a resting pointer runs no timer at all, whether a tip shows or not; only the wait
+// before a tip appears runs one, once.
 class TooltipWindowManager : public Singleton<TooltipWindowManager>,
                              public juce::DeletedAtShutdown,
                              private juce::MouseListener,
+                             private juce::Timer,
                              private juce::AsyncUpdater
 {
 public:
     static constexpr int DelayMs = 700;
 
-    TooltipWindowManager() = default;
+    TooltipWindowManager();
     ~TooltipWindowManager() override;
 
-    // Shows tooltips for the given window (and any other of ours the mouse moves on to).
+    // Shows tooltips for the given window and its components.
     void open (juce::Component& window);
     void close();
 
-    // The tooltip window, while the mouse is over one of our windows.
-    juce::TooltipWindow* getWindow() const noexcept { return window.get(); }
+    // The tip that shows now, or an empty text.
+    juce::String getTipShowing() const;
+    // Whether a tip is waiting for the pointer to rest (the only time a timer runs).
+    bool isWaitingToShow() const { return isTimerRunning(); }
 
 private:
+    class TipWindow;
+
     void mouseEnter (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void timerCallback() override;
     void handleAsyncUpdate() override;
-    void update();
+
+    void pointerMoved (const juce::MouseEvent&);
+    void dismiss();
+    void showTip();
+    void hideTip();
 
     juce::Component::SafePointer<juce::Component> watched;
-    std::unique_ptr<juce::TooltipWindow> window;
+    // Where the pointer rests, and the tip of the component under it.
+    juce::Component::SafePointer<juce::Component> pointedComponent;
+    juce::String pointedTip;
+    juce::Point<int> pointedPosition;
+    // A click or the wheel put the tip away: it waits for the pointer to go elsewhere.
+    bool dismissed = false;
+    juce::uint32 lastHideTime = 0;
+    std::unique_ptr<TipWindow> tipWindow;
 };
 } // namespace x38200_ui

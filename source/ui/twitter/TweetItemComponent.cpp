@@ -5,7 +5,6 @@
 #include "common/Singleton.h"
 #include "twitter/TweetStocker.h"
 #include "twitter/TwitterBrowserUrlModel.h"
-#include "twitter/TwitterResult.h"
 #include "twitter/TwitterTask.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/display/WebLinkLauncher.h"
@@ -256,12 +255,9 @@ int TweetItemComponent::deleteTweet()
                                                             std::make_unique<twitter::TwitterDeleteTweetTask> (tweetId),
                                                             &resultCode, &errorCode);
 
-    // The tweet leaves the log only when it is gone from the service: deleted now, or already
-    // unknown there (144). A refused deletion keeps it, and the dialog has said why.
-    constexpr int noSuchTweet = 144;
-    const bool gone = resultCode == twitter::TwitterResultNoError ||
-                      (resultCode == twitter::TwitterResultErrorFailedToDeleteTweet && errorCode == noSuchTweet);
-    if (gone)
+    // The tweet leaves the log only when it is gone from the service. A refused deletion keeps
+    // it, and the dialog has said why.
+    if (twitter::TwitterDeleteTweetTask::isTweetGone (resultCode, errorCode))
     {
         auto& stocker = x38200_twitter::TweetStocker::instance();
         if (stocker.deleteTweet (tweetId))

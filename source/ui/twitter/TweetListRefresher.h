@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/Notifier.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,20 +14,10 @@ public:
 };
 
 // Asks the tweet list to show the log again (after a post, for instance), on a later turn.
-class TweetListRefresher : public Singleton<TweetListRefresher>,
-                           public ListenerHolder<TweetListRefresherObserver>,
-                           public juce::AsyncUpdater,
-                           public juce::DeletedAtShutdown
+class TweetListRefresher
+    : public Notifier<TweetListRefresher, &TweetListRefresherObserver::handleRequestRefreshTweetList>
 {
 public:
-    TweetListRefresher() = default;
-    ~TweetListRefresher() override { cancelPendingUpdate(); }
-
     void refresh() { triggerAsyncUpdate(); }
-
-    void handleAsyncUpdate() override
-    {
-        callListeners ([] (TweetListRefresherObserver& observer) { observer.handleRequestRefreshTweetList(); });
-    }
 };
 } // namespace x38200_ui

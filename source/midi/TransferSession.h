@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/Singleton.h"
+#include "midi/MidiCommunicationProcess.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <mutex>
+
+namespace midi
+{
+class MidiDeviceManager;
+
+class TransferSessionListener
+{
+public:
+    virtual ~TransferSessionListener() = default;
+    // The process's progress or texts changed.
+    virtual void transferSessionUpdated() {}
+    // The transfer has ended, or could not start because the ports would not open.
+    virtual void transferSessionFinished() = 0;
+};
+
+// One transfer with the instrument: takes the exclusive use of the program's connection, opens the
+// ports afresh, runs the process on a thread of its own, and ends with the process's own result
+// code; the ports close with it. Listeners hear of progress and of the end on the message thread.
+// Destroying a running session cancels the process and waits for its thread.
+class TransferSession : public ListenerHolder<TransferSessionListener>,
+                        private MidiCommunicationProcessObserver,
+                        private MidiCommunicationThreadListener,
+                        private juce::AsyncUpdater
+{
+public:
+    TransferSession (MidiDeviceManager& devices, MidiCommunicationProcess& process);
+    ~TransferSession() override;
+
+    // Starts the transfer; call once, on the message thread.
+    void start();
+    // Asks the process to stop; it ends with its cancelled result.
+    void cancel();
+
+    bool hasFinished() const noexcept { return finished; }
+    // Whether the ports were open for the process (false when they would not open).
+    bool portsOpened() const noexcept { return opened; }
+    // The process's result code once finished; the port failure code when the ports would not open.
+    int getResult() const noexcept { return result; }
+    bool isSucceeded() const;
+    // Why the ports would not open, as a string-table key.
+    juce::String getPortFailureKey() const;
+
+    MidiCommunicationProcess& getProcess() noexcept { return process; }
+
+private:
+    void midiCommunicationProcessUpdated() override;
+    void midiCommunicationProcessFinished() override;
+    void handleAsyncUpdate() override;
+    void finish (int code);
+
+    MidiDeviceManager& devices;
+    MidiCommunicationProcess& process;
+    std::unique_ptr<MidiCommunicationThread> thread;
+    std::unique_lock<std::recursive_mutex> exclusiveUse;
+    bool started = false;
+    bool opened = false;
+    bool finished = false;
+    int result = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (TransferSession)
+};
+} // namespace midi
