@@ -59,7 +59,6 @@ struct CommandContext
     int numSelectedPrograms = 0;
     bool canUndo = false;
     bool canRedo = false;
-    bool hasTwitterAccessToken = false;
     // The debug window exists only in debug mode; without it its command stays disabled.
     bool hasDebugWindow = false;
 };

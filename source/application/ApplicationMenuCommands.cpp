@@ -74,8 +74,6 @@ CommandContext ApplicationMenuCommands::getCurrentContext()
     context.numSelectedPrograms = ui::SelectedProgramStatus::instance().getNumSelectedItems();
     context.canUndo = undoManager().canUndo();
     context.canRedo = undoManager().canRedo();
-    context.hasTwitterAccessToken =
-        twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
 
     context.hasDebugWindow = ApplicationMenuPieces::get().openDebugWindow != nullptr;
     return context;

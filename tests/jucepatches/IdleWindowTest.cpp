@@ -57,10 +57,7 @@ TEST (IdleWindow, PaintsNothingAndRunsNoTickUntilSomethingNeedsIt)
         GTEST_SKIP() << "needs an X display";
 
     CountingWindow window;
-    window.setName ("TarnOMBI Idle Window Test");
-    window.setBounds (40, 40, 240, 160);
-    window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-    window.setVisible (true);
+    showAsWindow (window, "TarnOMBI Idle Window Test", { 40, 40, 240, 160 });
     ASSERT_TRUE (runMessageLoopUntil ([&] { return window.paints > 0; }));
     const auto timerThread = findThread ("JUCE Timer");
     ASSERT_GT (timerThread, 0);

@@ -46,10 +46,7 @@ TEST (ModalLoop, SleepsWhileTheDialogWaits)
         GTEST_SKIP() << "needs an X display";
 
     Dialog dialog;
-    dialog.setName ("TarnOMBI Modal Loop Test");
-    dialog.setBounds (80, 80, 240, 120);
-    dialog.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-    dialog.setVisible (true);
+    showAsWindow (dialog, "TarnOMBI Modal Loop Test", { 80, 80, 240, 120 });
     ASSERT_TRUE (runMessageLoopUntil ([&] { return dialog.paints > 0; }));
 
     // An observer counts the message thread's wake-ups while it runs the dialog's modal loop, and

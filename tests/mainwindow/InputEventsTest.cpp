@@ -30,10 +30,7 @@ TEST (InputEvents, AClickTakenIntoXlibsQueueIsHandledWithoutFurtherInput)
         GTEST_SKIP() << "needs an X display and xdotool";
 
     ClickTarget target;
-    target.setName ("TarnOMBI Input Events Test");
-    target.setBounds (60, 60, 200, 120);
-    target.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-    target.setVisible (true);
+    showAsWindow (target, "TarnOMBI Input Events Test", { 60, 60, 200, 120 });
     ASSERT_TRUE (runMessageLoopUntil ([&] { return target.isShowing(); }));
     // The window is mapped and painted, and its last paint acknowledged: no more traffic comes
     // from the server that would wake the event loop by itself.

@@ -63,6 +63,14 @@ void startInterface (const char* lang)
     x38200_application::initializeJuceLocalizableStrings();
 }
 
+void showAsWindow (juce::Component& component, const juce::String& name, juce::Rectangle<int> bounds)
+{
+    component.setName (name);
+    component.setBounds (bounds);
+    component.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    component.setVisible (true);
+}
+
 juce::File saveScreenshot (juce::Component& component, const juce::String& name, float scale, juce::Rectangle<int> area)
 {
     const auto bounds = area.isEmpty() ? component.getLocalBounds() : area;

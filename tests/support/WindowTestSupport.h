@@ -13,6 +13,10 @@ bool hasDisplay();
 // tables, the fonts and the framework's own texts.
 void startInterface (const char* lang);
 
+// Puts the component on the desktop as a window of its own, named so that the X server's tools
+// can find it, and shows it.
+void showAsWindow (juce::Component& component, const juce::String& name, juce::Rectangle<int> bounds);
+
 // Saves a picture of the component (or of an area of it) to the test output folder as
 // NAME.png; the file, or none when it could not be written.
 juce::File saveScreenshot (juce::Component& component, const juce::String& name, float scale = 1.0f,
