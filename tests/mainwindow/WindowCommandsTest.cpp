@@ -21,6 +21,7 @@
 #include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
 #include "file/LibraryFiles.h"
+#include "support/Process.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
 #include "ui/dialogs/AlertDialog.h"
@@ -871,6 +872,19 @@ TEST_F (WindowCommands, ATipShowsWhereThePointerRestsAndARestingPointerRunsNoTim
         moveMouse (overButton);
         EXPECT_TRUE (runMessageLoopUntil ([&] { return tooltips.getTipShowing() == "A tip for a test"; }, 5000));
         EXPECT_FALSE (tooltips.isWaitingToShow());
+        if (round == 0)
+        {
+            // The tip is a window of its own: the picture is of the screen around the button.
+            runMessageLoopFor (100);
+            const auto area = withTip.getScreenBounds().expanded (160, 60);
+            const auto picture = tarnombi::test::getTestOutputFolder().getChildFile ("tooltip.png");
+            const auto taken =
+                tarnombi::test::runProgram ({ "/usr/bin/import", "-window", "root", "-crop",
+                                              juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) +
+                                                  "+" + juce::String (area.getX()) + "+" + juce::String (area.getY()),
+                                              picture.getFullPathName() });
+            EXPECT_EQ (taken.exitStatus, 0) << taken.output;
+        }
 
         // A click puts it away, and it stays away while the pointer rests there.
         juce::ChildProcess clicker;
