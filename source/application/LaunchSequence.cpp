@@ -15,6 +15,7 @@
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/SysExMessages.h"
+#include "twitter/MastodonClient.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TweetSearcher.h"
 #include "twitter/TweetStocker.h"
@@ -71,6 +72,8 @@ void initializeSingletonObjects()
     application::DataEditStatus::instance();
     application::LastSavedFileStatus::instance();
     twitter::TwitterClient::instance();
+    // Made before the task processor, so that it outlives the tasks that use it.
+    twitter::MastodonClient::instance();
     twitter::TwitterTaskProcessor::instance();
     twitter::TwitterProfileImageCache::instance();
     // The writer of the tweet files goes after the log and the counts, which save at shut-down.

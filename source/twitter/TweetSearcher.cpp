@@ -1,6 +1,8 @@
 #include "twitter/TweetSearcher.h"
 
 #include "common/PreferencesData.h"
+#include "twitter/MastodonClient.h"
+#include "twitter/MastodonTask.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TweetAnalyzer.h"
 #include "twitter/TweetStocker.h"
@@ -10,20 +12,36 @@
 
 namespace x38200_twitter
 {
-TweetSearcher::TweetSearcher() : task (std::make_unique<twitter::TwitterSearchTask>())
+TweetSearcher::TweetSearcher()
+    : task (std::make_unique<twitter::TwitterSearchTask>()),
+      mastodonTask (std::make_unique<twitter::MastodonSearchTask>())
 {
     task->addChangeListener (this);
+    mastodonTask->addChangeListener (this);
 }
 
 TweetSearcher::~TweetSearcher()
 {
     twitter::handOverTask (task, this);
+    twitter::handOverTask (mastodonTask, this);
 }
 
 void TweetSearcher::executeSearch()
 {
-    if (!twitter::TwitterClient::instance().hasAccessToken() || state == Searching || state == FetchingFurtherPage)
+    if (state == Searching || state == FetchingFurtherPage)
         return;
+    if (twitter::MastodonClient::instance().hasAccount())
+    {
+        state = Searching;
+        searchingMastodon = true;
+        pagesFetched = 0;
+        postsFetched = 0;
+        startMastodonTask ({});
+        return;
+    }
+    if (!twitter::TwitterClient::instance().hasAccessToken())
+        return;
+    searchingMastodon = false;
     state = Searching;
     pagesFetched = 0;
     startTask ({});
@@ -31,6 +49,8 @@ void TweetSearcher::executeSearch()
 
 void TweetSearcher::searchAgain (const juce::String& maxId)
 {
+    if (searchingMastodon)
+        return;
     if (state == Searching || state == FetchingFurtherPage || pagesFetched >= MaxFurtherPages)
         return;
     state = FetchingFurtherPage;
@@ -50,14 +70,66 @@ void TweetSearcher::cancel()
 {
     if (state != Searching && state != FetchingFurtherPage)
         return;
+    if (searchingMastodon)
+    {
+        twitter::handOverTask (mastodonTask, this);
+        mastodonTask = std::make_unique<twitter::MastodonSearchTask>();
+        mastodonTask->addChangeListener (this);
+        state = Idle;
+        return;
+    }
     twitter::handOverTask (task, this);
     task = std::make_unique<twitter::TwitterSearchTask>();
     task->addChangeListener (this);
     state = Idle;
 }
 
+void TweetSearcher::startMastodonTask (const juce::String& maxId)
+{
+    mastodonTask->setLimit (juce::jmin (twitter::MastodonSearchTask::PageSize, MaxPosts - postsFetched));
+    mastodonTask->setMaxId (maxId);
+    twitter::TwitterTaskProcessor::instance().executeTask (mastodonTask.get());
+}
+
+void TweetSearcher::mastodonPageArrived()
+{
+    if (mastodonTask->getResultCode() != 0)
+    {
+        failed = true;
+        errorCode = mastodonTask->getErrorCode();
+        errorText = mastodonTask->getResultText();
+        state = Idle;
+        triggerAsyncUpdate();
+        return;
+    }
+
+    failed = false;
+    errorCode = 0;
+    errorText = {};
+    const auto& page = mastodonTask->getTweets();
+    takeOverPage (page);
+    postsFetched += page.size();
+    state = Finished;
+
+    // A full page may have older posts behind it, until the log's share is read.
+    const int asked = juce::jmin (twitter::MastodonSearchTask::PageSize, MaxPosts - (postsFetched - page.size()));
+    if (page.size() == asked && postsFetched < MaxPosts)
+    {
+        state = FetchingFurtherPage;
+        ++pagesFetched;
+        startMastodonTask (page.getLast().id);
+    }
+    else
+        triggerAsyncUpdate();
+}
+
 void TweetSearcher::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == mastodonTask.get() && searchingMastodon && (state == Searching || state == FetchingFurtherPage))
+    {
+        mastodonPageArrived();
+        return;
+    }
     if (source != task.get() || (state != Searching && state != FetchingFurtherPage))
         return;
 
@@ -74,7 +146,7 @@ void TweetSearcher::changeListenerCallback (juce::ChangeBroadcaster* source)
     failed = false;
     errorCode = 0;
     errorText = {};
-    takeOverPage();
+    takeOverPage (task->getTweets());
     state = Finished;
 
     const auto& page = task->getTweets();
@@ -84,11 +156,10 @@ void TweetSearcher::changeListenerCallback (juce::ChangeBroadcaster* source)
         triggerAsyncUpdate();
 }
 
-void TweetSearcher::takeOverPage()
+void TweetSearcher::takeOverPage (const juce::Array<twitter::Tweet>& page)
 {
     auto& log = TweetStocker::instance();
     auto& counts = NewPresetTweetHolder::instance();
-    const auto& page = task->getTweets();
     for (int i = page.size(); --i >= 0;)
     {
         const auto& tweet = page.getReference (i);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Notifier.h"
+#include "twitter/Tweet.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
@@ -11,6 +12,7 @@ namespace twitter
 {
 class TwitterSearchTask;
 class TwitterGetConfigurationTask;
+class MastodonSearchTask;
 } // namespace twitter
 
 namespace x38200_twitter
@@ -23,7 +25,9 @@ public:
 };
 
 // Searches the service for the librarian's hashtag, page by page (at most seven pages of
-// 100), takes the found tweets into the log and counts the new preset tweets.
+// 100), takes the found tweets into the log and counts the new preset tweets. With a
+// Mastodon account connected it reads the server's public tag timeline instead, in pages
+// of 40, up to the same number of posts.
 class TweetSearcher : public juce::ChangeListener,
                       public Notifier<TweetSearcher, &TweetSearcherListener::handleSearchTweetFinished>
 {
@@ -37,6 +41,7 @@ public:
     };
     static constexpr int PageSize = 100;
     static constexpr int MaxFurtherPages = 6;
+    static constexpr int MaxPosts = PageSize * (MaxFurtherPages + 1);
 
     TweetSearcher();
     ~TweetSearcher() override;
@@ -57,9 +62,14 @@ public:
 
 private:
     void startTask (const juce::String& maxId);
-    void takeOverPage();
+    void takeOverPage (const juce::Array<twitter::Tweet>& page);
+    void startMastodonTask (const juce::String& maxId);
+    void mastodonPageArrived();
 
     std::unique_ptr<twitter::TwitterSearchTask> task;
+    std::unique_ptr<twitter::MastodonSearchTask> mastodonTask;
+    bool searchingMastodon = false;
+    int postsFetched = 0;
     bool failed = false;
     int errorCode = 0;
     juce::String errorText;

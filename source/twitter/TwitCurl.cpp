@@ -1,5 +1,7 @@
 #include "twitter/TwitCurl.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -340,6 +342,100 @@ bool twitCurl::performRequest (_eOAuthHttpRequestType type, const std::string& u
     }
 
     // The list must not outlive this request, and the handle must not keep pointing at it.
+    curl_easy_setopt (curlHandle, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all (headerList);
+
+    return result == CURLE_OK;
+}
+
+//==============================================================================
+size_t twitCurl::headerCallback (char* data, size_t size, size_t nmemb, void* object)
+{
+    auto* self = static_cast<twitCurl*> (object);
+    const auto length = size * nmemb;
+    if (self == nullptr || data == nullptr)
+        return length;
+
+    std::string line (data, length);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+
+    // A new status line starts the headers of another answer (after a redirect or a
+    // "100 Continue"): only the last answer's headers count.
+    if (line.rfind ("HTTP/", 0) == 0)
+    {
+        self->lastHeaders.clear();
+        return length;
+    }
+
+    const auto colon = line.find (':');
+    // A hostile server cannot grow the list without bound.
+    if (colon == std::string::npos || self->lastHeaders.size() >= 200)
+        return length;
+    auto name = line.substr (0, colon);
+    std::transform (name.begin(), name.end(), name.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
+    auto value = line.substr (colon + 1);
+    value.erase (0, value.find_first_not_of (" \t"));
+    self->lastHeaders.emplace_back (name, value.substr (0, 1024));
+    return length;
+}
+
+std::string twitCurl::getLastHeader (const std::string& name) const
+{
+    std::string wanted = name;
+    std::transform (wanted.begin(), wanted.end(), wanted.begin(),
+                    [] (unsigned char c) { return (char) std::tolower (c); });
+    for (const auto& [headerName, value] : lastHeaders)
+        if (headerName == wanted)
+            return value;
+    return {};
+}
+
+bool twitCurl::performPlainRequest (const std::string& method, const std::string& url, const std::string& formBody,
+                                    const std::vector<std::string>& headerLines)
+{
+    lastHttpStatus = 0;
+    lastHeaders.clear();
+    if (!isCurlInit())
+        return false;
+
+    prepareStandardParams();
+
+    curl_slist* headerList = nullptr;
+    for (const auto& line : headerLines)
+        headerList = curl_slist_append (headerList, line.c_str());
+    curl_easy_setopt (curlHandle, CURLOPT_HTTPHEADER, headerList);
+    curl_easy_setopt (curlHandle, CURLOPT_HEADERFUNCTION, headerCallback);
+    curl_easy_setopt (curlHandle, CURLOPT_HEADERDATA, this);
+
+    if (method == "POST")
+    {
+        curl_easy_setopt (curlHandle, CURLOPT_POST, 1L);
+        curl_easy_setopt (curlHandle, CURLOPT_COPYPOSTFIELDS, formBody.c_str());
+    }
+    else if (method == "DELETE")
+    {
+        curl_easy_setopt (curlHandle, CURLOPT_CUSTOMREQUEST, "DELETE");
+        curl_easy_setopt (curlHandle, CURLOPT_COPYPOSTFIELDS, "");
+    }
+    else
+        curl_easy_setopt (curlHandle, CURLOPT_HTTPGET, 1L);
+
+    curl_easy_setopt (curlHandle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt (curlHandle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) MaximumReplyBytes);
+    const auto result = curl_easy_perform (curlHandle);
+    if (replyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
+    {
+        replyTooLarge = true;
+        std::string().swap (callbackData);
+        std::snprintf (errorBuffer, sizeof (errorBuffer), "%s", ReplyTooLargeText);
+    }
+    if (result == CURLE_OK)
+        curl_easy_getinfo (curlHandle, CURLINFO_RESPONSE_CODE, &lastHttpStatus);
+
+    // The signed requests that follow on this handle must not see these settings.
+    curl_easy_setopt (curlHandle, CURLOPT_HEADERFUNCTION, nullptr);
+    curl_easy_setopt (curlHandle, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt (curlHandle, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all (headerList);
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace twitCurlTypes
 {
@@ -92,6 +94,17 @@ public:
     bool oAuthRequestToken (std::string& authorizeUrl);
     bool oAuthAccessToken();
 
+    // A request that is not signed with OAuth (the Mastodon client's, which carries its own
+    // authorization header): method "GET", "POST" or "DELETE", the full address, a form body
+    // for POST, and further header lines ("Name: value"). Unlike the signed requests it keeps
+    // the HTTP status and the header lines of the answer. True when the transfer completed.
+    bool performPlainRequest (const std::string& method, const std::string& url, const std::string& formBody,
+                              const std::vector<std::string>& headerLines);
+    // The HTTP status of the last plain request (0 when it got no answer).
+    long getLastHttpStatus() const { return lastHttpStatus; }
+    // A header of the last plain request's final answer, by name in any letter case; empty when absent.
+    std::string getLastHeader (const std::string& name) const;
+
     void getLastWebResponse (std::string& outWebResp) const;
     void getLastCurlError (std::string& outErrResp) const;
 
@@ -139,11 +152,14 @@ private:
                          const std::string& oAuthHttpHeader);
     std::string getFormatSuffix() const;
     static int progressCallback (void* object, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    static size_t headerCallback (char* data, size_t size, size_t nmemb, void* object);
 
     CURL* curlHandle = nullptr;
     char errorBuffer[1024] = {};
     std::string callbackData;
     bool replyTooLarge = false;
+    long lastHttpStatus = 0;
+    std::vector<std::pair<std::string, std::string>> lastHeaders; // names in lower case
 
     bool curlProxyParamsSet = false;
     bool curlLoginParamsSet = false;

@@ -15,8 +15,6 @@
 
 namespace twitter
 {
-namespace
-{
 // Writes a token into a new file beside the target, readable by the user only: the token's
 // UTF-8 bytes and one zero byte. The file is created exclusively under a unique name
 // (mkstemp: never an existing file, never through a link someone placed there). Returns the
@@ -63,7 +61,6 @@ bool renameOver (const juce::File& source, const juce::File& target)
 {
     return std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
 }
-} // namespace
 
 TwitterClient::TwitterClient()
 {

@@ -10,6 +10,13 @@
 
 namespace twitter
 {
+// Writes a token into a new file beside the target, readable by the user only (the token's
+// UTF-8 bytes and one zero byte); the file that was made, or an empty File on failure.
+// renameOver then puts it in the target's place in one step. The Mastodon account's
+// files are written the same way.
+juce::File writeTokenTemporaryFile (const juce::File& target, const juce::String& token);
+bool renameOver (const juce::File& source, const juce::File& target);
+
 class TwitterClientListener
 {
 public:

@@ -6,7 +6,7 @@
 
 namespace twitter
 {
-// Result codes of the Twitter tasks (0 is success), in code order; each name is its string-table key.
+// Result codes of the Twitter and Mastodon tasks (0 is success), in code order; each name is its string-table key.
 #define TARNOMBI_TWITTER_RESULTS(X)                                                                                    \
     X (TwitterResultNoError)                                                                                           \
     X (TwitterResultErrorInternal)                                                                                     \
@@ -29,7 +29,13 @@ namespace twitter
     X (TwitterResultErrorFailedToRetweet)                                                                              \
     X (TwitterResultErrorFailedToDeleteTweet)                                                                          \
     X (TwitterResultErrorFailedToGetConfiguration)                                                                     \
-    X (TwitterResultErrorUserIdIsEmpty)
+    X (TwitterResultErrorUserIdIsEmpty)                                                                                \
+    X (MastodonResultErrorServerAddress)                                                                               \
+    X (MastodonResultErrorRegisterApp)                                                                                 \
+    X (MastodonResultErrorCodeIsEmpty)                                                                                 \
+    X (MastodonResultErrorGetAccessToken)                                                                              \
+    X (MastodonResultErrorRateLimited)                                                                                 \
+    X (MastodonResultErrorFailedToRevoke)
 
 enum TwitterResultCode
 {

@@ -1,6 +1,7 @@
 #include "twitter/TwitterStartup.h"
 
 #include "common/PreferencesData.h"
+#include "twitter/MastodonClient.h"
 #include "twitter/TwitterClient.h"
 #include "twitter/TwitterConfiguration.h"
 
@@ -16,5 +17,7 @@ void initializeTwitter (const juce::File& preferencesFolder)
     twitter::TwitterClient::instance().initialize (preferencesFolder,
                                                    twitter::TwitterServiceConfiguration::getConsumerKey(),
                                                    twitter::TwitterServiceConfiguration::getConsumerSecret());
+    // A Mastodon account connected in an earlier run is connected again from its files.
+    twitter::MastodonClient::instance().initialize (preferencesFolder);
 }
 } // namespace x38200_application

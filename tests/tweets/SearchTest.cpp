@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 #include "tweets/TweetsTestSupport.h"
+#include "twitter/MastodonClient.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TweetAnalyzer.h"
 #include "twitter/TweetSearcher.h"
@@ -29,6 +30,8 @@ protected:
     void TearDown() override
     {
         TweetSearcher::instance().removeListener (&listener);
+        if (twitter::MastodonClient::exists() && twitter::MastodonClient::instance().hasAccount())
+            twitter::MastodonClient::instance().deleteAccount();
         tarnombi::test::resetTweetState();
     }
 
@@ -110,6 +113,49 @@ TEST_F (Search, FetchesFurtherPagesOfAHundredUpToSeven)
             EXPECT_EQ (PresetTweetRelationHolder::instance().getTweetIndexesForPreset ("TOFP", program).size(),
                        named[program]);
         }
+    }
+}
+
+TEST_F (Search, AMastodonAccountReadsTheTagTimelineUpToTheSameNumberOfPosts)
+{
+    struct Case
+    {
+        int stored;
+        int requests;
+        int logged;
+    };
+    auto& mastodon = twitter::MastodonClient::instance();
+    for (const auto& c : { Case { 39, 1, 39 }, Case { 1000, 18, 700 } })
+    {
+        SCOPED_TRACE (c.stored);
+        service = tarnombi::test::startTweetService ({ "--generate", juce::String (c.stored) }, false);
+        ASSERT_TRUE (service->isRunning());
+        mastodon.initialize (tarnombi::test::makeTemporaryFolder ("mastodon-search-" + juce::String (c.stored)));
+        const auto server = "http://" + service->getHost();
+        ASSERT_TRUE (mastodon.saveRegisteredApp (server, "MastodonClientId0001", "MastodonClientSecret0001"));
+        ASSERT_TRUE (mastodon.setAndSaveAccount (server, "MastodonAccessToken0001"));
+
+        search();
+        mastodon.deleteAccount();
+        EXPECT_FALSE (TweetSearcher::instance().hasLastSearchFailed()) << TweetSearcher::instance().getLastErrorText();
+
+        juce::StringArray lines;
+        for (const auto& line : service->getLog())
+            if (line.contains ("timelines/tag/TarnOmbiLibrarian"))
+                lines.add (line);
+        ASSERT_EQ (lines.size(), c.requests);
+        EXPECT_EQ (service->countLogLines ("search/tweets.json"), 0);
+        if (c.requests == 18)
+        {
+            EXPECT_TRUE (lines[17].contains ("limit=20&")) << lines[17];
+        }
+        EXPECT_EQ (TweetStocker::instance().getNumTweets(), c.logged);
+
+        int counted = 0;
+        for (int program = 0; program < 300; ++program)
+            counted += NewPresetTweetHolder::instance().getNumNewTweets ("TOFP", program);
+        EXPECT_GT (counted, c.logged * 9 / 10);
+        tarnombi::test::resetTweetState();
     }
 }
 

@@ -236,7 +236,13 @@ TEST (TwitterResultTexts, EveryCodeHasItsKey)
                                  "TwitterResultErrorFailedToRetweet",
                                  "TwitterResultErrorFailedToDeleteTweet",
                                  "TwitterResultErrorFailedToGetConfiguration",
-                                 "TwitterResultErrorUserIdIsEmpty" };
+                                 "TwitterResultErrorUserIdIsEmpty",
+                                 "MastodonResultErrorServerAddress",
+                                 "MastodonResultErrorRegisterApp",
+                                 "MastodonResultErrorCodeIsEmpty",
+                                 "MastodonResultErrorGetAccessToken",
+                                 "MastodonResultErrorRateLimited",
+                                 "MastodonResultErrorFailedToRevoke" };
 
     for (int code = 0; code < NumTwitterResultCodes; ++code)
     {
@@ -244,7 +250,7 @@ TEST (TwitterResultTexts, EveryCodeHasItsKey)
         EXPECT_EQ (getTwitterErrorString (code), getLocalizedString (keys[code]));
     }
     EXPECT_EQ (getTwitterErrorKey (-1), "TwitterResultErrorInternal");
-    EXPECT_EQ (getTwitterErrorKey (22), "TwitterResultErrorInternal");
+    EXPECT_EQ (getTwitterErrorKey (NumTwitterResultCodes), "TwitterResultErrorInternal");
 }
 
 TEST (TwitterConfiguration, EnvironmentOverridesTheDefaults)

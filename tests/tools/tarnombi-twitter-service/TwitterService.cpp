@@ -25,6 +25,11 @@
 // ("1.1/statuses/update.json"), or "*" for every path. The program prints "PORT n" on
 // standard output once it listens, and runs until it is terminated.
 //
+// The same service answers a Mastodon client too (see answerMastodon): --code CODE sets the
+// code its authorization page shows (7654321), --max-characters N the post length it
+// announces (500); the fault kinds ratelimit-S (a 429 whose reset is S seconds ahead) and
+// error-TEXT (a 422 with that error text) are its own.
+//
 // "oauth/authorize?oauth_token=..." answers a small page that shows the PIN, so that the
 // authorization can be walked by hand.
 //
@@ -78,6 +83,8 @@ struct Settings
     std::map<std::string, std::string> bodies;
     int port = 0;
     int generated = 0;
+    std::string mastodonCode = "7654321";
+    int mastodonMaxCharacters = 500;
     bool store = false;
     std::string tweetsFile;
 };
@@ -303,6 +310,7 @@ void sendResponse (int socket, int status, const std::string& contentType, const
                          : status == 302 ? "Found"
                          : status == 401 ? "Unauthorized"
                          : status == 404 ? "Not Found"
+                         : status == 429 ? "Too Many Requests"
                                          : "Error";
     std::string response = "HTTP/1.1 " + std::to_string (status) + " " + reason + "\r\nContent-Type: " + contentType +
                            "\r\n" + extraHeaders + "Content-Length: " + std::to_string (body.size()) +
@@ -633,10 +641,365 @@ bool answerWebPage (int socket, const Request& request)
     return true;
 }
 
+//==============================================================================
+// The Mastodon side of the service: an application registered by POST api/v1/apps, a code
+// page for the authorization, a bearer token for everything else, and the same tweet store
+// seen as statuses. Paths are those of a Mastodon server; every request is logged as
+// "METHOD PATH?QUERY body=BODY bearer=ok|none|wrong [idempotency=KEY]".
+
+const std::string mastodonClientId = "MastodonClientId0001";
+const std::string mastodonClientSecret = "MastodonClientSecret0001";
+const std::string mastodonAccessToken = "MastodonAccessToken0001";
+bool mastodonTokenRevoked = false;
+std::map<std::string, unsigned long long> idempotencyKeys; // key -> the status it posted
+
+bool isMastodonPath (const std::string& path)
+{
+    return path.rfind ("api/v1/", 0) == 0 || path.rfind ("api/v2/", 0) == 0 || path == "oauth/token" ||
+           path == "oauth/revoke";
+}
+
+std::string htmlEscape (const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        out += c == '<'    ? "&lt;"
+               : c == '>'  ? "&gt;"
+               : c == '&'  ? "&amp;"
+               : c == '"'  ? "&quot;"
+               : c == '\'' ? "&#39;"
+                           : std::string (1, c);
+    return out;
+}
+
+std::string isoTime (std::time_t time)
+{
+    std::tm fields {};
+    gmtime_r (&time, &fields);
+    char text[40];
+    std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%S.000Z", &fields);
+    return text;
+}
+
+std::string mastodonAccountJson (const std::string& userId, const std::string& userName)
+{
+    return R"({"id":")" + userId + R"(","username":")" + jsonEscape (userName) + R"(","acct":")" +
+           jsonEscape (userName) + R"(","display_name":"User )" + userId + R"(","avatar":"http://127.0.0.1:)" +
+           std::to_string (settings.port) + "/profile/" + userId + R"(.png","avatar_static":"http://127.0.0.1:)" +
+           std::to_string (settings.port) + "/profile/" + userId + R"(.png"})";
+}
+
+// A stored tweet as a status: its text as the HTML a server makes of it (hashtags as
+// links, a link of the tweet as an address link).
+std::string statusJson (const StoredTweet& tweet, const std::string& reblog = "null")
+{
+    const auto id = std::to_string (tweet.id);
+    const auto service = "http://127.0.0.1:" + std::to_string (settings.port);
+    std::string content = "<p>";
+    const auto& text = tweet.text;
+    for (size_t i = 0; i < text.size();)
+    {
+        if (text[i] == '#')
+        {
+            size_t end = i + 1;
+            while (end < text.size() && (std::isalnum ((unsigned char) text[end]) || text[end] == '_'))
+                ++end;
+            if (end > i + 1)
+            {
+                const auto tag = text.substr (i + 1, end - i - 1);
+                content += "<a href=\"" + service + "/tags/" + tag +
+                           "\" class=\"mention hashtag\" rel=\"tag\">#<span>" + htmlEscape (tag) + "</span></a>";
+                i = end;
+                continue;
+            }
+        }
+        content += htmlEscape (std::string (1, text[i]));
+        ++i;
+    }
+    if (tweet.withLink)
+        content += " <a href=\"" + service + "/page/" + id +
+                   "\" rel=\"nofollow noopener\" target=\"_blank\"><span class=\"invisible\">http://</span>"
+                   "<span class=\"ellipsis\">127.0.0.1/page</span></a>";
+    content += "</p>";
+
+    std::string tags;
+    for (const auto& tag : tweet.hashtags)
+        tags += (tags.empty() ? "" : ",") + std::string (R"({"name":")") + jsonEscape (tag) + R"(","url":")" + service +
+                "/tags/" + jsonEscape (tag) + "\"}";
+    return R"({"id":")" + id + R"(","created_at":")" +
+           isoTime ((std::time_t) 1700000000 + (std::time_t) (tweet.id % 100000)) +
+           R"(","visibility":"public","content":")" + jsonEscape (content) + R"(","url":")" + service + "/@" +
+           tweet.screenName + "/" + id + R"(","account":)" + mastodonAccountJson (tweet.userId, tweet.screenName) +
+           R"(,"tags":[)" + tags + R"(],"application":{"name":"TarnOMBI Sound Librarian"},"reblog":)" + reblog + "}";
+}
+
+void sendMastodonError (int socket, int status, const std::string& error, const std::string& extraHeaders = {})
+{
+    sendResponse (socket, status, "application/json", R"({"error":")" + jsonEscape (error) + "\"}", extraHeaders);
+}
+
+std::string mastodonCodePage (const Pairs& query)
+{
+    const bool known = findValue (query, "client_id") == mastodonClientId;
+    return "<html><head><title>Authorize TarnOMBI Sound Librarian</title></head><body>" +
+           std::string (known ? "<p>Copy this code and paste it into the application.</p><p>The code is " +
+                                    htmlEscape (settings.mastodonCode) + "</p>"
+                              : "<p>Client authentication failed due to unknown client.</p>") +
+           "</body></html>";
+}
+
+void answerMastodon (int socket, const Request& request, const std::string& fault)
+{
+    const auto& path = request.path;
+    const auto query = parseForm (request.query);
+    const auto form = parseForm (request.body);
+
+    const auto authorization = request.headers.count ("authorization") ? request.headers.at ("authorization") : "";
+    const bool tokenValid = authorization == "Bearer " + mastodonAccessToken && !mastodonTokenRevoked;
+    const auto bearer = authorization.empty()                     ? std::string ("none")
+                        : authorization.rfind ("Bearer ", 0) != 0 ? std::string ("other")
+                        : tokenValid                              ? std::string ("ok")
+                                                                  : std::string ("wrong");
+    const auto key = request.headers.count ("idempotency-key") ? request.headers.at ("idempotency-key") : "";
+    logLine (request.method + " " + path + "?" + request.query + " body=" + request.body + " bearer=" + bearer +
+             (key.empty() ? "" : " idempotency=" + key));
+
+    if (fault.rfind ("ratelimit-", 0) == 0)
+    {
+        const auto reset = std::time (nullptr) + std::atoi (fault.c_str() + 10);
+        sendMastodonError (
+            socket, 429, "Too many requests",
+            "X-RateLimit-Limit: 300\r\nX-RateLimit-Remaining: 0\r\nX-RateLimit-Reset: " + isoTime (reset) + "\r\n");
+        return;
+    }
+    if (fault == "status500")
+    {
+        sendResponse (socket, 500, "text/html", "<html><body>Internal Server Error</body></html>");
+        return;
+    }
+    if (fault == "empty")
+    {
+        sendResponse (socket, 200, "application/json", "");
+        return;
+    }
+    if (fault.rfind ("error-", 0) == 0)
+    {
+        sendMastodonError (socket, 422, "Refused: " + fault.substr (6));
+        return;
+    }
+
+    const auto bodyFile = [&]() -> std::string
+    {
+        if (const auto it = settings.bodies.find (path); it != settings.bodies.end())
+            return it->second;
+        return {};
+    }();
+    if (!bodyFile.empty())
+    {
+        std::ifstream file (bodyFile, std::ios::binary);
+        std::stringstream content;
+        content << file.rdbuf();
+        sendResponse (socket, 200, "application/json", content.str());
+        return;
+    }
+
+    if (path == "api/v1/apps" && request.method == "POST")
+    {
+        const auto name = findValue (form, "client_name");
+        const auto redirect = findValue (form, "redirect_uris");
+        if (name.empty() || redirect.empty())
+        {
+            sendMastodonError (socket, 422,
+                               "Validation failed: Application name can't be blank, Redirect URI can't be blank");
+            return;
+        }
+        sendResponse (socket, 200, "application/json",
+                      R"({"id":"1","name":")" + jsonEscape (name) + R"(","website":null,"redirect_uri":")" +
+                          jsonEscape (redirect) + R"(","client_id":")" + mastodonClientId + R"(","client_secret":")" +
+                          mastodonClientSecret + "\"}");
+        return;
+    }
+
+    if (path == "oauth/token" && request.method == "POST")
+    {
+        if (findValue (form, "client_id") != mastodonClientId ||
+            findValue (form, "client_secret") != mastodonClientSecret)
+        {
+            sendResponse (
+                socket, 401, "application/json",
+                R"({"error":"invalid_client","error_description":"Client authentication failed due to unknown client, no client authentication included, or unsupported authentication method."})");
+            return;
+        }
+        if (findValue (form, "grant_type") != "authorization_code" || findValue (form, "code") != settings.mastodonCode)
+        {
+            sendResponse (
+                socket, 400, "application/json",
+                R"({"error":"invalid_grant","error_description":"The provided authorization grant is invalid, expired, revoked, does not match the redirection URI used in the authorization request, or was issued to another client."})");
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock (stateMutex);
+            mastodonTokenRevoked = false;
+        }
+        sendResponse (socket, 200, "application/json",
+                      R"({"access_token":")" + mastodonAccessToken +
+                          R"(","token_type":"Bearer","scope":"read write","created_at":1700000000})");
+        return;
+    }
+
+    if (path == "oauth/revoke" && request.method == "POST")
+    {
+        if (findValue (form, "client_id") != mastodonClientId ||
+            findValue (form, "client_secret") != mastodonClientSecret)
+        {
+            sendResponse (
+                socket, 403, "application/json",
+                R"({"error":"unauthorized_client","error_description":"You are not authorized to revoke this token"})");
+            return;
+        }
+        if (findValue (form, "token") == mastodonAccessToken)
+        {
+            const std::lock_guard<std::mutex> lock (stateMutex);
+            mastodonTokenRevoked = true;
+        }
+        sendResponse (socket, 200, "application/json", "{}");
+        return;
+    }
+
+    if (!tokenValid)
+    {
+        sendMastodonError (socket, 401, "The access token is invalid");
+        return;
+    }
+
+    const std::string statusesPath = "api/v1/statuses/";
+    if (path == "api/v1/accounts/verify_credentials" && request.method == "GET")
+        sendResponse (socket, 200, "application/json", mastodonAccountJson ("12345", "tarn_user"));
+    else if (path == "api/v2/instance" && request.method == "GET")
+        sendResponse (
+            socket, 200, "application/json",
+            R"({"domain":"127.0.0.1","title":"TarnOMBI test service","configuration":{"statuses":{"max_characters":)" +
+                std::to_string (settings.mastodonMaxCharacters) +
+                R"(,"max_media_attachments":4,"characters_reserved_per_url":23}}})");
+    else if (path.rfind ("api/v1/timelines/tag/", 0) == 0 && request.method == "GET")
+    {
+        // Newest first; max_id excludes itself and everything newer.
+        auto lower = [] (std::string text)
+        {
+            std::transform (text.begin(), text.end(), text.begin(),
+                            [] (unsigned char c) { return (char) std::tolower (c); });
+            return text;
+        };
+        const auto word = lower (percentDecode (path.substr (std::strlen ("api/v1/timelines/tag/")), false));
+        const auto maxIdText = findValue (query, "max_id");
+        const auto maxId = maxIdText.empty() ? ~0ULL : std::strtoull (maxIdText.c_str(), nullptr, 10);
+        const auto limitText = findValue (query, "limit");
+        const auto limit = limitText.empty() ? 20 : std::min (40, std::max (1, std::atoi (limitText.c_str())));
+
+        std::string body = "[";
+        int count = 0;
+        {
+            const std::lock_guard<std::mutex> lock (stateMutex);
+            for (auto it = storedTweets.rbegin(); it != storedTweets.rend() && count < limit; ++it)
+            {
+                if (it->id >= maxId)
+                    continue;
+                const bool tagged = std::any_of (it->hashtags.begin(), it->hashtags.end(),
+                                                 [&] (const std::string& tag) { return lower (tag) == word; });
+                if (tagged)
+                    body += (count++ > 0 ? "," : "") + statusJson (*it);
+            }
+        }
+        body += "]";
+        sendResponse (socket, 200, "application/json", body,
+                      "X-RateLimit-Limit: 300\r\nX-RateLimit-Remaining: 299\r\n");
+    }
+    else if (path == "api/v1/statuses" && request.method == "POST")
+    {
+        const auto text = findValue (form, "status");
+        if (text.empty())
+        {
+            sendMastodonError (socket, 422, "Validation failed: Text can't be blank");
+            return;
+        }
+        StoredTweet tweet;
+        {
+            const std::lock_guard<std::mutex> lock (stateMutex);
+            // A request repeated with the same key answers the status it posted before.
+            if (const auto it = idempotencyKeys.find (key); !key.empty() && it != idempotencyKeys.end())
+            {
+                for (const auto& stored : storedTweets)
+                    if (stored.id == it->second)
+                        tweet = stored;
+            }
+            else
+            {
+                tweet.text = text;
+                tweet.userId = "12345";
+                tweet.screenName = "tarn_user";
+                tweet.hashtags = hashtagsOf (tweet.text);
+                tweet.id = storedTweets.empty() ? 9001 : storedTweets.back().id + 1;
+                storedTweets.push_back (tweet);
+                if (!key.empty())
+                    idempotencyKeys[key] = tweet.id;
+            }
+        }
+        sendResponse (socket, 200, "application/json", statusJson (tweet));
+    }
+    else if (path.rfind (statusesPath, 0) == 0 && (request.method == "DELETE" || request.method == "POST"))
+    {
+        auto rest = path.substr (statusesPath.size());
+        const bool reblog = request.method == "POST" && rest.size() > 7 && rest.substr (rest.size() - 7) == "/reblog";
+        if (request.method == "POST" && !reblog)
+        {
+            sendMastodonError (socket, 404, "Record not found");
+            return;
+        }
+        if (reblog)
+            rest = rest.substr (0, rest.size() - 7);
+        const auto number = std::strtoull (rest.c_str(), nullptr, 10);
+
+        StoredTweet found;
+        bool known = false;
+        {
+            const std::lock_guard<std::mutex> lock (stateMutex);
+            for (auto it = storedTweets.begin(); it != storedTweets.end(); ++it)
+                if (it->id == number && std::to_string (number) == rest)
+                {
+                    found = *it;
+                    known = true;
+                    if (!reblog)
+                        storedTweets.erase (it);
+                    break;
+                }
+        }
+        if (!known)
+            sendMastodonError (socket, 404, "Record not found");
+        else if (reblog)
+        {
+            StoredTweet boost;
+            boost.id = 9500000 + number % 100000;
+            boost.userId = "12345";
+            boost.screenName = "tarn_user";
+            sendResponse (socket, 200, "application/json", statusJson (boost, statusJson (found)));
+        }
+        else
+            sendResponse (socket, 200, "application/json", statusJson (found));
+    }
+    else
+        sendMastodonError (socket, 404, "Record not found");
+}
+
 void answer (int socket, const Request& request)
 {
     if (answerWebPage (socket, request))
         return;
+    if (request.path == "oauth/authorize" && findValue (parseForm (request.query), "response_type") == "code")
+    {
+        logLine (request.method + " " + request.path + "?" + request.query + " page");
+        sendResponse (socket, 200, "text/html; charset=utf-8", mastodonCodePage (parseForm (request.query)));
+        return;
+    }
     if (request.path == "oauth/authorize")
     {
         const auto token = findValue (parseForm (request.query), "oauth_token");
@@ -690,6 +1053,12 @@ void answer (int socket, const Request& request)
         }
         else
             sendResponse (socket, 404, "text/plain", "no such picture");
+        return;
+    }
+
+    if (isMastodonPath (request.path))
+    {
+        answerMastodon (socket, request, fault);
         return;
     }
 
@@ -909,6 +1278,10 @@ int main (int argc, char** argv)
             settings.consumerSecret = value;
         else if (option == "--pin")
             settings.pin = value;
+        else if (option == "--code")
+            settings.mastodonCode = value;
+        else if (option == "--max-characters")
+            settings.mastodonMaxCharacters = std::atoi (value.c_str());
         else if (option == "--log")
             settings.logFile = value;
         else if (option == "--web-root")
@@ -939,7 +1312,8 @@ int main (int argc, char** argv)
         {
             std::fprintf (stderr,
                           "usage: %s --consumer-key KEY --consumer-secret SECRET [--port N] [--pin PIN] "
-                          "[--log FILE] [--web-root DIR] [--fault PATH=KIND]... [--body PATH=FILE]...\n",
+                          "[--code CODE] [--max-characters N] [--log FILE] [--web-root DIR] [--fault PATH=KIND]... "
+                          "[--body PATH=FILE]...\n",
                           argv[0]);
             return 2;
         }
