@@ -2,6 +2,8 @@
 
 #include "common/CPXRResource.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace x38200_menu
 {
 namespace
@@ -32,6 +34,9 @@ const CommandDescription commands[] = {
     { CommandAbout, "MenuOptionAbout", true, "Option", 0, false },
     { CommandPostMovieTweet, "MenuTwitterPostMovieTweet", true, "Twitter", 0, false },
     { CommandOpenDebugWindow, "Open Debug Window", false, "Option", 0, false },
+    { CommandFindPrograms, "MenuEditFindPrograms", true, "Edit", 'f', false },
+    { CommandRenameProgram, "MenuEditRenameProgram", true, "Edit", (juce::juce_wchar) juce::KeyPress::F2Key, false,
+      true },
 };
 
 const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi",
@@ -70,6 +75,10 @@ bool isCommandEnabled (int id, const CommandContext& context)
             return context.canRedo;
         case CommandOpenDebugWindow:
             return context.hasDebugWindow;
+        case CommandFindPrograms:
+            return context.hasProgramSearch;
+        case CommandRenameProgram:
+            return context.hasProgramRename && selected == 1;
         default:
             return id >= 1 && id <= NumCommands;
     }
@@ -87,7 +96,8 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
             items.insert (items.end(), { 0, CommandExit });
             break;
         case 1:
-            items = { CommandUndo, CommandRedo, 0, CommandCut, CommandCopy, CommandPaste, CommandClear };
+            items = { CommandUndo,  CommandRedo,  0, CommandCut,           CommandCopy,
+                      CommandPaste, CommandClear, 0, CommandRenameProgram, CommandFindPrograms };
             break;
         case 2:
             items = { CommandReceiveLibrary, CommandWriteLibrary, 0, CommandReceiveProgram, CommandWriteProgram };

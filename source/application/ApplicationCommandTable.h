@@ -34,7 +34,9 @@ enum CommandID
     CommandAbout,
     CommandPostMovieTweet,
     CommandOpenDebugWindow,
-    NumCommands = CommandOpenDebugWindow
+    CommandFindPrograms,
+    CommandRenameProgram,
+    NumCommands = CommandRenameProgram
 };
 
 // One row of the command table: the key of its text (or the fixed text of the debug window
@@ -48,6 +50,8 @@ struct CommandDescription
     const char* category = "";
     juce::juce_wchar key = 0; // 0: no shortcut
     bool shift = false;
+    // The key alone, without Ctrl (F2).
+    bool plainKey = false;
 };
 
 const CommandDescription& getCommandDescription (int id);
@@ -61,6 +65,9 @@ struct CommandContext
     bool canRedo = false;
     // The debug window exists only in debug mode; without it its command stays disabled.
     bool hasDebugWindow = false;
+    // The search box of the program list exists only with the main window.
+    bool hasProgramSearch = false;
+    bool hasProgramRename = false;
 };
 
 bool isCommandEnabled (int id, const CommandContext& context);

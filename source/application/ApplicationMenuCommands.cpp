@@ -76,6 +76,8 @@ CommandContext ApplicationMenuCommands::getCurrentContext()
     context.canRedo = undoManager().canRedo();
 
     context.hasDebugWindow = ApplicationMenuPieces::get().openDebugWindow != nullptr;
+    context.hasProgramSearch = ApplicationMenuPieces::get().showProgramSearch != nullptr;
+    context.hasProgramRename = ApplicationMenuPieces::get().renameSelectedProgram != nullptr;
     return context;
 }
 
@@ -105,8 +107,8 @@ void ApplicationMenuCommands::getCommandInfo (juce::CommandID commandID, juce::A
     result.setInfo (name, {}, description.category, 0);
     if (description.key != 0)
     {
-        const int modifiers =
-            juce::ModifierKeys::commandModifier | (description.shift ? juce::ModifierKeys::shiftModifier : 0);
+        const int modifiers = (description.plainKey ? 0 : juce::ModifierKeys::commandModifier) |
+                              (description.shift ? juce::ModifierKeys::shiftModifier : 0);
         result.addDefaultKeypress ((int) description.key, juce::ModifierKeys (modifiers));
     }
     result.setActive (canExecuteCommand (commandID));
@@ -172,6 +174,10 @@ bool ApplicationMenuCommands::perform (const InvocationInfo& info)
             return executePostMovieTweet();
         case CommandOpenDebugWindow:
             return executeOpenDebugWindow();
+        case CommandFindPrograms:
+            return executeFindPrograms();
+        case CommandRenameProgram:
+            return executeRenameProgram();
         default:
             return false;
     }
@@ -365,6 +371,20 @@ bool ApplicationMenuCommands::executeOpenDebugWindow()
 {
     if (const auto& open = ApplicationMenuPieces::get().openDebugWindow)
         open();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeFindPrograms()
+{
+    if (const auto& show = ApplicationMenuPieces::get().showProgramSearch)
+        show();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeRenameProgram()
+{
+    if (const auto& rename = ApplicationMenuPieces::get().renameSelectedProgram)
+        rename();
     return true;
 }
 } // namespace x38200_menu

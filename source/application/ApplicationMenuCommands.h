@@ -18,6 +18,10 @@ struct ApplicationMenuPieces
 {
     // Opens the debug window.
     std::function<void()> openDebugWindow;
+    // Opens the search box over the program list.
+    std::function<void()> showProgramSearch;
+    // Opens the name editor of the selected program.
+    std::function<void()> renameSelectedProgram;
 
     static ApplicationMenuPieces& get();
 };
@@ -63,6 +67,8 @@ public:
     bool executeAbout();
     bool executePostMovieTweet();
     bool executeOpenDebugWindow();
+    bool executeFindPrograms();
+    bool executeRenameProgram();
 
     // Before every transfer: asks whether to go on when the ports are not the maker's driver.
     // Before every write: the write warning, unless the user turned it off.

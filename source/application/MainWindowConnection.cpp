@@ -7,6 +7,7 @@
 #include "application/TwitterCommands.h"
 #include "data/DataCenter.h"
 #include "data/DebugModeModel.h"
+#include "data/SelectedProgramStatus.h"
 #include "ui/debug/DebugWindow.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
@@ -82,6 +83,18 @@ void connectMainWindow()
     // Command 25; the menu offers it only with the debug marker file.
     x38200_menu::ApplicationMenuPieces::get().openDebugWindow = []
     { x38200_debug::DebugWindowManager::instance().openWindow(); };
+
+    x38200_menu::ApplicationMenuPieces::get().renameSelectedProgram = []
+    {
+        const auto& selected = ui::SelectedProgramStatus::instance().getSelectedProgramNumbers();
+        if (auto* pane = x38200_ui::ProgramListPane::getMainPane(); pane != nullptr && selected.size() == 1)
+            pane->startRename (selected[0]);
+    };
+    x38200_menu::ApplicationMenuPieces::get().showProgramSearch = []
+    {
+        if (auto* pane = x38200_ui::ProgramListPane::getMainPane())
+            pane->showSearch();
+    };
 
     if (juce::SystemStats::getEnvironmentVariable ("TARNOMBI_REPORT_FIRST_PAINT", {}).isNotEmpty())
         x38200_ui::MainComponent::firstPaintCallback() = []

@@ -14,6 +14,17 @@ juce::MemoryBlock SysExFile::createLibraryData (const x38200_data::LibraryData& 
     return out.getMemoryBlock();
 }
 
+juce::MemoryBlock SysExFile::createProgramsData (const x38200_data::LibraryData& library,
+                                                 const std::vector<int>& programNumbers)
+{
+    const SysExGenerator generator (0, TarnOMBIFamilyID, -1);
+    juce::MemoryOutputStream out;
+    for (const auto number : programNumbers)
+        if (number >= 0 && number < x38200_data::LibraryData::NumPrograms)
+            out << generator.createProgramDataDump (number, library.getProgramData (number));
+    return out.getMemoryBlock();
+}
+
 int SysExFile::readLibraryData (const void* data, size_t size, x38200_data::LibraryData& library, juce::String& error)
 {
     const MidiMessageAnalyzer analyzer (TarnOMBIFamilyID);
@@ -70,6 +81,17 @@ bool SysExFile::writeLibraryFile (const juce::File& file, const x38200_data::Lib
 {
     const auto data = createLibraryData (library);
     if (file::replaceFileSafely (file, data) != file::SafeWriteOk)
+    {
+        error = "Cannot write " + file.getFullPathName();
+        return false;
+    }
+    return true;
+}
+
+bool SysExFile::writeProgramsFile (const juce::File& file, const x38200_data::LibraryData& library,
+                                   const std::vector<int>& programNumbers, juce::String& error)
+{
+    if (file::replaceFileSafely (file, createProgramsData (library, programNumbers)) != file::SafeWriteOk)
     {
         error = "Cannot write " + file.getFullPathName();
         return false;

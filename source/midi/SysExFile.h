@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 namespace x38200_midi
 {
 // A library as a file of System Exclusive messages (".syx"), the form other MIDI tools exchange:
@@ -15,6 +17,9 @@ struct SysExFile
     static constexpr juce::int64 MaximumFileSize = 16 * 1024 * 1024;
 
     static juce::MemoryBlock createLibraryData (const x38200_data::LibraryData& library);
+    // Only the programs numbered (from 0), each as the dump of its own number, in the order given.
+    static juce::MemoryBlock createProgramsData (const x38200_data::LibraryData& library,
+                                                 const std::vector<int>& programNumbers);
 
     // Fills library from program dumps (a current-program dump goes to program 1); programs
     // without a dump stay initialized and the favorites keep their initial table. Returns the
@@ -24,6 +29,8 @@ struct SysExFile
 
     // Writes through a temporary file in the same folder, so a failed write leaves the old file.
     static bool writeLibraryFile (const juce::File& file, const x38200_data::LibraryData& library, juce::String& error);
+    static bool writeProgramsFile (const juce::File& file, const x38200_data::LibraryData& library,
+                                   const std::vector<int>& programNumbers, juce::String& error);
     static int readLibraryFile (const juce::File& file, x38200_data::LibraryData& library, juce::String& error);
 };
 } // namespace x38200_midi

@@ -8,6 +8,7 @@
 #include "ui/mainwindow/MainWindowRules.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 using namespace x38200_ui;
 using namespace x38200_menu;
@@ -94,7 +95,7 @@ TEST (Menus, ItemsPerMode)
     EXPECT_EQ (getMenuItems (0, false, false), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 9 }));
     EXPECT_EQ (getMenuItems (0, true, false), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9 }));
     EXPECT_EQ (getMenuItems (0, false, true), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 9 }));
-    EXPECT_EQ (getMenuItems (1, true, true), (Items { 10, 11, 0, 12, 13, 14, 15 }));
+    EXPECT_EQ (getMenuItems (1, true, true), (Items { 10, 11, 0, 12, 13, 14, 15, 0, 27, 26 }));
     EXPECT_EQ (getMenuItems (2, true, true), (Items { 16, 17, 0, 18, 19 }));
     EXPECT_EQ (getMenuItems (3, false, false), (Items { 22, 0, 20, 21, 0, 23 }));
     EXPECT_EQ (getMenuItems (3, true, false), (Items { 22, 0, 20, 21, 0, 23 }));
@@ -143,6 +144,15 @@ TEST (Commands, EnablementOverSelectionUndoAndModalState)
     CommandContext bare;
     bare.numSelectedPrograms = 1;
     EXPECT_FALSE (isCommandEnabled (CommandOpenDebugWindow, bare));
+    EXPECT_FALSE (isCommandEnabled (CommandFindPrograms, bare)); // without the main window's list
+    bare.hasProgramSearch = true;
+    EXPECT_TRUE (isCommandEnabled (CommandFindPrograms, bare));
+    // Rename needs the list and exactly one selected program.
+    EXPECT_FALSE (isCommandEnabled (CommandRenameProgram, bare));
+    bare.hasProgramRename = true;
+    EXPECT_TRUE (isCommandEnabled (CommandRenameProgram, bare));
+    bare.numSelectedPrograms = 2;
+    EXPECT_FALSE (isCommandEnabled (CommandRenameProgram, bare));
     EXPECT_TRUE (isCommandEnabled (CommandTwitterAccount, bare));
     EXPECT_TRUE (isCommandEnabled (CommandAbout, bare));
     EXPECT_TRUE (isCommandEnabled (CommandPostMovieTweet, bare));
@@ -171,6 +181,7 @@ TEST (Commands, ShortcutsAreCtrlKeys)
         { CommandPreferences, ',', false },
         { CommandOpenPresetWindow, 'p', false },
         { CommandClear, 0, false },
+        { CommandFindPrograms, 'f', false },
     };
     for (const auto& c : cases)
     {
@@ -179,7 +190,9 @@ TEST (Commands, ShortcutsAreCtrlKeys)
     }
     EXPECT_STREQ (getCommandDescription (CommandOpenDebugWindow).nameKey, "Open Debug Window");
     EXPECT_FALSE (getCommandDescription (CommandOpenDebugWindow).localized);
-    EXPECT_EQ (getCommandDescription (26).id, 0);
+    EXPECT_EQ (getCommandDescription (CommandRenameProgram).key, (juce::juce_wchar) juce::KeyPress::F2Key);
+    EXPECT_TRUE (getCommandDescription (CommandRenameProgram).plainKey);
+    EXPECT_EQ (getCommandDescription (28).id, 0);
 }
 
 TEST (Clipboard, TextFormAndTheTextsItRefuses)

@@ -15,11 +15,14 @@
 #include "application/MainWindowConnection.h"
 #include "common/CPXRClipboard.h"
 #include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
 #include "common/PreferencesData.h"
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
+#include "data/parameter/UserParameter.h"
+#include "file/AnyFileReader.h"
 #include "file/LibraryFiles.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
@@ -744,8 +747,14 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     }
 
     const auto edit = itemsOf (1);
-    ASSERT_EQ (edit.size(), 7u);
+    ASSERT_EQ (edit.size(), 10u);
     EXPECT_EQ (edit[0].text, "Undo");
+    EXPECT_EQ (edit[8].text, "Rename Program");
+    EXPECT_EQ (edit[8].shortcut, "F2");
+    EXPECT_TRUE (edit[8].enabled) << "Rename with one program selected";
+    EXPECT_EQ (edit[9].text, "Find Programs...");
+    EXPECT_EQ (edit[9].shortcut.toLowerCase(), "ctrl + f");
+    EXPECT_TRUE (edit[9].enabled);
     EXPECT_FALSE (edit[0].enabled);
     EXPECT_EQ (edit[1].shortcut.toLowerCase(), "ctrl + shift + z");
     EXPECT_TRUE (edit[3].enabled) << "Cut with one program selected";
@@ -754,6 +763,7 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     const auto twoSelected = itemsOf (1);
     EXPECT_FALSE (twoSelected[3].enabled) << "Cut";
     EXPECT_TRUE (twoSelected[6].enabled) << "Clear";
+    EXPECT_FALSE (twoSelected[8].enabled) << "Rename";
 
     const auto option = itemsOf (3);
     ASSERT_EQ (option.size(), 6u);
@@ -964,4 +974,277 @@ TEST_F (WindowCommands, TheDividerStopsAtThePanesLimits)
 
     dragTo (originalX);
     EXPECT_NEAR (bar.getScreenBounds().getCentreX(), originalX, 2);
+}
+
+namespace
+{
+// Runs xdotool while the window keeps handling its events.
+[[nodiscard]] bool xdotoolWhileRunning (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "/usr/bin/xdotool" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    if (!process.start (command))
+        return false;
+    return runMessageLoopUntil ([&] { return !process.isRunning(); }, 15000) && process.getExitCode() == 0;
+}
+
+std::vector<int> shownPrograms (x38200_ui::ProgramListPane& pane)
+{
+    std::vector<int> numbers;
+    const auto rows = pane.getProgramList().getNumRows();
+    for (int row = 0; row < rows; ++row)
+        numbers.push_back (pane.getRowTable().getProgramNumberFromRow (row));
+    return numbers;
+}
+
+// The program numbers (from 0) that "tarnombi find" lists for the query in the file.
+std::vector<int> foundByTheTool (const juce::String& query, const juce::File& file)
+{
+    juce::ChildProcess tool;
+    std::vector<int> numbers;
+    if (!tool.start (juce::StringArray { juce::String (TARNOMBI_BINARY_DIR) + "/tarnombi", "find", query,
+                                         file.getFullPathName(), "--tsv" }))
+        return numbers;
+    juce::StringArray lines;
+    lines.addLines (tool.readAllProcessOutput().trimEnd());
+    for (const auto& line : lines)
+        if (line.isNotEmpty())
+            numbers.push_back (juce::StringArray::fromTokens (line, "\t", {})[1].getIntValue() - 1);
+    return numbers;
+}
+} // namespace
+
+// Ctrl+F opens the search box over the program list; what is typed into it leaves the rows of
+// the programs that match, as "tarnombi find" finds them, with their count; a click on a found
+// row makes that program the current one; Escape empties the box and shows all 300 again, and
+// a second Escape closes it with the list where it always was.
+TEST_F (WindowCommands, TheSearchBoxShowsWhatTheQueryFindsAndEscapeTakesItAway)
+{
+    if (!juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs xdotool";
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto& main = window->getMainComponent();
+    auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (main.getLeftPane().getProgramList());
+    ASSERT_NE (pane, nullptr);
+
+    x38200_file::AnyFileContent factory;
+    ASSERT_EQ (
+        x38200_file::readAnyFile (
+            juce::File (TARNOMBI_SOURCE_DIR).getChildFile ("resources/embedded/FactoryPreset.topreset"), factory),
+        0);
+    library() = factory.library;
+    data::DataChangeBroadcaster::instance().update();
+    const auto file = writeLibraryFile (folder.getChildFile ("unused.tolib"), 1).getSiblingFile ("factory.tolib");
+    ASSERT_EQ (x38200_file::LibraryFileWriter (library()).writeToFile (file), 0);
+
+    const juce::String query = "\"timbre a voice assign\" = poly pad";
+    const auto expected = foundByTheTool (query, file);
+    ASSERT_FALSE (expected.empty());
+    ASSERT_LT (expected.size(), 300u);
+
+    const auto windowId = juce::String ((juce::pointer_sized_uint) window->getPeer()->getNativeHandle());
+    ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId }));
+    ASSERT_TRUE (xdotoolWhileRunning ({ "key", "--clearmodifiers", "ctrl+f" }));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return pane->isSearchShowing(); }));
+    EXPECT_TRUE (pane->getSearchBox().getEditor().hasKeyboardFocus (true));
+    ASSERT_TRUE (xdotoolWhileRunning ({ "type", "--delay", "20", query }));
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return shownPrograms (*pane) == expected; }))
+        << pane->getProgramList().getNumRows() << " rows";
+    EXPECT_EQ (pane->getSearchBox().getCountText(), juce::String (expected.size()) + " of 300");
+    EXPECT_TRUE (pane->getSearchBox().getMessage().isEmpty());
+    runMessageLoopFor (50);
+    saveScreenshot (*window, "program-search-en");
+
+    // The second row found becomes the current program.
+    auto& table = pane->getProgramList().getTable();
+    const auto target = table.localPointToGlobal (table.getRowPosition (1, true).getCentre());
+    ASSERT_TRUE (xdotoolWhileRunning (
+        { "mousemove", "--sync", juce::String (target.x), juce::String (target.y), "click", "1" }));
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&] {
+            return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers() ==
+                   std::vector<int> { expected[1] };
+        }));
+    const auto number = juce::String (expected[1] + 1).paddedLeft ('0', 3);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return main.getHeader().getDisplayLine (0) == "Prog " + number; }))
+        << main.getHeader().getDisplayLine (0);
+
+    // A query that does not read says why and leaves the rows as they were.
+    ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId }));
+    pane->getSearchBox().getEditor().grabKeyboardFocus();
+    ASSERT_TRUE (xdotoolWhileRunning ({ "type", "--delay", "20", " >" }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return pane->getSearchBox().getMessage().isNotEmpty(); }));
+    EXPECT_EQ (shownPrograms (*pane), expected);
+    saveScreenshot (*window, "program-search-message-en");
+
+    ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Escape" }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return pane->getProgramList().getNumRows() == 300; }));
+    EXPECT_TRUE (pane->isSearchShowing());
+    EXPECT_EQ (pane->getSearchBox().getCountText(), "300 of 300");
+    ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Escape" }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return !pane->isSearchShowing(); }));
+    EXPECT_EQ (pane->getProgramList().getBounds(), pane->getLocalBounds());
+    EXPECT_EQ (shownPrograms (*pane).size(), 300u);
+    EXPECT_EQ (shownPrograms (*pane)[17], 17);
+}
+
+// The search box with a query, in both languages and at both row heights.
+TEST_F (WindowCommands, SearchBoxScreenshots)
+{
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto& main = window->getMainComponent();
+    auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (main.getLeftPane().getProgramList());
+    ASSERT_NE (pane, nullptr);
+    x38200_file::AnyFileContent factory;
+    ASSERT_EQ (
+        x38200_file::readAnyFile (
+            juce::File (TARNOMBI_SOURCE_DIR).getChildFile ("resources/embedded/FactoryPreset.topreset"), factory),
+        0);
+    library() = factory.library;
+    data::DataChangeBroadcaster::instance().update();
+
+    auto& preferences = x38200_preferences::PreferencesData::instance();
+    const auto storedHeight = preferences.getIntValue (x38200_preferences::PreferencesProgramListHeight, 0);
+    auto& language = x38200_application::CurrentLanguageModel::instance();
+    for (const auto lang :
+         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
+    {
+        language.setLanguage (lang);
+        CPXRResource::instance().reload();
+        x38200_application::searchDefaultFont();
+        x38200_application::initializeFontLibrary();
+        for (const int rowHeight : { 20, 40 })
+        {
+            preferences.setValue (x38200_preferences::PreferencesProgramListHeight, rowHeight);
+            application::PreferencesDataChangeBroadcaster::instance().update();
+            pane->hideSearch();
+            pane->showSearch();
+            pane->getSearchBox().getEditor().setText ("osc1type = pulse pad", juce::sendNotification);
+            runMessageLoopFor (50);
+            EXPECT_LT (pane->getProgramList().getNumRows(), 300);
+            const auto suffix =
+                juce::String (lang == x38200_application::CurrentLanguageModel::Japanese ? "ja" : "en") + "-rows-" +
+                juce::String (rowHeight);
+            saveScreenshot (*pane, "program-search-" + suffix);
+            pane->getSearchBox().getEditor().setText ("osc1 = pulse", juce::sendNotification);
+            runMessageLoopFor (50);
+            EXPECT_TRUE (pane->getSearchBox().getMessage().isNotEmpty());
+            saveScreenshot (*pane, "program-search-message-" + suffix);
+
+            pane->hideSearch();
+            ASSERT_TRUE (pane->startRename (2));
+            pane->getNameEditor().insertTextAtCaret (juce::CharPointer_UTF8 ("Caf\xc3\xa9"));
+            runMessageLoopFor (50);
+            EXPECT_TRUE (pane->getNameMessage().isNotEmpty());
+            saveScreenshot (*pane, "rename-editor-" + suffix);
+            pane->getNameEditor().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            runMessageLoopFor (20);
+            EXPECT_FALSE (pane->isRenaming());
+        }
+    }
+    pane->hideSearch();
+    language.setLanguage (x38200_application::CurrentLanguageModel::English);
+    CPXRResource::instance().reload();
+    x38200_application::searchDefaultFont();
+    x38200_application::initializeFontLibrary();
+    preferences.setValue (x38200_preferences::PreferencesProgramListHeight, storedHeight);
+    application::PreferencesDataChangeBroadcaster::instance().update();
+}
+
+// F2 opens the name editor over the selected program's name: a character the instrument cannot
+// show is refused with a message and never written, Return gives the program the new name in
+// one undo step, and the header shows it; one Ctrl+Z brings the old name back.
+TEST_F (WindowCommands, F2RenamesTheSelectedProgramInOneUndoStep)
+{
+    if (!juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs xdotool";
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto& main = window->getMainComponent();
+    auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (main.getLeftPane().getProgramList());
+    ASSERT_NE (pane, nullptr);
+    std::memcpy (library().getProgramData (5).rawData.bytes, "Old Name    ", 12);
+    library().getProgramData (5).updateMD5();
+    const auto before = library().getProgramData (5);
+    data::DataChangeBroadcaster::instance().update();
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 5 });
+    x38200_data::CurrentProgramData::instance().setProgramFromProgramList (5);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return main.getHeader().getDisplayLine (1).contains ("Old Name"); }));
+
+    const auto windowId = juce::String ((juce::pointer_sized_uint) window->getPeer()->getNativeHandle());
+    ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId }));
+    pane->getProgramList().getTable().grabKeyboardFocus();
+    ASSERT_TRUE (xdotoolWhileRunning ({ "key", "--clearmodifiers", "F2" }));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return pane->isRenaming(); }));
+    EXPECT_EQ (pane->getNameEditor().getText(), "Old Name");
+
+    ASSERT_TRUE (xdotoolWhileRunning ({ "type", "--delay", "20", "Bright~" }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return pane->getNameMessage().contains ("\"~\""); }))
+        << pane->getNameMessage();
+    EXPECT_EQ (pane->getNameEditor().getText(), "Bright");
+    saveScreenshot (*window, "rename-editor-message-en");
+    ASSERT_TRUE (xdotoolWhileRunning ({ "type", "--delay", "20", " Keys" }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return pane->getNameMessage().isEmpty(); }));
+    ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Return" }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return !pane->isRenaming(); }));
+
+    const auto& renamed = library().getProgramData (5);
+    EXPECT_EQ (renamed.getProgramName(), "Bright Keys ");
+    EXPECT_EQ (0, std::memcmp (renamed.rawData.bytes + 12, before.rawData.bytes + 12, 320 - 12));
+    EXPECT_NE (renamed.md5, before.md5);
+    EXPECT_EQ (undoManager().getUndoDescription(), "Rename Program");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return main.getHeader().getDisplayLine (1).contains ("Bright Keys"); }))
+        << main.getHeader().getDisplayLine (1);
+
+    ASSERT_TRUE (xdotoolWhileRunning ({ "key", "--clearmodifiers", "ctrl+z" }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return library().getProgramData (5) == before; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return main.getHeader().getDisplayLine (1).contains ("Old Name"); }));
+    EXPECT_FALSE (undoManager().canUndo());
+
+    // Escape leaves the name as it was.
+    ASSERT_TRUE (pane->startRename (5));
+    pane->getNameEditor().insertTextAtCaret ("Other");
+    ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Escape" }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return !pane->isRenaming(); }));
+    EXPECT_EQ (library().getProgramData (5), before);
+}
+
+// A right click on a program's category offers the instrument's categories; the one chosen is
+// the program's category, as one undo step.
+TEST_F (WindowCommands, TheCategoryMenuSetsTheCategoryInOneUndoStep)
+{
+    if (!juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs xdotool";
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto& main = window->getMainComponent();
+    auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (main.getLeftPane().getProgramList());
+    ASSERT_NE (pane, nullptr);
+    const auto before = library().getProgramData (3);
+    ASSERT_EQ (userparameter::GetProgramCategoryString (&before.rawData), "Synth");
+
+    auto& table = pane->getProgramList().getTable();
+    table.scrollToEnsureRowIsOnscreen (3);
+    runMessageLoopFor (20);
+    const auto target = table.localPointToGlobal (table.getCellPosition (3, 3, true).getCentre());
+    ASSERT_TRUE (xdotoolWhileRunning (
+        { "mousemove", "--sync", juce::String (target.x), juce::String (target.y), "click", "3" }));
+    ASSERT_TRUE (
+        runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+    runMessageLoopFor (100);
+    // The third of the nine items, Bass, as a mouse picks it.
+    auto* menuWindow = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    ASSERT_NE (menuWindow, nullptr);
+    saveScreenshot (*menuWindow, "category-menu-en");
+    const auto menuBounds = menuWindow->getScreenBounds();
+    const auto item =
+        juce::Point<int> (menuBounds.getCentreX(), menuBounds.getY() + 4 + (menuBounds.getHeight() - 8) * 5 / 18);
+    ASSERT_TRUE (xdotoolWhileRunning (
+        { "mousemove", "--sync", juce::String (item.x), juce::String (item.y), "sleep", "0.2", "click", "1" }));
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&] { return userparameter::GetProgramCategoryString (&library().getProgramData (3).rawData) == "Bass"; }));
+    EXPECT_EQ (undoManager().getUndoDescription(), "Set Category");
+    ASSERT_TRUE (undoManager().undo());
+    EXPECT_EQ (library().getProgramData (3), before);
+    EXPECT_FALSE (undoManager().canUndo());
 }

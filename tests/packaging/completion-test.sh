@@ -94,7 +94,15 @@ check "--api|--lang" tarnombi ports ""
 # Options of each command, and their values.
 check "--tsv|--lang" tarnombi info a.tolib --
 check "--program|--tsv|--lang" tarnombi params a.tolib ""
-check "--program|--prefix|--name|--author|--data-id|--lang" tarnombi convert a.tolib --
+check "--program|--programs|--prefix|--name|--author|--data-id|--lang" tarnombi convert a.tolib --
+check "" tarnombi find ""
+check "$readable" tarnombi find "pad" ""
+check "$readable" tarnombi duplicates a.tolib ""
+check "$readable" tarnombi compare a.tolib 1 ""
+check "" tarnombi compare a.tolib ""
+check "a.tolib|b.toprog|c.topreset|UPPER.TOLIB|with space.tolib|sub" tarnombi rename ""
+check "--program|--lang" tarnombi rename a.tolib --
+check "--tsv|--lang" tarnombi find pad a.tolib --
 check "--programs|--yes|$ports|--lang" tarnombi write-programs a.tolib --programs 1,5-8 --
 check "--yes|$ports|--lang" tarnombi write-library a.tolib --
 check "--program|$ports|--lang" tarnombi send-current --

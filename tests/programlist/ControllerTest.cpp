@@ -7,6 +7,7 @@
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
+#include "data/parameter/UserParameter.h"
 #include "support/TestSupport.h"
 #include "ui/favorites/FavoriteDataDragItem.h"
 #include "ui/favorites/FavoriteEdits.h"
@@ -267,4 +268,49 @@ TEST_F (ProgramListControllerTest, FavoriteSlotsShowTheirProgramsAndFollowChange
     EXPECT_EQ (first->getProgramName(), live().getProgramData (40).getProgramName());
     ASSERT_TRUE (undoManager().undo());
     EXPECT_TRUE (runMessageLoopUntil ([&] { return first->getNumberText() == "012"; }));
+}
+
+TEST_F (ProgramListControllerTest, RenameIsOneUndoStepAndARefusedNameChangesNothing)
+{
+    const auto arranged = live();
+    undoManager().clearUndoHistory();
+    EXPECT_FALSE (controller.executeRename (7, juce::CharPointer_UTF8 ("Caf\xc3\xa9")));
+    EXPECT_FALSE (controller.executeRename (7, "Thirteen char"));
+    EXPECT_FALSE (undoManager().canUndo());
+    EXPECT_TRUE (live() == arranged);
+
+    ASSERT_TRUE (controller.executeRename (7, "Night Bells"));
+    EXPECT_EQ (undoManager().getCurrentTransactionName(), x38200_ui::ProgramListController::RenameTransactionName);
+    EXPECT_EQ (live().getProgramData (7).getProgramName(), "Night Bells ");
+    EXPECT_TRUE (live().favoriteData == arranged.favoriteData);
+    ASSERT_TRUE (undoManager().undo());
+    EXPECT_TRUE (live() == arranged);
+    EXPECT_FALSE (undoManager().canUndo());
+
+    // The same name again is nothing to undo.
+    ASSERT_TRUE (controller.executeRename (7, arranged.getProgramData (7).getProgramName().trimEnd()));
+    EXPECT_FALSE (undoManager().canUndo());
+}
+
+TEST_F (ProgramListControllerTest, SetCategoryIsOneUndoStepOnTheCategoryParameterOnly)
+{
+    EXPECT_EQ (x38200_ui::ProgramListController::getCategoryNames(),
+               juce::StringArray ({ "Synth", "Lead", "Bass", "Brass", "Strings", "Piano", "Key", "SE/Voc", "User" }));
+    const auto arranged = live();
+    undoManager().clearUndoHistory();
+    EXPECT_FALSE (controller.executeSetCategory (3, 9));
+    EXPECT_FALSE (undoManager().canUndo());
+
+    ASSERT_TRUE (controller.executeSetCategory (3, 2));
+    EXPECT_EQ (undoManager().getCurrentTransactionName(), x38200_ui::ProgramListController::CategoryTransactionName);
+    const auto& changed = live().getProgramData (3);
+    EXPECT_EQ (userparameter::GetProgramCategoryString (&changed.rawData), "Bass");
+    // Only byte 12, the category, may change.
+    for (int i = 0; i < 320; ++i)
+        EXPECT_TRUE (i == 12 || changed.rawData.bytes[i] == arranged.getProgramData (3).rawData.bytes[i]) << i;
+    auto fresh = changed;
+    fresh.updateMD5();
+    EXPECT_EQ (changed.md5, fresh.md5);
+    ASSERT_TRUE (undoManager().undo());
+    EXPECT_TRUE (live() == arranged);
 }

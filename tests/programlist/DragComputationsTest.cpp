@@ -244,6 +244,32 @@ TEST (ProgramListSettings, RowHeightClampAndRowTable)
     EXPECT_EQ (table.getProgramNumberFromRow (5), 5);
 }
 
+// A search's filter: only the programs found have rows, even when none is found; cleared, the
+// rows are the programs again.
+TEST (ProgramListSettings, FilteredRowTable)
+{
+    SelectedRowToProgramNumberTable table;
+    EXPECT_FALSE (table.isFiltered());
+    EXPECT_EQ (table.getNumRows (300), 300);
+
+    table.setFilter ({ 4, 17, 250 });
+    EXPECT_TRUE (table.isFiltered());
+    EXPECT_EQ (table.getNumRows (300), 3);
+    EXPECT_EQ (table.getProgramNumberFromRow (1), 17);
+    EXPECT_EQ (table.getProgramNumberFromRow (3), -1);
+    EXPECT_EQ (table.getRowFromProgramNumber (250), 2);
+    EXPECT_EQ (table.getRowFromProgramNumber (5), -1) << "a hidden program has no row";
+
+    table.setFilter ({});
+    EXPECT_EQ (table.getNumRows (300), 0);
+    EXPECT_EQ (table.getRowFromProgramNumber (0), -1);
+
+    table.clearFilter();
+    EXPECT_EQ (table.getNumRows (300), 300);
+    EXPECT_EQ (table.getRowFromProgramNumber (5), 5);
+    EXPECT_EQ (table.getProgramNumberFromRow (17), 17);
+}
+
 TEST (FavoritesPage, SlotLayoutNamesAndNumbers)
 {
     using x38200_ui::FavoriteEdits;

@@ -11,7 +11,7 @@ namespace tarnombi::cli
 {
 namespace
 {
-const juce::StringArray valueOptions { "--prefix", "--name", "--author", "--data-id", "--program" };
+const juce::StringArray valueOptions { "--prefix", "--name", "--author", "--data-id", "--program", "--programs" };
 
 int writeFailure (const juce::String& name, int result)
 {
@@ -22,7 +22,8 @@ int runConvert (const juce::StringArray& args)
 {
     const auto positional = getPositionalArguments (args, valueOptions);
     if (positional.size() != 2)
-        return fail ("usage: tarnombi convert IN OUT [--program N] [--prefix P] [--name N] [--author A] [--data-id ID]",
+        return fail ("usage: tarnombi convert IN OUT [--program N] [--programs LIST] [--prefix P] [--name N] "
+                     "[--author A] [--data-id ID]",
                      2);
 
     for (const auto& arg : args)
@@ -63,6 +64,18 @@ int runConvert (const juce::StringArray& args)
             return fail (programNumberError ("convert"), 2);
     }
 
+    // "--programs 1,5-8": only those programs, as dumps.
+    std::vector<int> selectedPrograms;
+    if (args.contains ("--programs"))
+    {
+        if (target != ToSysEx)
+            return fail ("tarnombi convert: --programs needs OUT to end in " +
+                             juce::String (x38200_midi::SysExFile::Extension),
+                         2);
+        if (!parseProgramList (getOptionValue (args, "--programs"), selectedPrograms))
+            return fail (programListError ("convert"), 2);
+    }
+
     x38200_file::AnyFileContent content;
     if (input.hasFileExtension (x38200_midi::SysExFile::Extension))
     {
@@ -80,6 +93,17 @@ int runConvert (const juce::StringArray& args)
     if (target == ToSysEx)
     {
         juce::String error;
+        if (!selectedPrograms.empty())
+        {
+            for (const auto number : selectedPrograms)
+                if (number >= content.numPrograms)
+                    return fail ("tarnombi convert: " + positional[0] + " holds " + juce::String (content.numPrograms) +
+                                     (content.numPrograms == 1 ? " program" : " programs"),
+                                 2);
+            return x38200_midi::SysExFile::writeProgramsFile (output, content.library, selectedPrograms, error)
+                       ? 0
+                       : fail ("tarnombi: " + positional[1] + ": " + error);
+        }
         return x38200_midi::SysExFile::writeLibraryFile (output, content.library, error)
                    ? 0
                    : fail ("tarnombi: " + positional[1] + ": " + error);
@@ -121,7 +145,7 @@ int runConvert (const juce::StringArray& args)
 const Registration registration {
     { "convert", "convert IN OUT [options]",
       "write a file as a library (.tolib), preset (.topreset; --prefix, --name, --author, "
-      "--data-id), program (.toprog; --program N) or program dumps (.syx)",
+      "--data-id), program (.toprog; --program N) or program dumps (.syx; only some with --programs 1,5-8)",
       runConvert }
 };
 } // namespace

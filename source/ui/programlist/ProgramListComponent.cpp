@@ -84,7 +84,7 @@ void ProgramListComponent::selectRows (const std::vector<int>& rows, juce::Notif
 
 int ProgramListComponent::getNumRows()
 {
-    return view.getNumPrograms();
+    return rowTable.getNumRows (view.getNumPrograms());
 }
 
 void ProgramListComponent::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
@@ -134,11 +134,25 @@ void ProgramListComponent::selectedRowsChanged (int)
     controller.selectedProgramsChanged();
 }
 
+void ProgramListComponent::cellDoubleClicked (int row, int columnId, const juce::MouseEvent&)
+{
+    const auto number = rowTable.getProgramNumberFromRow (row);
+    if (columnId == 2 && number >= 0 && onNameDoubleClicked)
+        onNameDoubleClicked (number);
+}
+
+void ProgramListComponent::cellClicked (int row, int columnId, const juce::MouseEvent& event)
+{
+    const auto number = rowTable.getProgramNumberFromRow (row);
+    if (columnId == 3 && event.mods.isPopupMenu() && number >= 0 && onCategoryMenuRequested)
+        onCategoryMenuRequested (number);
+}
+
 juce::var ProgramListComponent::getDragSourceDescription (const juce::SparseSet<int>& rows)
 {
     ui::ProgramListDragItem item (programDragId);
     for (int i = 0; i < rows.size(); ++i)
-        item.addSelectedProgramNumber (rows[i]);
+        item.addSelectedProgramNumber (rowTable.getProgramNumberFromRow (rows[i]));
     return item.getDescription();
 }
 
@@ -146,8 +160,9 @@ bool ProgramListComponent::isInterestedInDragSource (const juce::var& descriptio
 {
     if (ui::ProgramListDragItem::isDragItem (programDragId, description))
     {
-        dragMode = ProgramListDrag;
-        return true;
+        // While a search hides programs, the rows are not the library's order: no reordering.
+        dragMode = rowTable.isFiltered() ? NoDrag : ProgramListDrag;
+        return !rowTable.isFiltered();
     }
     if (ui::PresetDataDragItem::isDragItem (presetDragId, description))
     {
@@ -164,12 +179,12 @@ void ProgramListComponent::itemDropped (const juce::var& description, juce::Comp
     if (ui::PresetDataDragItem::isDragItem (presetDragId, description))
     {
         const ui::PresetDataDragItem preset (description);
-        const auto target = table->getTargetRow();
+        const auto target = rowTable.getProgramNumberFromRow (table->getTargetRow());
         if (target >= 0)
             controller.executeDropPreset (target, preset.presetIndex, preset.programNumber);
         return;
     }
-    if (!ui::ProgramListDragItem::isDragItem (programDragId, description))
+    if (!ui::ProgramListDragItem::isDragItem (programDragId, description) || rowTable.isFiltered())
         return;
 
     const ui::ProgramListDragItem item (description);

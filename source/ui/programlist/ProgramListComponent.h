@@ -56,6 +56,8 @@ public:
     void paintCell (juce::Graphics&, int row, int columnId, int width, int height, bool selected) override;
     juce::Component* refreshComponentForCell (int row, int columnId, bool selected, juce::Component* existing) override;
     void selectedRowsChanged (int lastRowSelected) override;
+    void cellDoubleClicked (int row, int columnId, const juce::MouseEvent&) override;
+    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
 
     bool isInterestedInDragSource (const juce::var& description, juce::Component* source,
@@ -66,6 +68,11 @@ public:
 
     // Whether a drop now would copy (the copy key is held).
     static bool isDragCopy();
+
+    // A double click on a row's name (column 2), with the row's program number.
+    std::function<void (int programNumber)> onNameDoubleClicked;
+    // A pop-up click (the right button) on a row's category (column 3).
+    std::function<void (int programNumber)> onCategoryMenuRequested;
 
 private:
     void selectRows (const std::vector<int>& rows, juce::NotificationType notification);

@@ -2,14 +2,19 @@
 
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/ProgramName.h"
 #include "data/SelectedProgramStatus.h"
 #include "data/UndoActions.h"
+#include "data/parameter/UserParameter.h"
+#include "data/parameter/ValueConversion.h"
 
 namespace x38200_ui
 {
 const juce::String ProgramListController::DragInsertTransactionName { "DragInsert" };
 const juce::String ProgramListController::DragCopyTransactionName { "DragCopy" };
 const juce::String ProgramListController::DropPresetTransactionName { "DropPreset" };
+const juce::String ProgramListController::RenameTransactionName { "Rename Program" };
+const juce::String ProgramListController::CategoryTransactionName { "Set Category" };
 
 ProgramListController::ProgramListController (x38200_data::LibraryData& libraryToEdit) : library (libraryToEdit) {}
 
@@ -68,5 +73,51 @@ void ProgramListController::executeDropPreset (int targetProgram, int presetInde
     undo.beginNewTransaction (DropPresetTransactionName);
     undo.perform (new x38200_action::SetProgramDataAction (
         targetProgram, presets.getPresetData (presetIndex).getProgramData (presetProgram)));
+}
+
+bool ProgramListController::executeRename (int programNumber, const juce::String& name)
+{
+    if (programNumber < 0 || programNumber >= x38200_data::LibraryData::NumPrograms)
+        return false;
+    auto program = library.getProgramData (programNumber);
+    if (!x38200_data::renameProgram (program, name))
+        return false;
+    if (program == library.getProgramData (programNumber))
+        return true;
+    auto& undo = application::ApplicationUndoManager::instance();
+    undo.beginNewTransaction (RenameTransactionName);
+    undo.perform (new x38200_action::SetProgramDataAction (programNumber, program));
+    return true;
+}
+
+namespace
+{
+const UserParameterID categoryID { 0, 12 };
+}
+
+juce::StringArray ProgramListController::getCategoryNames()
+{
+    juce::StringArray names;
+    UserParameterDescriptor descriptor;
+    if (userparameter::descriptor::GetDescriptor (&x38200_data::InitProgramData, categoryID, descriptor))
+        for (int value = descriptor.minimum; value <= descriptor.maximum; ++value)
+            names.add (userparameter::convert::InternalValueToString (descriptor, (std::int16_t) value));
+    return names;
+}
+
+bool ProgramListController::executeSetCategory (int programNumber, int category)
+{
+    if (programNumber < 0 || programNumber >= x38200_data::LibraryData::NumPrograms || category < 0 ||
+        category >= getCategoryNames().size())
+        return false;
+    auto program = library.getProgramData (programNumber);
+    userparameter::SetParameterValueInternal (&program.rawData, categoryID, (std::int16_t) category);
+    program.updateMD5();
+    if (program == library.getProgramData (programNumber))
+        return true;
+    auto& undo = application::ApplicationUndoManager::instance();
+    undo.beginNewTransaction (CategoryTransactionName);
+    undo.perform (new x38200_action::SetProgramDataAction (programNumber, program));
+    return true;
 }
 } // namespace x38200_ui

@@ -1,10 +1,58 @@
 #include "ui/programlist/ProgramListPane.h"
 
+#include "common/CPXRResource.h"
+#include "data/ProgramName.h"
+#include "data/parameter/UserParameter.h"
 #include "ui/programlist/DragItems.h"
 #include "ui/programlist/ProgramListRowHeight.h"
+#include "ui/widgets/FontLibrary.h"
 
 namespace x38200_ui
 {
+namespace
+{
+ProgramListPane* mainPane = nullptr;
+} // namespace
+
+// Lets through only what a program name can hold, and says what it refused.
+class ProgramListPane::NameInputFilter : public juce::TextEditor::InputFilter
+{
+public:
+    explicit NameInputFilter (std::function<void (const juce::String&)> showMessage) : show (std::move (showMessage)) {}
+
+    juce::String filterNewText (juce::TextEditor& editor, const juce::String& newInput) override
+    {
+        juce::String accepted;
+        juce::juce_wchar refused = 0;
+        for (auto p = newInput.getCharPointer(); !p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            if (x38200_data::isProgramNameCharacter (c))
+                accepted << juce::String::charToString (c);
+            else if (refused == 0)
+                refused = c;
+        }
+        const int room = x38200_data::ProgramData::NameLength -
+                         (editor.getTotalNumChars() - editor.getHighlightedRegion().getLength());
+        const bool tooLong = accepted.length() > room;
+        if (tooLong)
+            accepted = accepted.substring (0, juce::jmax (0, room));
+
+        if (refused != 0)
+            show (getLocalizedString ("ProgramNameRefusedCharacter")
+                      .replace ("%1", refused < 32 ? juce::String::formatted ("U+%04X", (int) refused)
+                                                   : juce::String::charToString (refused)));
+        else if (tooLong)
+            show (getLocalizedString ("ProgramNameTooLong"));
+        else if (newInput.isNotEmpty())
+            show ({});
+        return accepted;
+    }
+
+private:
+    std::function<void (const juce::String&)> show;
+};
+
 ProgramListPane::ProgramListPane()
     : view (x38200_data::DataCenter::instance().libraryData),
       controller (x38200_data::DataCenter::instance().libraryData)
@@ -21,6 +69,38 @@ ProgramListPane::ProgramListPane()
     applyRowHeight();
     addAndMakeVisible (*list);
 
+    addChildComponent (searchBox);
+    searchBox.onQueryChanged = [this] (const juce::String& text) { queryChanged (text); };
+    searchBox.onClose = [this] { hideSearch(); };
+    searchBox.onHeightChanged = [this] { resized(); };
+    searchButton.onClick = [this] { showSearch(); };
+    addAndMakeVisible (searchButton);
+
+    nameFilter = std::make_unique<NameInputFilter> ([this] (const juce::String& text) { showNameMessage (text); });
+    nameEditor.setInputFilter (nameFilter.get(), false);
+    nameEditor.setMultiLine (false);
+    nameEditor.setJustification (juce::Justification::centredLeft);
+    nameEditor.setEscapeAndReturnKeysConsumed (true);
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
+    nameEditor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
+    nameEditor.setColour (juce::TextEditor::highlightColourId, juce::Colour (InsertTargetColour));
+    nameEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFFB04040));
+    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFFE06060));
+    nameEditor.setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
+    nameEditor.addListener (this);
+    addChildComponent (nameEditor);
+    nameMessage.setColour (juce::Label::backgroundColourId, juce::Colour (0xF0300000));
+    nameMessage.setColour (juce::Label::textColourId, juce::Colour (0xFFFFB0A0));
+    nameMessage.setColour (juce::Label::outlineColourId, juce::Colour (0xFF730303));
+    nameMessage.setJustificationType (juce::Justification::centredLeft);
+    nameMessage.setMinimumHorizontalScale (0.8f);
+    nameMessage.setInterceptsMouseClicks (false, false);
+    addChildComponent (nameMessage);
+    list->onNameDoubleClicked = [this] (int number) { startRename (number); };
+    list->onCategoryMenuRequested = [this] (int number) { showCategoryMenu (number); };
+    mainPane = this;
+
+    data::DataChangeBroadcaster::instance().addListener (this);
     application::PreferencesDataChangeBroadcaster::instance().addListener (this);
     twitter::TwitterClient::instance().addListener (this);
     x38200_twitter::NewPresetTweetHolder::instance().addListener (this);
@@ -28,6 +108,12 @@ ProgramListPane::ProgramListPane()
 
 ProgramListPane::~ProgramListPane()
 {
+    nameEditor.removeListener (this);
+    nameEditor.setInputFilter (nullptr, false);
+    if (mainPane == this)
+        mainPane = nullptr;
+    if (data::DataChangeBroadcaster::exists())
+        data::DataChangeBroadcaster::instance().removeListener (this);
     if (x38200_twitter::NewPresetTweetHolder::exists())
         x38200_twitter::NewPresetTweetHolder::instance().removeListener (this);
     if (twitter::TwitterClient::exists())
@@ -42,6 +128,175 @@ void ProgramListPane::applyRowHeight()
     const auto stored = x38200_preferences::PreferencesData::instance().getIntValue (
         x38200_preferences::PreferencesProgramListHeight, 0);
     list->setRowHeight (ProgramListRowHeight::clamp (stored));
+}
+
+ProgramListPane* ProgramListPane::getMainPane() noexcept
+{
+    return mainPane;
+}
+
+void ProgramListPane::showSearch()
+{
+    if (!searchBox.isVisible())
+    {
+        searchBox.updateTexts();
+        searchBox.setVisible (true);
+        resized();
+        applyFilter();
+    }
+    searchBox.getEditor().grabKeyboardFocus();
+}
+
+void ProgramListPane::hideSearch()
+{
+    if (!searchBox.isVisible())
+        return;
+    searchBox.getEditor().setText ({}, juce::dontSendNotification);
+    searchBox.setMessage ({});
+    query = {};
+    searchBox.setVisible (false);
+    resized();
+    applyFilter();
+    list->getTable().grabKeyboardFocus();
+}
+
+bool ProgramListPane::startRename (int programNumber)
+{
+    finishRename (false);
+    const int row = rowTable.getRowFromProgramNumber (programNumber);
+    auto& table = list->getTable();
+    if (row < 0 || row >= list->getNumRows())
+        return false;
+    table.scrollToEnsureRowIsOnscreen (row);
+    const auto cell = getLocalArea (&table, table.getCellPosition (2, row, true));
+
+    renamingProgram = programNumber;
+    const auto& library = x38200_data::DataCenter::instance().libraryData;
+    nameEditor.setFont (ui::FontLibrary::instance().getFont ("ProgramListName"));
+    nameEditor.setText (library.getProgramData (programNumber).getProgramName().trimEnd(), false);
+    nameEditor.setBounds (cell.reduced (4, 1));
+    nameMessage.setFont (ui::FontLibrary::instance().getFont ("DefaultFont").withHeight (12.0f));
+    showNameMessage ({});
+    nameEditor.setVisible (true);
+    nameEditor.toFront (false);
+    nameEditor.grabKeyboardFocus();
+    nameEditor.selectAll();
+    return true;
+}
+
+void ProgramListPane::showCategoryMenu (int programNumber)
+{
+    const auto& library = x38200_data::DataCenter::instance().libraryData;
+    const auto current = userparameter::GetParameterValueInternal (&library.getProgramData (programNumber).rawData,
+                                                                   UserParameterID { 0, 12 });
+    juce::PopupMenu menu;
+    const auto names = ProgramListController::getCategoryNames();
+    for (int i = 0; i < names.size(); ++i)
+        menu.addItem (i + 1, names[i], true, i == current);
+    juce::Component::SafePointer<ProgramListPane> safe (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+                        [safe, programNumber] (int chosen)
+                        {
+                            if (safe != nullptr && chosen > 0)
+                                safe->controller.executeSetCategory (programNumber, chosen - 1);
+                        });
+}
+
+void ProgramListPane::showNameMessage (const juce::String& text)
+{
+    nameMessage.setText (text, juce::dontSendNotification);
+    if (text.isEmpty() || !isRenaming())
+    {
+        nameMessage.setVisible (false);
+        return;
+    }
+    // Below the editor, or above it near the bottom of the list.
+    const auto editor = nameEditor.getBounds();
+    auto area = juce::Rectangle<int> (editor.getX(), editor.getBottom() + 2, juce::jmax (editor.getWidth(), 240), 40);
+    if (area.getBottom() > getHeight())
+        area.setY (editor.getY() - 42);
+    nameMessage.setBounds (area.constrainedWithin (getLocalBounds()));
+    nameMessage.setVisible (true);
+    nameMessage.toFront (false);
+}
+
+void ProgramListPane::finishRename (bool commit)
+{
+    if (renamingProgram < 0)
+        return;
+    const auto number = renamingProgram;
+    const auto name = nameEditor.getText();
+    renamingProgram = -1;
+    nameMessage.setVisible (false);
+    nameEditor.setVisible (false);
+    if (commit)
+        controller.executeRename (number, name);
+    list->getTable().grabKeyboardFocus();
+}
+
+void ProgramListPane::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    if (&editor == &nameEditor)
+        finishRename (true);
+}
+
+void ProgramListPane::textEditorEscapeKeyPressed (juce::TextEditor& editor)
+{
+    if (&editor == &nameEditor)
+        finishRename (false);
+}
+
+void ProgramListPane::textEditorFocusLost (juce::TextEditor& editor)
+{
+    if (&editor == &nameEditor)
+        finishRename (false);
+}
+
+void ProgramListPane::queryChanged (const juce::String& text)
+{
+    x38200_data::ProgramQuery parsed;
+    x38200_data::ProgramQueryError error;
+    // A query that does not read says why and leaves the list as the last good one showed it.
+    if (!parsed.parse (text, error))
+    {
+        searchBox.setMessage (error.getMessage());
+        return;
+    }
+    searchBox.setMessage ({});
+    query = parsed;
+    applyFilter();
+}
+
+void ProgramListPane::applyFilter()
+{
+    auto& library = x38200_data::DataCenter::instance().libraryData;
+    if (searchBox.isVisible() && !query.isEmpty())
+        rowTable.setFilter (x38200_data::findMatchingPrograms (query, library));
+    else
+        rowTable.clearFilter();
+
+    const int total = view.getNumPrograms();
+    searchBox.setCount (rowTable.getNumRows (total), total);
+    list->refreshContents();
+
+    // Commands act on what is selected and shown.
+    auto& status = ui::SelectedProgramStatus::instance();
+    std::vector<int> shownSelection;
+    for (auto number : status.getSelectedProgramNumbers())
+        if (rowTable.getRowFromProgramNumber (number) >= 0)
+            shownSelection.push_back (number);
+    if (shownSelection != status.getSelectedProgramNumbers())
+    {
+        status.setSelectedProgramNumbers (shownSelection);
+        controller.selectedProgramsChanged();
+    }
+    list->selectedProgramChanged();
+}
+
+void ProgramListPane::dataChanged()
+{
+    if (rowTable.isFiltered())
+        applyFilter();
 }
 
 void ProgramListPane::preferencesDataChanged()
@@ -67,6 +322,11 @@ void ProgramListPane::paint (juce::Graphics& g)
 
 void ProgramListPane::resized()
 {
-    list->setBounds (getLocalBounds());
+    auto area = getLocalBounds();
+    if (searchBox.isVisible())
+        searchBox.setBounds (area.removeFromTop (searchBox.getPreferredHeight()));
+    list->setBounds (area);
+    // Over the number column's title, which is empty.
+    searchButton.setBounds (area.getX() + 10, area.getY() + (HeaderHeight - 22) / 2, 22, 22);
 }
 } // namespace x38200_ui

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/PreferencesData.h"
+#include "data/ProgramQuery.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TwitterClient.h"
 #include "ui/programlist/ProgramListComponent.h"
 #include "ui/programlist/ProgramListController.h"
 #include "ui/programlist/ProgramListLookAndFeel.h"
+#include "ui/programlist/ProgramListSearchBox.h"
 #include "ui/programlist/ProgramListView.h"
 
 namespace x38200_ui
@@ -16,7 +18,13 @@ namespace x38200_ui
 // background, the drag colours). It follows the preferences and the Twitter authorization.
 //
 // The main window's LeftPaneComponent holds one of these filling its bounds.
+//
+// A search box opens above the list (Ctrl+F, or the magnifier in the list's header): while it
+// holds a query, the list shows only the programs that match, with their own numbers, and the
+// rows cannot be reordered by dragging. Closed, the list is as it always was.
 class ProgramListPane : public juce::Component,
+                        public data::DataChangeObserver,
+                        private juce::TextEditor::Listener,
                         public application::PreferencesDataChangeBroadcasterObserver,
                         public twitter::TwitterClientListener,
                         public x38200_twitter::NewPresetTweetHolderObserver
@@ -36,6 +44,28 @@ public:
     // Reads "ProgramListHeight" again and applies it (clamped to 20 to 40).
     void applyRowHeight();
 
+    // Opens the search box (or puts the keyboard focus back into it) and closes it.
+    void showSearch();
+    void hideSearch();
+    bool isSearchShowing() const noexcept { return searchBox.isVisible(); }
+    ProgramListSearchBox& getSearchBox() noexcept { return searchBox; }
+    juce::Button& getSearchButton() noexcept { return searchButton; }
+    const ui::SelectedRowToProgramNumberTable& getRowTable() const noexcept { return rowTable; }
+    // The name editor over a program's name cell (F2, a double click on the name, Edit > Rename
+    // Program): Return gives the program the name as one undo step, Escape or a click elsewhere
+    // leaves it as it was. Characters the instrument cannot show are refused with a message.
+    // False when the program has no row now.
+    bool startRename (int programNumber);
+    bool isRenaming() const noexcept { return renamingProgram >= 0; }
+    // The menu of the instrument's categories over a program's category cell; the choice sets it.
+    void showCategoryMenu (int programNumber);
+    juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
+    juce::String getNameMessage() const { return nameMessage.isVisible() ? nameMessage.getText() : juce::String(); }
+
+    // The newest pane that exists (the main window's), for the Find command.
+    static ProgramListPane* getMainPane() noexcept;
+
+    void dataChanged() override;
     void preferencesDataChanged() override;
     void twitterStatusChanged (bool authorized) override;
     // The counts of new tweets changed: the rows show them.
@@ -50,6 +80,25 @@ private:
     ProgramListLookAndFeel lookAndFeel;
     ui::SelectedRowToProgramNumberTable rowTable;
     std::unique_ptr<ProgramListComponent> list;
+    ProgramListSearchBox searchBox;
+    ProgramListSearchButton searchButton;
+    x38200_data::ProgramQuery query;
+
+    class NameInputFilter;
+    juce::TextEditor nameEditor { "Program Name Editor" };
+    juce::Label nameMessage { "Program Name Message" };
+    std::unique_ptr<NameInputFilter> nameFilter;
+    int renamingProgram = -1;
+
+    void finishRename (bool commit);
+    void showNameMessage (const juce::String& text);
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+    void textEditorFocusLost (juce::TextEditor&) override;
+
+    void queryChanged (const juce::String& text);
+    // Shows what the query finds in the library now, and keeps the selection to what is shown.
+    void applyFilter();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramListPane)
 };

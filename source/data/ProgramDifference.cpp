@@ -1,0 +1,81 @@
+#include "data/ProgramDifference.h"
+
+#include "data/parameter/ParameterListing.h"
+
+#include <map>
+#include <utility>
+
+namespace x38200_data
+{
+namespace
+{
+const char* oscillatorPrefix (const UserParameterID& id)
+{
+    if (id.mainID != 2 && id.mainID != 4)
+        return "";
+    switch (id.subID)
+    {
+        case 15:
+        case 16:
+            return "Osc1 ";
+        case 20:
+        case 21:
+            return "Osc2 ";
+        case 25:
+        case 26:
+            return "Osc3 ";
+        default:
+            return "";
+    }
+}
+
+std::string labelOf (const userparameter::ParameterEntry& e)
+{
+    if (e.descriptor.valueType == UserParameterDescriptor::NoParameter)
+        return {};
+    return std::string (oscillatorPrefix (e.id)) +
+           (*e.descriptor.qualifiedName != 0 ? e.descriptor.qualifiedName : e.descriptor.name);
+}
+
+std::string shownOf (const userparameter::ParameterEntry* e)
+{
+    if (e == nullptr || e->descriptor.valueType == UserParameterDescriptor::NoParameter)
+        return {};
+    return e->inEffect ? e->text : e->text + " (not in effect)";
+}
+
+bool isNameCharacter (const UserParameterID& id)
+{
+    return id.mainID == 0 && id.subID < 12;
+}
+} // namespace
+
+std::vector<ParameterDifference> listParameterDifferences (const ::ProgramData& first, const ::ProgramData& second)
+{
+    const auto a = userparameter::ListProgramParameters (&first);
+    const auto b = userparameter::ListProgramParameters (&second);
+    std::map<std::pair<int, int>, const userparameter::ParameterEntry*> secondByID;
+    for (const auto& e : b)
+        secondByID[{ e.id.mainID, e.id.subID }] = &e;
+
+    std::vector<ParameterDifference> differences;
+    for (const auto& e : a)
+    {
+        if (isNameCharacter (e.id))
+            continue;
+        const auto found = secondByID.find ({ e.id.mainID, e.id.subID });
+        const auto* other = found != secondByID.end() ? found->second : nullptr;
+        const auto shownA = shownOf (&e), shownB = shownOf (other);
+        auto labelA = labelOf (e);
+        const auto labelB = other != nullptr ? labelOf (*other) : std::string();
+        if (shownA == shownB && labelA == labelB)
+            continue;
+        if (labelA.empty())
+            labelA = labelB;
+        else if (!labelB.empty() && labelB != labelA)
+            labelA += " / " + labelB;
+        differences.push_back ({ e.id, userparameter::GetAreaName (e.id.mainID), labelA, shownA, shownB });
+    }
+    return differences;
+}
+} // namespace x38200_data

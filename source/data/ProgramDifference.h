@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/parameter/UserParameter.h"
+
+#include <string>
+#include <vector>
+
+namespace x38200_data
+{
+// One parameter that two programs show differently.
+struct ParameterDifference
+{
+    UserParameterID id;
+    std::string section; // "Timbre A"
+    std::string name;    // as the parameter listing names it ("Osc1Type", "Osc1 Waveform")
+    std::string first, second;
+};
+
+// The parameters whose shown value or whose being in effect differs between the two programs, in
+// the listing's order (area by area). The name characters are not compared: two programs that
+// differ only in their names give no difference. A control that exists in only one of the two
+// (an oscillator type with other controls) shows as empty text in the other.
+std::vector<ParameterDifference> listParameterDifferences (const ::ProgramData& first, const ::ProgramData& second);
+} // namespace x38200_data

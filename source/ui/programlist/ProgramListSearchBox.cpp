@@ -1,0 +1,124 @@
+#include "ui/programlist/ProgramListSearchBox.h"
+
+#include "common/CPXRResource.h"
+#include "ui/programlist/ProgramListLookAndFeel.h"
+#include "ui/widgets/FontLibrary.h"
+
+namespace x38200_ui
+{
+namespace
+{
+constexpr juce::uint32 boxBackground = 0xFF2A0202;
+constexpr juce::uint32 messageColour = 0xFFFFB0A0;
+} // namespace
+
+ProgramListSearchBox::ProgramListSearchBox()
+{
+    setName ("Program Search Box");
+    editor.setMultiLine (false);
+    editor.setReturnKeyStartsNewLine (false);
+    editor.setEscapeAndReturnKeysConsumed (true);
+    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
+    editor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
+    editor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF730303));
+    editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFFB04040));
+    editor.setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
+    editor.addListener (this);
+    addAndMakeVisible (editor);
+
+    count.setJustificationType (juce::Justification::centredRight);
+    count.setColour (juce::Label::textColourId, juce::Colours::white);
+    count.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (count);
+    updateTexts();
+}
+
+ProgramListSearchBox::~ProgramListSearchBox()
+{
+    editor.removeListener (this);
+}
+
+void ProgramListSearchBox::updateTexts()
+{
+    const auto font = ui::FontLibrary::instance().getFont ("DefaultFont");
+    editor.setFont (font.withHeight (15.0f));
+    editor.applyFontToAllText (font.withHeight (15.0f));
+    editor.setTextToShowWhenEmpty (getLocalizedString ("ProgramSearchPlaceholder"), juce::Colour (0xFF909090));
+    editor.setTooltip (getLocalizedString ("ProgramSearchTooltip"));
+    count.setFont (font.withHeight (13.0f));
+}
+
+void ProgramListSearchBox::setCount (int shown, int total)
+{
+    count.setText (getLocalizedString ("ProgramSearchCount")
+                       .replace ("%1", juce::String (shown))
+                       .replace ("%2", juce::String (total)),
+                   juce::dontSendNotification);
+}
+
+void ProgramListSearchBox::setMessage (const juce::String& text)
+{
+    if (text == message)
+        return;
+    const bool heightChanges = text.isEmpty() != message.isEmpty();
+    message = text;
+    // The message may be cut short in its two lines; its tip shows all of it.
+    setTooltip (message);
+    repaint();
+    if (heightChanges && onHeightChanged)
+        onHeightChanged();
+}
+
+void ProgramListSearchBox::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (boxBackground));
+    if (message.isEmpty())
+        return;
+    g.setColour (juce::Colour (messageColour));
+    g.setFont (ui::FontLibrary::instance().getFont ("DefaultFont").withHeight (12.0f));
+    g.drawFittedText (message, juce::Rectangle<int> (6, BoxHeight, getWidth() - 12, MessageHeight - 2),
+                      juce::Justification::centredLeft, 2, 0.8f);
+}
+
+void ProgramListSearchBox::resized()
+{
+    auto row = juce::Rectangle<int> (0, 0, getWidth(), BoxHeight).reduced (3);
+    count.setBounds (row.removeFromRight (juce::jmin (100, row.getWidth() / 3)));
+    editor.setBounds (row);
+}
+
+void ProgramListSearchBox::textEditorTextChanged (juce::TextEditor&)
+{
+    if (onQueryChanged)
+        onQueryChanged (editor.getText());
+}
+
+void ProgramListSearchBox::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    if (editor.isEmpty())
+    {
+        if (onClose)
+            onClose();
+        return;
+    }
+    editor.setText ({}, juce::sendNotification);
+}
+
+//==============================================================================
+ProgramListSearchButton::ProgramListSearchButton() : juce::Button ("Program Search Button")
+{
+    setTooltip (getLocalizedString ("ProgramSearchButtonTooltip"));
+    setWantsKeyboardFocus (false);
+}
+
+void ProgramListSearchButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const auto area = getLocalBounds().toFloat().reduced (3.0f);
+    const float size = juce::jmin (area.getWidth(), area.getHeight());
+    const auto lens = juce::Rectangle<float> (area.getX(), area.getY(), size * 0.62f, size * 0.62f);
+    g.setColour (juce::Colours::white.withAlpha (down ? 1.0f : highlighted ? 0.95f : 0.75f));
+    g.drawEllipse (lens, 1.8f);
+    const auto from = lens.getCentre() + juce::Point<float> (lens.getWidth() * 0.36f, lens.getHeight() * 0.36f);
+    g.drawLine (from.x, from.y, area.getX() + size, area.getY() + size, 2.4f);
+}
+} // namespace x38200_ui

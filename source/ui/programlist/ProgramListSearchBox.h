@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace x38200_ui
+{
+// The search box over the program list: the query as the user types it, the count of the
+// programs shown, and the message of a query that does not read. Escape empties the box, and
+// on an empty box closes it.
+class ProgramListSearchBox : public juce::Component,
+                             public juce::SettableTooltipClient,
+                             private juce::TextEditor::Listener
+{
+public:
+    static constexpr int BoxHeight = 28;
+    static constexpr int MessageHeight = 36;
+
+    ProgramListSearchBox();
+    ~ProgramListSearchBox() override;
+
+    // The height it needs now: more while it shows a message.
+    int getPreferredHeight() const noexcept { return message.isEmpty() ? BoxHeight : BoxHeight + MessageHeight; }
+
+    void setCount (int shown, int total);
+    // An empty message hides it.
+    void setMessage (const juce::String& text);
+    const juce::String& getMessage() const noexcept { return message; }
+    juce::String getCountText() const { return count.getText(); }
+
+    juce::TextEditor& getEditor() noexcept { return editor; }
+    // Re-reads the texts of the interface language.
+    void updateTexts();
+
+    std::function<void (const juce::String&)> onQueryChanged;
+    std::function<void()> onClose;
+    // The height it needs changed (a message came or went).
+    std::function<void()> onHeightChanged;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override {}
+
+    juce::TextEditor editor { "Program Search" };
+    juce::Label count { "Program Search Count" };
+    juce::String message;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramListSearchBox)
+};
+
+// The small magnifier in the list's header that opens the search box.
+class ProgramListSearchButton : public juce::Button
+{
+public:
+    ProgramListSearchButton();
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+};
+} // namespace x38200_ui
