@@ -6,6 +6,7 @@
 
 #include "application/ApplicationMenuManager.h"
 #include "common/PreferencesData.h"
+#include "ui/dialogs/ModalDialogState.h"
 
 namespace x38200_application
 {
@@ -30,6 +31,8 @@ void ApplicationStartupProcess::start()
     // object (made with the application object) does not create it ahead of its turn.
     auto& deviceManager = midi::MidiDeviceManager::instance();
     deviceManager.addListener (this);
+    // From now on the instrument is found when it is plugged in.
+    deviceManager.setFollowsPortChanges (true);
     if (x38200_preferences::PreferencesData::instance().getBoolValue (x38200_preferences::PreferencesMidiPortAutoScan,
                                                                       true))
         deviceManager.scanDevices();
@@ -48,11 +51,42 @@ void ApplicationStartupProcess::handleAsyncUpdate()
         return;
     // Set first: a scan that ends while the receive's dialog shows must not start another.
     finished = true;
-    if (!openedFileFlag &&
-        x38200_preferences::PreferencesData::instance().getBoolValue (x38200_preferences::PreferencesAutoReceive, true))
-        x38200_menu::ApplicationMenuManager::instance().getCommandManager().invokeDirectly (
-            x38200_menu::CommandReceiveLibrary, false);
+    if (isAutoReceiveWanted())
+    {
+        // Without the instrument the receive could only fail: it waits until the instrument
+        // is plugged in.
+        if (midi::MidiDeviceManager::instance().isInstrumentConnected())
+            x38200_menu::ApplicationMenuManager::instance().getCommandManager().invokeDirectly (
+                x38200_menu::CommandReceiveLibrary, false);
+        else
+            waitingForInstrument = true;
+    }
     // With an authorized account: the tweets about installed presets, then the service's settings.
     searchTweets();
+}
+
+bool ApplicationStartupProcess::isAutoReceiveWanted() const
+{
+    return !openedFileFlag && x38200_preferences::PreferencesData::instance().getBoolValue (
+                                  x38200_preferences::PreferencesAutoReceive, true);
+}
+
+void ApplicationStartupProcess::midiDeviceChanged()
+{
+    if (waitingForInstrument && midi::MidiDeviceManager::instance().isInstrumentConnected())
+        deferredReceive.triggerAsyncUpdate();
+}
+
+void ApplicationStartupProcess::receiveLibrary()
+{
+    if (!waitingForInstrument || !midi::MidiDeviceManager::instance().isInstrumentConnected())
+        return;
+    // A dialog that shows keeps the receive waiting for the next time the instrument appears.
+    if (ui::modalDialogShowing())
+        return;
+    waitingForInstrument = false;
+    if (isAutoReceiveWanted())
+        x38200_menu::ApplicationMenuManager::instance().getCommandManager().invokeDirectly (
+            x38200_menu::CommandReceiveLibrary, false);
 }
 } // namespace x38200_application

@@ -12,6 +12,7 @@
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
 #include "ui/favorites/FavoriteEditComponent.h"
+#include "ui/mainwindow/ConnectionLamp.h"
 #include "ui/mainwindow/MainAppWindow.h"
 #include "ui/mainwindow/MainWindowPieces.h"
 #include "ui/programlist/ProgramListPane.h"
@@ -68,6 +69,16 @@ void connectMainWindow()
         return std::make_unique<x38200_ui::TwitterPageComponent> (&commands, x38200_menu::CommandTwitterAccount);
     };
     pieces.createProgramNameDisplay = [] { return std::make_unique<ProgramNameDisplayComponent>(); };
+    pieces.createConnectionLamp = []
+    {
+        // A click on the dark lamp searches again, unless a dialog shows.
+        return std::make_unique<x38200_ui::ConnectionLamp> (midi::MidiDeviceManager::instance(),
+                                                            []
+                                                            {
+                                                                if (!ui::modalDialogShowing())
+                                                                    midi::MidiDeviceManager::instance().searchAgain();
+                                                            });
+    };
     pieces.setDisplayString = [] (juce::Component& display, const juce::String& line1, const juce::String& line2)
     {
         if (auto* nameDisplay = dynamic_cast<ProgramNameDisplayComponent*> (&display))

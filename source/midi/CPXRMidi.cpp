@@ -360,6 +360,14 @@ void CPXRMidi::setupChanged()
         listener->OnPXRMidiNotification (this, 0, 0);
 }
 
+void CPXRMidi::SignalConnectionLost()
+{
+    connectionLost = true;
+    const juce::ScopedLock sl (listenerLock);
+    for (auto* listener : listeners)
+        listener->OnPXRMidiConnectionLost (this);
+}
+
 void CPXRMidi::AddListener (CPXRMidiListener* listener)
 {
     const juce::ScopedLock sl (listenerLock);
@@ -438,6 +446,8 @@ bool CPXRMidi::MidiInOpen (int index)
     if (index < 0 || index >= GetNumMidiInDevices())
         return fail ("Not found MIDI IN device.");
 
+    // Ports opened afresh: a loss of the previous ones no longer counts.
+    connectionLost = false;
     // Reset the receive state before the source can deliver anything.
     sysExBuffer.bytes.clear();
     sysExBuffer.inSysEx = false;

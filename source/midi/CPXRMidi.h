@@ -92,6 +92,9 @@ public:
     virtual void OnPXRMidiOutSysExSendComplete (CPXRMidi*, int /*byteCount*/) {}
     // The system's MIDI setup changed; both numbers are 0.
     virtual void OnPXRMidiNotification (CPXRMidi*, int, int) {}
+    // The ports that this connection reaches have gone away (the instrument was unplugged):
+    // nothing more will arrive on them.
+    virtual void OnPXRMidiConnectionLost (CPXRMidi*) {}
 };
 
 namespace midi
@@ -190,6 +193,11 @@ public:
     void SetInstrumentChannel (int channel) noexcept { instrumentChannel = channel; }
     int GetInstrumentChannel() const noexcept { return instrumentChannel; }
 
+    // The ports this connection reaches have gone away: from now until the ports are opened
+    // again, whoever waits for a reply gives up at once. Any thread may call it.
+    void SignalConnectionLost();
+    bool IsConnectionLost() const noexcept { return connectionLost.load(); }
+
     // How long a System Exclusive send waits for its completion before returning.
     static constexpr int SysExSendWaitMs = 500;
 
@@ -197,6 +205,7 @@ private:
     std::atomic<int> deviceFamilyId { -1 };
     std::atomic<int> deviceMemberId { -1 };
     std::atomic<int> instrumentChannel { -1 };
+    std::atomic<bool> connectionLost { false };
     void shortMessageReceived (const unsigned char* bytes, int count) override;
     void longMessageReceived (const std::vector<unsigned char>& message, int consumed,
                               const unsigned char* packet) override;

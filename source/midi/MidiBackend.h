@@ -72,13 +72,19 @@ public:
     virtual std::unique_ptr<MidiOutputConnection> createVirtualSource (const juce::String& clientName,
                                                                        const juce::String& portName) = 0;
 
-    // Setup changes (ports appearing or going away). The callback runs on a background thread.
+    // Setup changes (ports of other programs appearing or going away), as the system announces
+    // them. The callback runs on a background thread, once for a burst of changes.
     int addSetupChangeCallback (std::function<void()> callback);
     void removeSetupChangeCallback (int id);
+    // Starts listening to the system's announcements; until then the callbacks hear nothing.
+    void watchSetup() { startWatchingSetup(); }
 
 protected:
     void notifySetupChanged();
     bool hasSetupChangeCallbacks() const;
+    // A back end that must listen to the system for its announcements starts listening here,
+    // and not before anybody asks. Called again, it does nothing.
+    virtual void startWatchingSetup() {}
 
 private:
     mutable std::mutex callbackMutex;

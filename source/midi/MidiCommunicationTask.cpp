@@ -86,7 +86,7 @@ AnalyzedInformation MidiCommunicationTask::waitToReceiveSpecificMessage (const s
     const auto start = juce::Time::getMillisecondCounter();
     for (;;)
     {
-        if (isCancelled())
+        if (isCancelled() || midi.IsConnectionLost())
             return AnalyzedInformation::InvalidValue;
         const auto elapsed = juce::Time::getMillisecondCounter() - start;
         if (elapsed > (juce::uint32) timeoutMs)

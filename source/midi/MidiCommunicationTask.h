@@ -42,11 +42,14 @@ public:
 
     void OnPXRMidiInShortMessage (CPXRMidi*, CPXRMidiMessage&) override {}
     void OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiMessage& message) override;
+    // Wakes the wait, which then gives up as after its time-out.
+    void OnPXRMidiConnectionLost (CPXRMidi*) override { messageArrived.signal(); }
 
     // Takes the queued messages in arrival order, dropping those of other types, until one of
     // the types arrives or the time-out passes (then the type is Invalid). The wait sleeps
     // until a message arrives; on a juce::Thread it also wakes when the thread is asked to
-    // exit, and then returns Invalid at once.
+    // exit, and then returns Invalid at once. When the connection's ports have gone away it
+    // returns Invalid at once as well: nothing can come any more.
     AnalyzedInformation waitToReceiveSpecificMessage (const std::vector<MidiMessageType>& types, const int& timeoutMs);
 
 protected:

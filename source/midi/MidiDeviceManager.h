@@ -16,6 +16,7 @@ class MidiDeviceManagerListener
 {
 public:
     virtual ~MidiDeviceManagerListener() = default;
+    // The instrument came or went (isInstrumentConnected(), the port names). Message thread.
     virtual void midiDeviceChanged() {}
     virtual void midiDeviceScanFinished() {}
 };
@@ -26,10 +27,16 @@ public:
 // when an audition finds no answer, when a modal transfer takes the line (which opens it afresh
 // and closes it after), when other ports are chosen or a new scan starts, and at quit. One user
 // at a time: whoever sends or waits for replies holds its exclusive use.
+//
+// It also follows the system's MIDI ports: when the instrument's ports go away, a transfer
+// waiting for its answer gives up at once; with following switched on (the librarian window),
+// ports that appear while no instrument is connected are scanned, so the instrument is found
+// when it is plugged in, and listeners hear when it comes and goes.
 class MidiDeviceManager : public Singleton<MidiDeviceManager>,
                           public ListenerHolder<MidiDeviceManagerListener>,
                           public MidiDeviceScannerListener,
-                          public juce::DeletedAtShutdown
+                          public juce::DeletedAtShutdown,
+                          private juce::AsyncUpdater
 {
 public:
     static constexpr int MidiDeviceVendorID = x38200_midi::MidiDeviceVendorID;
@@ -83,7 +90,33 @@ public:
 
     void midiDeviceScanFinished() override;
 
+    // Whether the instrument is there: found by the last scan on ports that are still listed,
+    // or, without scanning, both chosen ports listed. Message thread.
+    bool isInstrumentConnected() const;
+    // The display names of the instrument's input and output (empty while not connected).
+    juce::String getInstrumentInputName() const;
+    juce::String getInstrumentOutputName() const;
+
+    // Scans ports that appear while no instrument is connected and tells listeners when the
+    // instrument comes and goes. Message thread.
+    void setFollowsPortChanges (bool follow);
+    bool isScanning() const noexcept { return scanRunning; }
+    // A transfer holds the ports: changes are looked at once it has ended. Message thread.
+    void setTransferRunning (bool running);
+    // The user asks for the instrument: a scan, or without scanning a look at the chosen ports.
+    // Nothing while a scan or a transfer runs. Message thread.
+    void searchAgain();
+
 private:
+    void setupChanged();
+    void handleAsyncUpdate() override;
+    // Compares the system's ports with what is known and acts on the difference. Message thread.
+    void followPortChanges();
+    void setInstrument (bool present, const juce::String& in, const juce::String& out);
+    juce::StringArray listPorts();
+    // The index of the port of that name, preferring the index it had.
+    static int resolvePort (const juce::StringArray& names, int index, const juce::String& name);
+
     MidiDeviceScanner scanner;
     CPXRMidi midi;
     std::atomic<bool> connected { false };
@@ -94,6 +127,18 @@ private:
     mutable juce::CriticalSection settingsLock; // the manual port names
     juce::CriticalSection connectionLock;       // opening and closing the ports
     std::recursive_mutex exclusiveUse;
+
+    std::shared_ptr<MidiBackend> backend;
+    int setupCallbackId = 0;
+    mutable juce::CriticalSection instrumentLock; // the three below
+    bool instrumentConnected = false;
+    juce::String instrumentIn, instrumentOut;
+    // Message thread only.
+    bool following = false;
+    bool transferRunning = false;
+    std::atomic<bool> scanRunning { false };
+    bool recheckPending = false;
+    juce::StringArray knownPorts; // "in:" and "out:" display names, as last looked at
 };
 
 } // namespace midi

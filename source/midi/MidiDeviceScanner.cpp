@@ -217,7 +217,21 @@ void MidiDeviceScanner::handleAsyncUpdate()
     // The thread has ended its wait; make sure it is gone before the ports close.
     stopThread (1000);
     if (portManager.isOpened())
+    {
+        foundInName = found ? portManager.getMidiInDeviceName (foundInIndex) : juce::String();
+        foundOutName = found ? portManager.getMidiOutDeviceName (foundOutIndex) : juce::String();
         portManager.closeAllPorts();
+    }
     AsyncNotifier::handleAsyncUpdate();
+}
+
+void MidiDeviceScanner::forgetFoundDevice()
+{
+    const juce::ScopedLock sl (resultLock);
+    found = false;
+    foundInIndex = -1;
+    foundOutIndex = -1;
+    foundInName = {};
+    foundOutName = {};
 }
 } // namespace midi

@@ -77,6 +77,13 @@ public:
     bool isFound() const noexcept { return found; }
     int getFoundInIndex() const noexcept { return foundInIndex; }
     int getFoundOutIndex() const noexcept { return foundOutIndex; }
+    // The names of the found ports as they were listed during the scan (message thread, after
+    // the scan); empty when nothing was found.
+    juce::String getFoundInName() const { return foundInName; }
+    juce::String getFoundOutName() const { return foundOutName; }
+    // The instrument found last has gone away: nothing is found until the next scan finds it.
+    // Message thread, while no scan runs.
+    void forgetFoundDevice();
 
     void run() override;
     // Ends the scan (the thread, the ports) before the listeners hear of it.
@@ -90,6 +97,7 @@ private:
     std::atomic<int> timeout { DefaultTimeout };
     std::atomic<int> foundInIndex { -1 };
     std::atomic<int> foundOutIndex { -1 };
+    juce::String foundInName, foundOutName;
     // Set while the thread waits for replies; a reply outside that window changes nothing.
     std::atomic<bool> listening { false };
     juce::WaitableEvent replyArrived;

@@ -4,8 +4,12 @@
 
 #include "midi/JackPorts.h"
 
+#include <alsa/asoundlib.h>
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include <condition_variable>
 #include <deque>
@@ -13,6 +17,8 @@
 #include <thread>
 #include <type_traits>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -296,15 +302,34 @@ struct RtMidiBackend::Impl : private juce::Thread
     Impl (RtMidiBackend& ownerToUse, Api apiToUse, const juce::String& clientName)
         : juce::Thread ("MidiSetupWatcher"), owner (ownerToUse), api (apiToUse), ownClientName (clientName)
     {
-        if (api != Api::none)
-            startThread();
     }
 
     ~Impl() override
     {
+        if (wakeFd >= 0)
+        {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto written = ::write (wakeFd, &one, sizeof (one));
+        }
         stopThread (2000);
         if (jackLister != nullptr)
             jack_client_close (jackLister);
+        if (wakeFd >= 0)
+            ::close (wakeFd);
+    }
+
+    void startWatching()
+    {
+        std::lock_guard<std::mutex> guard (watchingMutex);
+        if (api == Api::none || isThreadRunning())
+            return;
+        if (api == Api::alsa && wakeFd < 0)
+            wakeFd = ::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK);
+        // Active before the caller goes on to open ports of its own (a scan), so that the
+        // server's graph does not change under them.
+        if (api == Api::jack && !activateJackLister())
+            return;
+        startThread();
     }
 
     bool isOwnDevice (const juce::String& device) const
@@ -330,13 +355,8 @@ struct RtMidiBackend::Impl : private juce::Thread
     std::vector<std::string> listJackPorts (unsigned long flags)
     {
         std::vector<std::string> names;
-        if (jackLister == nullptr)
-        {
-            jack_status_t status {};
-            jackLister = jack_client_open (ownClientName.toRawUTF8(), JackNoStartServer, &status);
-            if (jackLister == nullptr)
-                return names;
-        }
+        if (jackLister == nullptr || jackListerGone.load())
+            return names;
         if (const char** ports = jack_get_ports (jackLister, nullptr, JACK_DEFAULT_MIDI_TYPE, flags))
         {
             for (auto** port = ports; *port != nullptr; ++port)
@@ -353,6 +373,7 @@ struct RtMidiBackend::Impl : private juce::Thread
         std::vector<std::string> rawNames;
         if (api == Api::jack)
         {
+            openJackLister();
             rawNames = listJackPorts (std::is_same_v<Port, RtMidiIn> ? JackPortIsOutput : JackPortIsInput);
         }
         else
@@ -386,29 +407,191 @@ struct RtMidiBackend::Impl : private juce::Thread
     Listing listSources() { return list (inputEnumerator); }
     Listing listDestinations() { return list (outputEnumerator); }
 
-    void run() override
+    // The client that lists the ports and hears of ports coming and going. Opened once, when
+    // first needed; one that lost its server lists nothing from then on. Call with
+    // enumerationMutex held.
+    void openJackLister()
     {
-        std::vector<juce::String> last;
-        bool first = true;
-        while (!threadShouldExit())
+        if (jackLister != nullptr)
+            return;
+        jack_status_t status {};
+        jackLister = jack_client_open (ownClientName.toRawUTF8(), JackNoStartServer, &status);
+        if (jackLister == nullptr)
+            return;
+        jack_on_shutdown (jackLister, &Impl::jackServerGone, this);
+        jack_set_port_registration_callback (jackLister, &Impl::jackPortRegistered, this);
+    }
+
+    // JACK tells only active clients of new ports. Without a process callback the server never
+    // wakes this client for audio: activating it costs nothing while nothing changes.
+    bool activateJackLister()
+    {
+        std::lock_guard<std::mutex> guard (enumerationMutex);
+        openJackLister();
+        if (jackLister == nullptr)
+            return false;
+        if (!jackListerActive)
+            jackListerActive = jack_activate (jackLister) == 0;
+        return jackListerActive;
+    }
+
+    // On JACK's notification thread: only a wake-up for the watcher, which looks at the lists.
+    static void jackPortRegistered (jack_port_id_t, int, void* userData) { static_cast<Impl*> (userData)->notify(); }
+
+    static void jackServerGone (void* userData)
+    {
+        auto* impl = static_cast<Impl*> (userData);
+        impl->jackListerGone = true;
+        impl->notify();
+    }
+
+    // The ALSA sequencer's announcements (clients and ports starting and ending) reach a port of
+    // a client of our own, which the watcher reads.
+    struct AlsaAnnouncements
+    {
+        snd_seq_t* seq = nullptr;
+
+        ~AlsaAnnouncements()
         {
-            wait (1000);
-            if (threadShouldExit() || !owner.hasSetupChangeCallbacks())
+            if (seq != nullptr)
+                snd_seq_close (seq);
+        }
+
+        bool open (const juce::String& clientName)
+        {
+            if (snd_seq_open (&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0)
             {
-                first = true;
-                continue;
+                seq = nullptr;
+                return false;
             }
-            std::vector<juce::String> now;
-            for (auto& n : listSources().names)
-                now.push_back ("in:" + n.getDisplayName());
-            for (auto& n : listDestinations().names)
-                now.push_back ("out:" + n.getDisplayName());
-            if (!first && now != last)
-                owner.notifySetupChanged();
-            last = std::move (now);
-            first = false;
+            snd_seq_set_client_name (seq, clientName.toRawUTF8());
+            const int port = snd_seq_create_simple_port (
+                seq, "Announcements", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
+                SND_SEQ_PORT_TYPE_APPLICATION);
+            return port >= 0 &&
+                   snd_seq_connect_from (seq, port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) >= 0;
+        }
+
+        // Reads what has arrived; true when a client or port started, ended or changed.
+        bool readChanges()
+        {
+            bool changed = false;
+            snd_seq_event_t* event = nullptr;
+            for (;;)
+            {
+                const int result = snd_seq_event_input (seq, &event);
+                if (result == -ENOSPC)
+                {
+                    changed = true; // announcements were lost: look anyway
+                    continue;
+                }
+                if (result < 0 || event == nullptr)
+                    break;
+                switch (event->type)
+                {
+                    case SND_SEQ_EVENT_CLIENT_START:
+                    case SND_SEQ_EVENT_CLIENT_EXIT:
+                    case SND_SEQ_EVENT_CLIENT_CHANGE:
+                    case SND_SEQ_EVENT_PORT_START:
+                    case SND_SEQ_EVENT_PORT_EXIT:
+                    case SND_SEQ_EVENT_PORT_CHANGE:
+                        changed = true;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            return changed;
+        }
+    };
+
+    // Sleeps until the system announces a change (or the watcher is stopped); false to stop.
+    bool waitForAlsaAnnouncement (AlsaAnnouncements& announcements)
+    {
+        const int count = snd_seq_poll_descriptors_count (announcements.seq, POLLIN);
+        std::vector<pollfd> fds ((size_t) count + 1);
+        snd_seq_poll_descriptors (announcements.seq, fds.data(), (unsigned int) count, POLLIN);
+        fds[(size_t) count] = { wakeFd, POLLIN, 0 };
+        for (;;)
+        {
+            if (threadShouldExit())
+                return false;
+            if (announcements.readChanges())
+                return true;
+            if (::poll (fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+                return false;
+            if ((fds[(size_t) count].revents & POLLIN) != 0)
+                return false;
         }
     }
+
+    // Tells the owner when the lists of other programs' ports have changed. It sleeps until the
+    // back end announces a change, so that an idle program costs nothing; a burst of
+    // announcements (an instrument brings its ports one by one) is looked at once it has
+    // settled.
+    void run() override
+    {
+        AlsaAnnouncements announcements;
+        if (api == Api::alsa && (wakeFd < 0 || !announcements.open (ownClientName)))
+            return;
+
+        auto last = listAll();
+        while (!threadShouldExit())
+        {
+            if (api == Api::alsa)
+            {
+                if (!waitForAlsaAnnouncement (announcements))
+                    return;
+            }
+            else
+            {
+                wait (-1);
+            }
+            // Settles: the lists are read once no announcement has come for a moment.
+            while (!threadShouldExit() && (api == Api::jack ? wait (settleMs) : settleAlsa (announcements)))
+            {
+            }
+            if (threadShouldExit())
+                return;
+            auto now = listAll();
+            if (now != last)
+            {
+                last = std::move (now);
+                owner.notifySetupChanged();
+            }
+        }
+    }
+
+    // True when another announcement came within the settling time.
+    bool settleAlsa (AlsaAnnouncements& announcements)
+    {
+        const int count = snd_seq_poll_descriptors_count (announcements.seq, POLLIN);
+        std::vector<pollfd> fds ((size_t) count + 1);
+        snd_seq_poll_descriptors (announcements.seq, fds.data(), (unsigned int) count, POLLIN);
+        fds[(size_t) count] = { wakeFd, POLLIN, 0 };
+        if (::poll (fds.data(), fds.size(), settleMs) <= 0)
+            return announcements.readChanges();
+        if ((fds[(size_t) count].revents & POLLIN) != 0)
+        {
+            signalThreadShouldExit();
+            return false;
+        }
+        announcements.readChanges();
+        return true;
+    }
+
+    std::vector<juce::String> listAll()
+    {
+        std::vector<juce::String> all;
+        for (auto& n : listSources().names)
+            all.push_back ("in:" + n.getDisplayName());
+        for (auto& n : listDestinations().names)
+            all.push_back ("out:" + n.getDisplayName());
+        return all;
+    }
+
+    // How long the announcements of one change may take to arrive.
+    static constexpr int settleMs = 100;
 
     RtMidiBackend& owner;
     const Api api;
@@ -417,6 +600,10 @@ struct RtMidiBackend::Impl : private juce::Thread
     std::unique_ptr<RtMidiIn> inputEnumerator;
     std::unique_ptr<RtMidiOut> outputEnumerator;
     jack_client_t* jackLister = nullptr;
+    bool jackListerActive = false;
+    std::atomic<bool> jackListerGone { false };
+    int wakeFd = -1; // ALSA: wakes the watcher's poll when it must stop
+    std::mutex watchingMutex;
     std::mutex jackPortsMutex;
     std::unique_ptr<JackPorts> jackPorts;
 };
@@ -427,6 +614,11 @@ RtMidiBackend::RtMidiBackend (Api api, const juce::String& ownClientName)
 }
 
 RtMidiBackend::~RtMidiBackend() = default;
+
+void RtMidiBackend::startWatchingSetup()
+{
+    impl->startWatching();
+}
 
 bool RtMidiBackend::isAlsaSequencerAvailable()
 {

@@ -46,6 +46,9 @@ public:
 
     struct Impl;
 
+protected:
+    void startWatchingSetup() override;
+
 private:
     std::unique_ptr<Impl> impl;
 };

@@ -26,6 +26,7 @@ TransferSession::~TransferSession()
     {
         devices.disconnect();
         exclusiveUse.unlock();
+        devices.setTransferRunning (false);
     }
 }
 
@@ -45,6 +46,7 @@ void TransferSession::start()
         triggerAsyncUpdate();
         return;
     }
+    devices.setTransferRunning (true);
     process.setConnection (&devices.getMidi());
     thread->startThread();
 }
@@ -76,6 +78,7 @@ void TransferSession::midiCommunicationProcessFinished()
     const int code = thread->getResult();
     devices.disconnect();
     exclusiveUse.unlock();
+    devices.setTransferRunning (false);
     finish (code);
 }
 

@@ -17,6 +17,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <csignal>
+#include <iostream>
 
 using namespace tarnombi::test;
 
@@ -463,10 +464,11 @@ int countProgramRequests (const juce::File& log)
 class Emulator
 {
 public:
-    explicit Emulator (const juce::StringArray& options = {})
+    // A name of its own unless one is given.
+    explicit Emulator (const juce::StringArray& options = {}, const juce::String& nameToUse = {})
     {
         static int number = 0;
-        name = "Window Emulator " + juce::String (++number);
+        name = nameToUse.isNotEmpty() ? nameToUse : "Window Emulator " + juce::String (++number);
         log = makeTemporaryFolder ("emulator").getChildFile ("emulator.log");
         juce::StringArray command { getBuiltProgram ("tarnombi-emulator").getFullPathName(),
                                     "--api",
@@ -630,4 +632,127 @@ TEST_F (LibrarianWithInstrument, CloseAndTerminateDuringAReceiveLetItFinish)
     ASSERT_TRUE (again.isNotEmpty());
     clickButton (again, 120 + 44); // No
     EXPECT_EQ (librarian.process.waitForExit (10000), 0);
+}
+
+//==============================================================================
+namespace
+{
+// The connection lamp sits left of the header's display: its centre is 145 pixels left of the
+// window's centre, 48 below the window's top (under the menu bar).
+enum class Lamp
+{
+    lit,
+    dark,
+    unknown
+};
+
+Lamp lampOf (const juce::String& window)
+{
+    const auto file = makeTemporaryFolder ("lamp").getChildFile ("window.png");
+    runProgram ({ "/usr/bin/import", "-window", window, file.getFullPathName() }, 20000);
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    if (!image.isValid())
+        return Lamp::unknown;
+    const int cx = image.getWidth() / 2 - 145;
+    const int cy = 48;
+    int green = 0, bright = 0;
+    for (int y = cy - 3; y <= cy + 3; ++y)
+    {
+        for (int x = cx - 3; x <= cx + 3; ++x)
+        {
+            const auto colour = image.getPixelAt (x, y);
+            green += colour.getGreen() > 150 && colour.getGreen() > colour.getRed() + 40 ? 1 : 0;
+            bright += colour.getBrightness() > 0.45f ? 1 : 0;
+        }
+    }
+    if (green > 10)
+        return Lamp::lit;
+    return bright == 0 ? Lamp::dark : Lamp::unknown;
+}
+
+[[nodiscard]] bool waitForLamp (const juce::String& window, Lamp state, int timeoutMs = 15000)
+{
+    return runMessageLoopUntil ([&] { return lampOf (window) == state; }, timeoutMs);
+}
+
+// Rests the pointer on the lamp until its tip shows, and takes a picture of the screen.
+void screenshotWithLampTip (const juce::String& window, const juce::String& name)
+{
+    const auto bounds = geometryOf (window);
+    xdotool ({ "mousemove", "--sync", juce::String (bounds.getCentreX() - 145), juce::String (bounds.getY() + 48) });
+    runMessageLoopFor (1500);
+    screenshot (name);
+    xdotool ({ "mousemove", "--sync", juce::String (bounds.getCentreX()), juce::String (bounds.getBottom() - 40) });
+}
+} // namespace
+
+// The librarian started before the instrument: the lamp is dark and nothing fails; the instrument
+// plugged in (the emulator started) is found by its answer, whatever its ports are called, the
+// lamp lights and the start-up receive runs; unplugged during a receive, the receive ends with
+// its time-out and the lamp goes dark; plugged in again, it is found again.
+TEST_F (LibrarianWithInstrument, TheInstrumentIsFoundWhenItIsPluggedIn)
+{
+    struct Case
+    {
+        const char* lang;
+        juce::String emulatorName;
+        juce::String receiveTitle;
+        const char* shots;
+    } cases[] = {
+        { "en_US.UTF-8", "TarnOMBI Emulator", "^Receive Library Data$", "hotplug-en" },
+        { "ja_JP.UTF-8", "Studio Rack 7", "^" + juce::String::fromUTF8 ("ライブラリデータを受信") + "$", "hotplug-ja" },
+    };
+    for (const auto& c : cases)
+    {
+        Librarian librarian ("hotplug");
+        preferencesFile (librarian.configFolder).getParentDirectory().createDirectory();
+        preferencesFile (librarian.configFolder)
+            .replaceWithText ("<PreferencesData><AutoReceive Value=\"1\"/><MidiPortAutoScan Value=\"1\"/>"
+                              "</PreferencesData>");
+        const auto id = librarian.start (c.lang);
+        ASSERT_TRUE (id.isNotEmpty()) << c.lang;
+
+        // The start-up scan finds nothing (it waits 1.5 s for an answer): no receive, no error.
+        runMessageLoopFor (3000);
+        EXPECT_EQ (lampOf (id), Lamp::dark) << c.lang;
+        EXPECT_FALSE (titleOf (id).endsWith ("*")) << c.lang;
+        EXPECT_TRUE (findWindows (c.receiveTitle).isEmpty()) << c.lang << ": no receive without the instrument";
+        screenshotWithLampTip (id, juce::String (c.shots) + "-1-not-connected");
+
+        // Plugged in: found, lit, and the start-up receive runs.
+        auto emulator = std::make_unique<Emulator> (juce::StringArray { "--delay-ms", "5" }, c.emulatorName);
+        ASSERT_TRUE (emulator->ready) << emulator->process.readOutput();
+        const auto pluggedIn = juce::Time::getMillisecondCounter();
+        EXPECT_TRUE (waitForLamp (id, Lamp::lit)) << c.lang;
+        std::cout << c.lang << ": lit " << (juce::Time::getMillisecondCounter() - pluggedIn)
+                  << " ms after the emulator was ready" << std::endl;
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000))
+            << c.lang << ": the start-up receive ran";
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator->log) >= 300; }, 10000));
+        screenshotWithLampTip (id, juce::String (c.shots) + "-2-connected");
+
+        // Unplugged during a receive: it ends at once with its time-out, the lamp goes dark.
+        pressKeys (id, "ctrl+l");
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator->log) > 320; }, 30000));
+        const auto dialog = waitForWindow (c.receiveTitle, 5000);
+        ASSERT_TRUE (dialog.isNotEmpty()) << c.lang;
+        const auto unplugged = juce::Time::getMillisecondCounter();
+        emulator.reset();
+        EXPECT_TRUE (waitForLamp (id, Lamp::dark)) << c.lang;
+        std::cout << c.lang << ": dark " << (juce::Time::getMillisecondCounter() - unplugged)
+                  << " ms after the emulator ended" << std::endl;
+        runMessageLoopFor (500);
+        screenshot (juce::String (c.shots) + "-3-unplugged-during-a-receive");
+        EXPECT_EQ (findWindows (c.receiveTitle).size(), 1) << c.lang << ": the dialog shows the result";
+        pressKeys (dialog, "Return");
+        EXPECT_TRUE (waitForNoWindow (c.receiveTitle)) << c.lang;
+        EXPECT_TRUE (titleOf (id).endsWith ("*"));
+
+        // Plugged in again: found again.
+        emulator = std::make_unique<Emulator> (juce::StringArray {}, c.emulatorName);
+        ASSERT_TRUE (emulator->ready);
+        EXPECT_TRUE (waitForLamp (id, Lamp::lit)) << c.lang << ": found again";
+        EXPECT_TRUE (findWindows (c.receiveTitle).isEmpty()) << c.lang << ": the start-up receive runs once";
+        librarian.stop();
+    }
 }

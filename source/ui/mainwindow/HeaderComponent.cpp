@@ -23,6 +23,11 @@ HeaderComponent::HeaderComponent()
         addAndMakeVisible (*programNameDisplay);
     }
 
+    if (pieces.createConnectionLamp)
+        connectionLamp = pieces.createConnectionLamp();
+    if (connectionLamp != nullptr)
+        addAndMakeVisible (*connectionLamp);
+
     const auto font = ui::FontLibrary::exists() && ui::FontLibrary::instance().contains ("HeaderModeButton")
                           ? ui::FontLibrary::instance().getFont ("HeaderModeButton")
                           : juce::Font (13.0f, juce::Font::plain);
@@ -99,6 +104,8 @@ void HeaderComponent::resized()
     if (programNameDisplay != nullptr)
         programNameDisplay->setBounds (layout.display);
     writeButton.setBounds (layout.writeButton);
+    if (connectionLamp != nullptr)
+        connectionLamp->setBounds (layout.connectionLamp);
     for (size_t i = 0; i < pageButtons.size(); ++i)
         pageButtons[i]->setBounds (layout.pageButtons[i]);
 }

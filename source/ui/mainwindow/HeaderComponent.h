@@ -38,6 +38,8 @@ public:
     }
 
     ui::ImageTextButton& getWriteButton() noexcept { return writeButton; }
+    // Null until the window's pieces supply one.
+    juce::Component* getConnectionLamp() noexcept { return connectionLamp.get(); }
     // 0 Favorites, 1 Web, 2 Info.
     ui::ImageTextButton& getPageButton (int index) noexcept
     {
@@ -49,6 +51,7 @@ private:
 
     juce::Image buttonOff, buttonOn, backgroundTile, logo, displayFrame;
     std::unique_ptr<juce::Component> programNameDisplay;
+    std::unique_ptr<juce::Component> connectionLamp;
     ui::ImageTextButton writeButton, favoritesButton, webButton, infoButton;
     std::array<ui::ImageTextButton*, 3> pageButtons { &favoritesButton, &webButton, &infoButton };
     std::array<juce::String, 2> displayLines;

@@ -26,6 +26,9 @@ struct MainWindowPieces
     std::function<void (juce::Component& display, const juce::String& line1, const juce::String& line2)>
         setDisplayString;
 
+    // The lamp that shows whether the instrument is connected.
+    std::function<std::unique_ptr<juce::Component>()> createConnectionLamp;
+
     // The commands: the menu bar, the key mappings, where the window's commands go, and the
     // command of the header's "Write" button.
     juce::MenuBarModel* menuBarModel = nullptr;

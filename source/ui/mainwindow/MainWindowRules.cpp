@@ -51,6 +51,7 @@ HeaderLayout layOutHeader (int width)
     layout.displayFrame = { c - 129, 4, 259, 51 };
     layout.display = { c - 96, 15, 192, 32 };
     layout.writeButton = { c + 146, 9, 70, 21 };
+    layout.connectionLamp = { c - 153, 21, 16, 16 };
     for (int i = 0; i < 3; ++i)
         layout.pageButtons[(size_t) i] = { c + 146 + 77 * i, 34, 70, 21 };
     return layout;

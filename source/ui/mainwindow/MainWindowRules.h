@@ -44,6 +44,8 @@ std::array<juce::String, 2> makeHeaderDisplayLines (bool valid, bool fromPreset,
 struct HeaderLayout
 {
     juce::Rectangle<int> blackRectangle, logo, displayFrame, display, writeButton;
+    // The connection lamp, left of the display's frame.
+    juce::Rectangle<int> connectionLamp;
     std::array<juce::Rectangle<int>, 3> pageButtons; // Favorites, Web, Info
 };
 HeaderLayout layOutHeader (int width);
