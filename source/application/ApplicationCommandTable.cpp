@@ -37,6 +37,10 @@ const CommandDescription commands[] = {
     { CommandFindPrograms, "MenuEditFindPrograms", true, "Edit", 'f', false },
     { CommandRenameProgram, "MenuEditRenameProgram", true, "Edit", (juce::juce_wchar) juce::KeyPress::F2Key, false,
       true },
+    { CommandCompareWithInstrument, "MenuMidiCompareWithInstrument", true, "MIDI", 0, false },
+    { CommandWriteDifferingPrograms, "MenuMidiWriteDifferingPrograms", true, "MIDI", 0, false },
+    { CommandTakeDifferingPrograms, "MenuMidiTakeDifferingPrograms", true, "MIDI", 0, false },
+    { CommandShowInstrumentDifferences, "MenuOptionShowInstrumentDifferences", true, "Option", 0, false },
 };
 
 const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi",
@@ -79,6 +83,9 @@ bool isCommandEnabled (int id, const CommandContext& context)
             return context.hasProgramSearch;
         case CommandRenameProgram:
             return context.hasProgramRename && selected == 1;
+        case CommandWriteDifferingPrograms:
+        case CommandTakeDifferingPrograms:
+            return context.hasInstrumentDifferences;
         default:
             return id >= 1 && id <= NumCommands;
     }
@@ -100,10 +107,18 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
                       CommandPaste, CommandClear, 0, CommandRenameProgram, CommandFindPrograms };
             break;
         case 2:
-            items = { CommandReceiveLibrary, CommandWriteLibrary, 0, CommandReceiveProgram, CommandWriteProgram };
+            items = { CommandReceiveLibrary,        CommandWriteLibrary,           0,
+                      CommandReceiveProgram,        CommandWriteProgram,           0,
+                      CommandCompareWithInstrument, CommandWriteDifferingPrograms, CommandTakeDifferingPrograms };
             break;
         case 3:
-            items = { CommandOpenPresetWindow, 0, CommandPreferences, CommandTwitterAccount, 0, CommandAbout };
+            items = { CommandOpenPresetWindow,
+                      CommandShowInstrumentDifferences,
+                      0,
+                      CommandPreferences,
+                      CommandTwitterAccount,
+                      0,
+                      CommandAbout };
             if (debugWindowEnabled)
                 items.insert (items.end(), { 0, CommandOpenDebugWindow });
             break;

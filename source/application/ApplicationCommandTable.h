@@ -36,7 +36,11 @@ enum CommandID
     CommandOpenDebugWindow,
     CommandFindPrograms,
     CommandRenameProgram,
-    NumCommands = CommandRenameProgram
+    CommandCompareWithInstrument,
+    CommandWriteDifferingPrograms,
+    CommandTakeDifferingPrograms,
+    CommandShowInstrumentDifferences,
+    NumCommands = CommandShowInstrumentDifferences
 };
 
 // One row of the command table: the key of its text (or the fixed text of the debug window
@@ -68,6 +72,8 @@ struct CommandContext
     // The search box of the program list exists only with the main window.
     bool hasProgramSearch = false;
     bool hasProgramRename = false;
+    // Programs or favorite slots of the library differ from what the instrument is known to hold.
+    bool hasInstrumentDifferences = false;
 };
 
 bool isCommandEnabled (int id, const CommandContext& context);

@@ -1,5 +1,7 @@
 #include "application/ApplicationMenuCommands.h"
 
+#include "application/ApplicationMenuManager.h"
+#include "application/InstrumentCommands.h"
 #include "application/PresetAndPreferencesCommands.h"
 #include "application/TwitterCommands.h"
 
@@ -78,6 +80,7 @@ CommandContext ApplicationMenuCommands::getCurrentContext()
     context.hasDebugWindow = ApplicationMenuPieces::get().openDebugWindow != nullptr;
     context.hasProgramSearch = ApplicationMenuPieces::get().showProgramSearch != nullptr;
     context.hasProgramRename = ApplicationMenuPieces::get().renameSelectedProgram != nullptr;
+    context.hasInstrumentDifferences = x38200_application::hasDifferences();
     return context;
 }
 
@@ -112,6 +115,8 @@ void ApplicationMenuCommands::getCommandInfo (juce::CommandID commandID, juce::A
         result.addDefaultKeypress ((int) description.key, juce::ModifierKeys (modifiers));
     }
     result.setActive (canExecuteCommand (commandID));
+    if (commandID == CommandShowInstrumentDifferences)
+        result.setTicked (x38200_application::areInstrumentDifferencesShown());
 }
 
 bool ApplicationMenuCommands::perform (const InvocationInfo& info)
@@ -178,6 +183,14 @@ bool ApplicationMenuCommands::perform (const InvocationInfo& info)
             return executeFindPrograms();
         case CommandRenameProgram:
             return executeRenameProgram();
+        case CommandCompareWithInstrument:
+            return executeCompareWithInstrument();
+        case CommandWriteDifferingPrograms:
+            return executeWriteDifferingPrograms();
+        case CommandTakeDifferingPrograms:
+            return executeTakeDifferingPrograms();
+        case CommandShowInstrumentDifferences:
+            return executeShowInstrumentDifferences();
         default:
             return false;
     }
@@ -304,7 +317,7 @@ bool ApplicationMenuCommands::showWriteWarningDialog()
 bool ApplicationMenuCommands::executeReceiveLibrary()
 {
     x38200_data::LibraryData received;
-    if (x38200_midi::MidiCommunicationManager::instance().executeReceiveLibraryData (received) == 0)
+    if (x38200_application::receiveLibraryFromInstrument (received))
         x38200_data::LibraryDocument::replace (received, ReceiveLibraryTransactionName);
     return true;
 }
@@ -312,7 +325,33 @@ bool ApplicationMenuCommands::executeReceiveLibrary()
 bool ApplicationMenuCommands::executeWriteLibrary()
 {
     if (showWriteWarningDialog())
-        x38200_midi::MidiCommunicationManager::instance().executeWriteLibraryData (library());
+        x38200_application::writeLibraryToInstrument();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeCompareWithInstrument()
+{
+    x38200_application::compareWithInstrument();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeWriteDifferingPrograms()
+{
+    if (showWriteWarningDialog())
+        x38200_application::writeDifferingPrograms();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeTakeDifferingPrograms()
+{
+    x38200_application::takeDifferingPrograms();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeShowInstrumentDifferences()
+{
+    x38200_application::setInstrumentDifferencesShown (!x38200_application::areInstrumentDifferencesShown());
+    ApplicationMenuManager::instance().getCommandManager().commandStatusChanged();
     return true;
 }
 
@@ -320,7 +359,7 @@ bool ApplicationMenuCommands::executeReceiveProgram()
 {
     const auto numbers = selectedPrograms();
     x38200_data::LibraryData received;
-    if (x38200_midi::MidiCommunicationManager::instance().executeReceiveSelectedProgramData (numbers, received) == 0)
+    if (x38200_application::receiveProgramsFromInstrument (numbers, received))
     {
         undoManager().beginNewTransaction (ReceiveProgramsTransactionName);
         for (const auto number : numbers)
@@ -332,8 +371,7 @@ bool ApplicationMenuCommands::executeReceiveProgram()
 bool ApplicationMenuCommands::executeWriteProgram()
 {
     if (showWriteWarningDialog())
-        x38200_midi::MidiCommunicationManager::instance().executeWriteSelectedProgramData (selectedPrograms(),
-                                                                                           library());
+        x38200_application::writeProgramsToInstrument (selectedPrograms(), false);
     return true;
 }
 

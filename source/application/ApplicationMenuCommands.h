@@ -69,6 +69,10 @@ public:
     bool executeOpenDebugWindow();
     bool executeFindPrograms();
     bool executeRenameProgram();
+    bool executeCompareWithInstrument();
+    bool executeWriteDifferingPrograms();
+    bool executeTakeDifferingPrograms();
+    bool executeShowInstrumentDifferences();
 
     // Before every transfer: asks whether to go on when the ports are not the maker's driver.
     // Before every write: the write warning, unless the user turned it off.

@@ -1,5 +1,8 @@
 #include "application/LaunchSequence.h"
+
+#include "application/InstrumentCommands.h"
 #include "application/TransferDialogRunner.h"
+#include "data/InstrumentDifferences.h"
 
 #include "application/ApplicationMenuManager.h"
 #include "application/FileAccessProcessor.h"
@@ -52,6 +55,9 @@ void initializePreferences()
     preferences.setInitValue (PreferencesTwitterMaxNumLogs, 1000);
     preferences.setInitValue (PreferencesTwitterUrlLength, 22);
     preferences.setInitValue (PreferencesTwitterUrlLengthHttps, 23);
+    preferences.setInitValue (PreferencesVerifyWrites, true);
+    preferences.setInitValue (PreferencesShowInstrumentDifferences, true);
+    preferences.setInitValue (PreferencesBackupsKept, 50);
 }
 
 // The shared objects, in the order in which later steps and views rely on them.
@@ -69,6 +75,8 @@ void initializeSingletonObjects()
     x38200_menu::ApplicationMenuManager::instance();
     data::DataChangeBroadcaster::instance();
     data::PresetDataChangeBroadcaster::instance();
+    x38200_data::InstrumentContentModel::instance();
+    x38200_data::InstrumentDifferences::instance();
     application::DataEditStatus::instance();
     application::LastSavedFileStatus::instance();
     twitter::TwitterClient::instance();
@@ -108,6 +116,8 @@ void initializeApplication()
     initializeJuceLocalizableStrings();
     application::ApplicationUndoManager::instance().setMaxNumberOfStoredUnits (2000000, 20);
     x38200_data::DataCenter::instance().libraryData.initialize();
+    // What the instrument was last known to hold, and the marks of what differs from it.
+    loadInstrumentContent();
     FileAccessProcessor().executeReloadPresetFiles();
 }
 

@@ -15,6 +15,12 @@ extern const juce::String PreferencesMidiPortAutoScan;
 extern const juce::String PreferencesMidiInPort;
 extern const juce::String PreferencesMidiOutPort;
 extern const juce::String PreferencesWarnBeforeWriting;
+// Every write to the instrument is read back and compared (default on).
+extern const juce::String PreferencesVerifyWrites;
+// The marks of what differs from the instrument in the lists (default on).
+extern const juce::String PreferencesShowInstrumentDifferences;
+// How many backups of received libraries the "Backups" folder keeps (default 50).
+extern const juce::String PreferencesBackupsKept;
 extern const juce::String PreferencesLastSavedFolder;
 extern const juce::String PreferencesWindowWidth;
 extern const juce::String PreferencesWindowHeight;

@@ -19,7 +19,7 @@ InstrumentEmulator::InstrumentEmulator (const Options& optionsToUse)
     : options (optionsToUse), generator (optionsToUse.channel & 0x0F, optionsToUse.familyId, -1),
       analyzer (headerFamily (optionsToUse.familyId)),
       programs ((size_t) x38200_data::LibraryData::NumPrograms, x38200_data::InitProgramData),
-      currentProgram (x38200_data::InitProgramData)
+      currentProgram (x38200_data::InitProgramData), random (optionsToUse.damageSeed)
 {
     std::memset (globalData.bytes, 0, sizeof (globalData.bytes));
     writeFavorites (x38200_data::FavoriteData(), globalData.bytes);
@@ -142,6 +142,12 @@ juce::MemoryBlock InstrumentEmulator::dump (juce::MemoryBlock message) const
     return message;
 }
 
+int InstrumentEmulator::getNumDamagedAnswers() const
+{
+    std::lock_guard<std::mutex> guard (mutex);
+    return damagedAnswers;
+}
+
 std::vector<juce::MemoryBlock> InstrumentEmulator::handleMessage (const unsigned char* bytes, int length)
 {
     {
@@ -149,10 +155,83 @@ std::vector<juce::MemoryBlock> InstrumentEmulator::handleMessage (const unsigned
         const std::lock_guard<std::mutex> guard (mutex);
         if (++messagesReceived == options.ignoreMessage)
             return {};
+        // An instrument switched off after its Nth dump.
+        if (options.stopAfter > 0 && programDumpsSent >= options.stopAfter)
+            return {};
     }
     if (options.silent || bytes == nullptr || length < 2 || bytes[0] != 0xF0)
         return {};
+    return damage (answer (bytes, length));
+}
 
+std::vector<juce::MemoryBlock> InstrumentEmulator::damage (std::vector<juce::MemoryBlock> answers)
+{
+    if (options.damagePercent <= 0.0)
+        return answers;
+    std::lock_guard<std::mutex> guard (mutex);
+    std::vector<juce::MemoryBlock> damaged;
+    std::uniform_real_distribution<double> share (0.0, 100.0);
+    auto pick = [this] (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); };
+    for (auto& message : answers)
+    {
+        const int size = (int) message.getSize();
+        if (size < 4 || share (random) >= options.damagePercent)
+        {
+            damaged.push_back (std::move (message));
+            continue;
+        }
+        ++damagedAnswers;
+        auto* bytes = static_cast<unsigned char*> (message.getData());
+        switch ((Damage) pick (0, (int) Damage::NumDamages - 1))
+        {
+            case Damage::GarbledBytes:
+            {
+                const int count = juce::jmin (pick (1, 4), size - 2);
+                const int first = pick (1, size - 1 - count);
+                for (int i = 0; i < count; ++i)
+                {
+                    int value = pick (0, 0xFF);
+                    if (i == 0)
+                        value |= 0x80;
+                    if (value == 0xF0 || value == 0xF7)
+                        value = 0xF5;
+                    bytes[first + i] = (unsigned char) value;
+                }
+                damaged.push_back (std::move (message));
+                break;
+            }
+            case Damage::CutShort:
+            {
+                const int end = pick (2, size - 2);
+                message.setSize ((size_t) end + 1);
+                static_cast<unsigned char*> (message.getData())[end] = 0xF7;
+                damaged.push_back (std::move (message));
+                break;
+            }
+            case Damage::NoEnd:
+                message.setSize ((size_t) size - 1);
+                damaged.push_back (std::move (message));
+                break;
+            case Damage::StrayStatus:
+            {
+                const int at = pick (1, size - 1);
+                const unsigned char status = (unsigned char) pick (0x80, 0xEF);
+                message.insert (&status, 1, (size_t) at);
+                damaged.push_back (std::move (message));
+                break;
+            }
+            case Damage::SentTwice:
+            case Damage::NumDamages:
+                damaged.push_back (message);
+                damaged.push_back (std::move (message));
+                break;
+        }
+    }
+    return damaged;
+}
+
+std::vector<juce::MemoryBlock> InstrumentEmulator::answer (const unsigned char* bytes, int length)
+{
     // Universal identity request, to everyone or to this channel.
     if (length == 6 && bytes[1] == 0x7E && bytes[3] == 0x06 && bytes[4] == 0x01 &&
         (bytes[2] == 0x7F || (bytes[2] & 0x0F) == (options.channel & 0x0F)))
@@ -179,6 +258,7 @@ std::vector<juce::MemoryBlock> InstrumentEmulator::handleInstrumentMessage (cons
         case ProgramDataDumpRequest:
             if (options.refuseRequests || info.value < 0 || info.value >= (int) programs.size())
                 return { nak };
+            ++programDumpsSent;
             return { dump (generator.createProgramDataDump (info.value, programs[(size_t) info.value])) };
         case CurrentProgramDataDumpRequest:
             if (options.refuseRequests)
@@ -193,6 +273,8 @@ std::vector<juce::MemoryBlock> InstrumentEmulator::handleInstrumentMessage (cons
             if (options.writeProtect || info.value < 0 || info.value >= (int) programs.size())
                 return { nak };
             std::memcpy (programs[(size_t) info.value].bytes, info.data.getData(), ::ProgramData::Size);
+            if (options.alterWrites.count (info.value) != 0)
+                programs[(size_t) info.value].bytes[AlteredByte] ^= AlteredBits;
             return { ack };
         case CurrentProgramDataDump:
             if (options.writeProtect)

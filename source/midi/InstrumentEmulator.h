@@ -4,6 +4,8 @@
 #include "midi/SysExMessages.h"
 
 #include <mutex>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace x38200_midi
@@ -25,7 +27,27 @@ public:
         bool silent = false;             // answer nothing
         bool truncateDumps = false;      // send dumps that are too short
         int ignoreMessage = 0;           // the Nth message received (counted from 1) goes unanswered, once; 0 for none
+        std::set<int> alterWrites;       // programs (0 to 299) stored with one byte changed, as a failing memory
+        int stopAfter = 0;               // answers nothing after its Nth program dump sent; 0 for never
+        double damagePercent = 0.0;      // the share of answers damaged on the line, 0 to 100
+        unsigned int damageSeed = 1;     // the seed of the damage, so that a run can be repeated
     };
+
+    // The damage done to an answer on the line; each can be noticed by a receiver that frames
+    // messages with care, none by one that trusts what arrives.
+    enum class Damage
+    {
+        GarbledBytes, // bytes of the frame replaced by others, the first with its top bit set
+        CutShort,     // the frame ends early (its end byte moved forward)
+        NoEnd,        // the end byte is missing
+        StrayStatus,  // a status byte inserted inside the frame
+        SentTwice,    // the answer arrives twice
+        NumDamages
+    };
+
+    // The byte that alterWrites changes, and how.
+    static constexpr int AlteredByte = 160;
+    static constexpr unsigned char AlteredBits = 0x40;
 
     // Bytes cut from every dump sent with truncateDumps.
     static constexpr int TruncatedBytes = 10;
@@ -43,6 +65,8 @@ public:
     ::ProgramData getCurrentProgram() const;
     juce::MemoryBlock getGlobalData() const;
     const Options& getOptions() const noexcept { return options; }
+    // How many answers the damage switch has damaged so far.
+    int getNumDamagedAnswers() const;
 
     // The favorite table inside a 224-byte global block.
     static void writeFavorites (const x38200_data::FavoriteData& favorites, unsigned char* globalData);
@@ -53,14 +77,19 @@ private:
     juce::MemoryBlock searchReply (unsigned char echoId) const;
     juce::MemoryBlock dump (juce::MemoryBlock message) const;
     std::vector<juce::MemoryBlock> handleInstrumentMessage (const unsigned char* bytes, int length);
+    std::vector<juce::MemoryBlock> answer (const unsigned char* bytes, int length);
+    std::vector<juce::MemoryBlock> damage (std::vector<juce::MemoryBlock> answers);
 
     const Options options;
     const SysExGenerator generator;
     const MidiMessageAnalyzer analyzer;
     mutable std::mutex mutex;
     int messagesReceived = 0;
+    int programDumpsSent = 0;
+    int damagedAnswers = 0;
     std::vector<::ProgramData> programs;
     ::ProgramData currentProgram;
     ::GlobalData globalData;
+    std::mt19937 random;
 };
 } // namespace x38200_midi

@@ -62,6 +62,9 @@ public:
     bool isProcessing() const;
 
     int executeMidiCommunicationProcessAsModal (midi::MidiCommunicationProcess& process);
+    // Runs a process of the caller's in the modal progress dialog, as the operations above do;
+    // returns its result code.
+    int runModal (midi::MidiCommunicationProcess& process);
 
     // Shows a transfer to the user while it runs (the window's progress dialog) and returns
     // its result code; the window layer installs it. Without one, a modal transfer fails as if
@@ -72,8 +75,6 @@ public:
     AsyncCurrentProgramTransmitter& getTransmitter() noexcept { return transmitter; }
 
 private:
-    int runModal (midi::MidiCommunicationProcess& process);
-
     AsyncCurrentProgramTransmitter transmitter;
     ModalRunner modalRunner;
     bool processing = false;

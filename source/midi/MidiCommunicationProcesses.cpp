@@ -3,6 +3,10 @@
 #include "common/CPXRResource.h"
 #include "midi/MidiCommunicationTask.h"
 
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
 namespace x38200_midi
 {
 TransferProcess::TransferProcess (const char* title, const char* status, bool canCancel)
@@ -49,10 +53,15 @@ int TransferProcess::finish (int code)
 {
     if (code == MidiCommunicationCanceled)
         return cancel();
-    if (reportsTexts() && code != MidiCommunicationNoError && code != MidiCommunicationCanceled)
+    if (reportsTexts() && code == MidiCommunicationErrorVerifyMismatch)
+    {
+        // The detail text names the programs; the process has set it.
+        setStatusMessage (getMidiCommunicationErrorString (code));
+    }
+    else if (reportsTexts() && code != MidiCommunicationNoError)
     {
         setStatusMessage (getMidiCommunicationErrorString (code));
-        setDetailMessage (getMidiCommunicationErrorDetailString (code));
+        setDetailMessage (failureDetail.isNotEmpty() ? failureDetail : getMidiCommunicationErrorDetailString (code));
     }
     return code;
 }
@@ -60,30 +69,75 @@ int TransferProcess::finish (int code)
 int TransferProcess::cancel()
 {
     setStatusMessage (getMidiCommunicationErrorString (MidiCommunicationCanceled));
+    if (failureDetail.isNotEmpty())
+        setDetailMessage (failureDetail);
     return MidiCommunicationCanceled;
 }
 
+void TransferProcess::setFailureDetail (const juce::String& text)
+{
+    failureDetail = text;
+}
+
 //==============================================================================
-WriteLibraryProcess::WriteLibraryProcess (const x38200_data::LibraryData& l)
-    : TransferProcess ("ConnectionWriteLibraryTitle", "CommunicationProcessWriteLibrary", true), library (l)
+juce::String describeDifferingPrograms (const std::vector<int>& numbers, bool favoritesDiffer,
+                                        const x38200_data::LibraryData& library, int limit)
+{
+    juce::StringArray items;
+    const int count = (int) numbers.size();
+    for (int i = 0; i < count && i < limit; ++i)
+        items.add (juce::String (numbers[(size_t) i] + 1) + " " +
+                   library.getProgramData (numbers[(size_t) i]).getProgramName().trimEnd());
+    if (count > limit)
+        items.add (getLocalizedString ("VerifyMorePrograms").replace ("%d", juce::String (count - limit)));
+    if (favoritesDiffer)
+        items.add (getLocalizedString ("VerifyFavoritesDiffer"));
+    return items.joinIntoString (", ");
+}
+
+WritingProcess::WritingProcess (const char* title, const char* status, bool canCancel,
+                                const x38200_data::LibraryData& l)
+    : TransferProcess (title, status, canCancel), library (l)
 {
 }
 
-int WriteLibraryProcess::executeSteps (CPXRMidi& midi, int channel)
+int WritingProcess::write (CPXRMidi& midi, int channel, const std::vector<int>& numbers, bool withFavorites)
 {
-    const int count = x38200_data::LibraryData::NumPrograms;
+    report = {};
+    report.programsToWrite = numbers;
+    report.favoritesToWrite = withFavorites;
+    report.verifies = verifies;
+    if (const int code = writePrograms (midi, channel); code != MidiCommunicationNoError)
+        return code;
+    if (withFavorites)
+        if (const int code = writeFavorites (midi, channel); code != MidiCommunicationNoError)
+            return code;
+    if (!verifies)
+        return MidiCommunicationNoError;
+    return verify (midi, channel);
+}
+
+int WritingProcess::writePrograms (CPXRMidi& midi, int channel)
+{
     ProgramDataTransmitter transmitter (midi, channel);
-    for (int n = 0; n < count; ++n)
+    const auto& numbers = report.programsToWrite;
+    const auto count = numbers.size();
+    for (size_t i = 0; i < count; ++i)
     {
         if (threadShouldExit())
             return cancel();
-        if (const int code = transmitter.execute (n, library.getProgramData (n)); code != MidiCommunicationNoError)
+        const int number = numbers[i];
+        if (const int code = transmitter.execute (number, library.getProgramData (number));
+            code != MidiCommunicationNoError)
             return code;
-        setProgress ((float) n / (float) count);
+        report.writtenPrograms.push_back (number);
+        setProgress ((float) i / (float) count);
     }
-    if (threadShouldExit())
-        return cancel();
+    return threadShouldExit() ? cancel() : MidiCommunicationNoError;
+}
 
+int WritingProcess::writeFavorites (CPXRMidi& midi, int channel)
+{
     GlobalDataReceiver receiver (midi, channel);
     if (const int code = receiver.execute(); code != MidiCommunicationNoError)
         return code;
@@ -93,11 +147,87 @@ int WriteLibraryProcess::executeSteps (CPXRMidi& midi, int channel)
     // The instrument's other global settings go back as they came.
     auto globalData = receiver.globalData;
     writeFavoritesToGlobalData (library.favoriteData, globalData);
-    return GlobalDataTransmitter (midi, channel).execute (globalData);
+    const int code = GlobalDataTransmitter (midi, channel).execute (globalData);
+    report.favoritesWritten = code == MidiCommunicationNoError;
+    return code;
+}
+
+int WritingProcess::verify (CPXRMidi& midi, int channel)
+{
+    setFailureDetail (getLocalizedString ("CommunicationProcessVerifyNotFinished"));
+    if (reportsTexts())
+        setStatusMessage (getLocalizedString ("CommunicationProcessVerifying"));
+    setProgress (0.0f);
+
+    const auto& numbers = report.programsToWrite;
+    const auto steps = (float) numbers.size() + (report.favoritesToWrite ? 1.0f : 0.0f);
+    ProgramDataReceiver receiver (midi, channel);
+    for (size_t i = 0; i < numbers.size(); ++i)
+    {
+        if (threadShouldExit())
+            return cancel();
+        const int number = numbers[i];
+        receiver.program = {};
+        if (const int code = receiver.execute (number); code != MidiCommunicationNoError)
+            return code;
+        report.readBack.getProgramData (number) = receiver.program;
+        report.readBackPrograms.push_back (number);
+        if (std::memcmp (receiver.program.rawData.bytes, library.getProgramData (number).rawData.bytes,
+                         (size_t) x38200_data::ProgramData::RawDataSize) != 0)
+            report.differingPrograms.push_back (number);
+        setProgress ((float) (i + 1) / steps);
+    }
+    if (report.favoritesToWrite)
+    {
+        if (threadShouldExit())
+            return cancel();
+        GlobalDataReceiver globalReceiver (midi, channel);
+        if (const int code = globalReceiver.execute(); code != MidiCommunicationNoError)
+            return code;
+        readFavoritesFromGlobalData (globalReceiver.globalData, report.readBack.favoriteData);
+        report.favoritesReadBack = true;
+        report.favoritesDiffer = report.readBack.favoriteData != library.favoriteData;
+    }
+    if (threadShouldExit())
+        return cancel();
+    report.verificationFinished = true;
+    std::sort (report.differingPrograms.begin(), report.differingPrograms.end());
+    setProgress (1.0f);
+    if (report.isVerifiedSame())
+        return MidiCommunicationNoError;
+    if (reportsTexts())
+        setDetailMessage (
+            getLocalizedString ("MidiCommunicationErrorVerifyMismatchDetail")
+                .replace ("%s", describeDifferingPrograms (report.differingPrograms, report.favoritesDiffer, library)));
+    return MidiCommunicationErrorVerifyMismatch;
+}
+
+//==============================================================================
+WriteLibraryProcess::WriteLibraryProcess (const x38200_data::LibraryData& l)
+    : WritingProcess ("ConnectionWriteLibraryTitle", "CommunicationProcessWriteLibrary", true, l)
+{
+}
+
+int WriteLibraryProcess::executeSteps (CPXRMidi& midi, int channel)
+{
+    std::vector<int> all ((size_t) x38200_data::LibraryData::NumPrograms);
+    std::iota (all.begin(), all.end(), 0);
+    return write (midi, channel, all, true);
 }
 
 ReceiveLibraryProcess::ReceiveLibraryProcess (x38200_data::LibraryData& l)
-    : TransferProcess ("ConnectionReceiveLibraryTitle", "CommunicationProcessReceiveLibrary", true), library (l)
+    : ReceiveLibraryProcess ("ConnectionReceiveLibraryTitle", "CommunicationProcessReceiveLibrary", l)
+{
+}
+
+ReceiveLibraryProcess::ReceiveLibraryProcess (const char* title, const char* status, x38200_data::LibraryData& l)
+    : TransferProcess (title, status, true), library (l)
+{
+}
+
+CompareWithInstrumentProcess::CompareWithInstrumentProcess (x38200_data::LibraryData& instrumentContent)
+    : ReceiveLibraryProcess ("ConnectionCompareWithInstrumentTitle", "CommunicationProcessCompareWithInstrument",
+                             instrumentContent)
 {
 }
 
@@ -113,6 +243,7 @@ int ReceiveLibraryProcess::executeSteps (CPXRMidi& midi, int channel)
         if (const int code = receiver.execute (n); code != MidiCommunicationNoError)
             return code;
         library.getProgramData (n) = receiver.program;
+        receivedPrograms.push_back (n);
         setProgress ((float) n / (float) (count + 1));
     }
     if (threadShouldExit())
@@ -122,30 +253,21 @@ int ReceiveLibraryProcess::executeSteps (CPXRMidi& midi, int channel)
     if (const int code = globalReceiver.execute(); code != MidiCommunicationNoError)
         return code;
     readFavoritesFromGlobalData (globalReceiver.globalData, library.favoriteData);
+    favoritesReceived = true;
     setProgress (1.0f);
     return MidiCommunicationNoError;
 }
 
 WriteSelectedProgramProcess::WriteSelectedProgramProcess (const std::vector<int>& numbers,
-                                                          const x38200_data::LibraryData& l)
-    : TransferProcess ("ConnectionWriteSelectedProgramTitle", "CommunicationProcessWriteSelectedProgram", true),
-      programNumbers (numbers), library (l)
+                                                          const x38200_data::LibraryData& l, bool favorites)
+    : WritingProcess ("ConnectionWriteSelectedProgramTitle", "CommunicationProcessWriteSelectedProgram", true, l),
+      programNumbers (numbers), withFavorites (favorites)
 {
 }
 
 int WriteSelectedProgramProcess::executeSteps (CPXRMidi& midi, int channel)
 {
-    ProgramDataTransmitter transmitter (midi, channel);
-    const auto count = programNumbers.size();
-    for (size_t i = 0; i < count && !threadShouldExit(); ++i)
-    {
-        const int number = programNumbers[i];
-        if (const int code = transmitter.execute (number, library.getProgramData (number));
-            code != MidiCommunicationNoError)
-            return code;
-        setProgress ((float) i / (float) count);
-    }
-    return threadShouldExit() ? cancel() : MidiCommunicationNoError;
+    return write (midi, channel, programNumbers, withFavorites);
 }
 
 ReceiveSelectedProgramProcess::ReceiveSelectedProgramProcess (const std::vector<int>& numbers,

@@ -21,7 +21,8 @@ namespace x38200_midi
     X (MidiCommunicationErrorReceiveNakOnReceive)                                                                      \
     X (MidiCommunicationErrorReceiveNakOnWrite)                                                                        \
     X (MidiCommunicationErrorReceiveWriteError)                                                                        \
-    X (MidiCommunicationErrorMessageBroken)
+    X (MidiCommunicationErrorMessageBroken)                                                                            \
+    X (MidiCommunicationErrorVerifyMismatch)
 
 enum MidiCommunicationResult
 {

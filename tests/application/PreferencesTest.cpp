@@ -47,6 +47,9 @@ TEST (Preferences, InitialValuesAndTheirFile)
     EXPECT_EQ (preferences->getIntValue (PreferencesTwitterMaxNumLogs, 0), 1000);
     EXPECT_EQ (preferences->getIntValue (PreferencesTwitterUrlLength, 0), 22);
     EXPECT_EQ (preferences->getIntValue (PreferencesTwitterUrlLengthHttps, 0), 23);
+    EXPECT_TRUE (preferences->getBoolValue (PreferencesVerifyWrites, false));
+    EXPECT_TRUE (preferences->getBoolValue (PreferencesShowInstrumentDifferences, false));
+    EXPECT_EQ (preferences->getIntValue (PreferencesBackupsKept, 0), 50);
     EXPECT_EQ (preferences->getStringValue (PreferencesMidiInPort, "x"), "");
     EXPECT_TRUE (preferences->hasElement (PreferencesTwitterUserName));
     // Window and account-ID keys get no initial value: their readers supply defaults.
@@ -59,12 +62,14 @@ TEST (Preferences, InitialValuesAndTheirFile)
     const auto xml = juce::XmlDocument::parse (file);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "PreferencesData");
-    ASSERT_EQ (xml->getNumChildElements(), 14);
+    ASSERT_EQ (xml->getNumChildElements(), 17);
     EXPECT_EQ (xml->getChildElement (0)->getTagName(), "AutoReceive");
     EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("Value"), "1");
     EXPECT_EQ (xml->getChildElement (12)->getTagName(), "TwitterShortUrlLengthHttps");
-    EXPECT_EQ (xml->getChildElement (13)->getTagName(), "MainWindowWidth");
-    EXPECT_EQ (xml->getChildElement (13)->getStringAttribute ("Value"), "900");
+    EXPECT_EQ (xml->getChildElement (13)->getTagName(), "VerifyWrites");
+    EXPECT_EQ (xml->getChildElement (15)->getTagName(), "BackupsKept");
+    EXPECT_EQ (xml->getChildElement (16)->getTagName(), "MainWindowWidth");
+    EXPECT_EQ (xml->getChildElement (16)->getStringAttribute ("Value"), "900");
     // Nothing but the document is left in the folder.
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
 }

@@ -756,3 +756,145 @@ TEST_F (LibrarianWithInstrument, TheInstrumentIsFoundWhenItIsPluggedIn)
         librarian.stop();
     }
 }
+
+//==============================================================================
+namespace
+{
+// A library whose programs all differ, named "HELD nnn" (or with another prefix).
+x38200_data::LibraryData makeNamedLibrary (const char* prefix)
+{
+    x38200_data::LibraryData library;
+    for (int n = 0; n < 300; ++n)
+    {
+        auto& program = library.getProgramData (n);
+        const auto name = juce::String (prefix) + " " + juce::String (n + 1).paddedLeft ('0', 3) + "    ";
+        for (int i = 0; i < 12; ++i)
+            program.rawData.bytes[i] = (std::uint8_t) name[i];
+        for (int i = 12; i < 320; ++i)
+            program.rawData.bytes[i] = (std::uint8_t) ((i * 5 + n * 11) & 0x7F);
+        program.updateMD5();
+    }
+    return library;
+}
+
+// How many pixels of the screen carry the colour of the marks of what differs from the instrument.
+int countDifferenceMarkPixels (const juce::File& shot)
+{
+    const auto image = juce::ImageFileFormat::loadFrom (shot);
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if ((image.getPixelAt (x, y).getARGB() & 0xFFFFFF) == 0xFF9F1A)
+                ++count;
+    return count;
+}
+
+// Opens the File menu with the mouse, goes to the TarnOMBI menu with the arrow keys and picks its
+// last enabled item (the commands of the comparison end the menu).
+void pickLastEnabledItemOfTheInstrumentMenu (const juce::String& window)
+{
+    const auto bounds = geometryOf (window);
+    xdotool ({ "mousemove", "--sync", juce::String (bounds.getX() + 15), juce::String (bounds.getY() + 10) });
+    xdotool ({ "click", "1" });
+    ASSERT_TRUE (runMessageLoopUntil (
+        [&] {
+            return xdotool ({ "search", "--onlyvisible", "--name", "^$" }).isNotEmpty();
+        },
+        3000))
+        << "the menu opens";
+    for (const auto* key : { "Right", "Right", "Up" })
+    {
+        xdotool ({ "key", key });
+        runMessageLoopFor (200);
+    }
+    screenshot ("instrument-menu");
+    xdotool ({ "key", "Return" });
+}
+} // namespace
+
+TEST_F (LibrarianWithInstrument, CompareMarksWhatDiffersTakesItBackAndARestartShowsTheMarksAtOnce)
+{
+    const auto folder = makeTemporaryFolder ("compare");
+    const auto held = makeNamedLibrary ("HELD");
+    auto mine = held;
+    // Two programs and a favorite slot of the user's library differ from the instrument.
+    mine.getProgramData (1) = makeNamedLibrary ("MINE").getProgramData (1);
+    mine.getProgramData (4) = makeNamedLibrary ("MINE").getProgramData (4);
+    mine.favoriteData.setFavoriteData (1, 0, 123);
+    const auto heldFile = folder.getChildFile ("held.tolib");
+    const auto mineFile = folder.getChildFile ("Mine.tolib");
+    ASSERT_EQ (x38200_file::LibraryFileWriter (held).writeToFile (heldFile), 0);
+    ASSERT_EQ (x38200_file::LibraryFileWriter (mine).writeToFile (mineFile), 0);
+
+    Emulator emulator ({ "--library", heldFile.getFullPathName() });
+    ASSERT_TRUE (emulator.ready) << emulator.process.readOutput();
+    Librarian librarian ("compare");
+    librarian.storePreferences ("<MidiInPort Value=\"" + emulator.name + " Out - MIDI\"/><MidiOutPort Value=\"" +
+                                emulator.name + " In - MIDI\"/>");
+    auto id = librarian.start ("en_US.UTF-8", { mineFile.getFullPathName() });
+    ASSERT_TRUE (id.isNotEmpty());
+    ASSERT_TRUE (waitForTitle (id, english + "Mine.tolib"));
+    EXPECT_EQ (countDifferenceMarkPixels (screenshot ("compare-before-en")), 0) << "nothing is known yet";
+
+    pickLastEnabledItemOfTheInstrumentMenu (id);
+    const auto summary = waitForWindow ("^Comparison with the Instrument$", 60000);
+    ASSERT_TRUE (summary.isNotEmpty()) << "the summary";
+    screenshot ("compare-summary-en");
+    EXPECT_EQ (countProgramRequests (emulator.log), 300);
+    const auto record = librarian.configFolder.getChildFile ("OMBI TarnOMBI Sound Librarian/InstrumentContent.xml");
+    EXPECT_TRUE (record.loadFileAsString().contains ("learnt=\"comparison\"")) << "kept in the settings folder";
+    clickButton (summary, 356); // OK
+    ASSERT_TRUE (waitForNoWindow ("^Comparison with the Instrument$"));
+    EXPECT_EQ (titleOf (id), english + "Mine.tolib") << "the library and its history are untouched";
+    int marks = 0;
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&] { return (marks = countDifferenceMarkPixels (screenshot ("compare-marks-en"))) > 0; }, 5000));
+    EXPECT_EQ (librarian.closeWindow (id), 0);
+
+    // Started again, in Japanese: the marks are there before any transfer.
+    id = librarian.start ("ja_JP.UTF-8", { mineFile.getFullPathName() });
+    ASSERT_TRUE (id.isNotEmpty());
+    int marksAfterRestart = 0;
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&] { return (marksAfterRestart = countDifferenceMarkPixels (screenshot ("compare-marks-restart-ja"))) > 0; },
+        10000));
+    EXPECT_GT (marks, 0);
+
+    // Take Differing Programs from the Instrument: one step, and the marks go.
+    pickLastEnabledItemOfTheInstrumentMenu (id);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 10000)) << titleOf (id);
+    EXPECT_TRUE (
+        runMessageLoopUntil ([&] { return countDifferenceMarkPixels (screenshot ("compare-taken-ja")) == 0; }, 5000));
+    EXPECT_EQ (countProgramRequests (emulator.log), 300) << "taking reads nothing from the instrument";
+    librarian.stop();
+}
+
+TEST_F (LibrarianWithInstrument, AWriteThatReadsBackOtherDataNamesTheProgramsMarksThemAndKeepsTheLibrary)
+{
+    const auto folder = makeTemporaryFolder ("verify");
+    const auto mineFile = folder.getChildFile ("Mine.tolib");
+    ASSERT_EQ (x38200_file::LibraryFileWriter (makeNamedLibrary ("MINE")).writeToFile (mineFile), 0);
+
+    // A failing memory: programs 12 and 57 are stored with one byte changed.
+    Emulator emulator ({ "--alter-writes", "12,57" });
+    ASSERT_TRUE (emulator.ready) << emulator.process.readOutput();
+    Librarian librarian ("verify");
+    librarian.storePreferences ("<WarnBeforeWriting Value=\"0\"/><MidiInPort Value=\"" + emulator.name +
+                                " Out - MIDI\"/><MidiOutPort Value=\"" + emulator.name + " In - MIDI\"/>");
+    const auto id = librarian.start ("en_US.UTF-8", { mineFile.getFullPathName() });
+    ASSERT_TRUE (id.isNotEmpty());
+    ASSERT_TRUE (waitForTitle (id, english + "Mine.tolib"));
+
+    pressKeys (id, "ctrl+t"); // Write Library Data
+    const auto alert = waitForWindow ("^Verify Writes$", 60000);
+    ASSERT_TRUE (alert.isNotEmpty()) << "the alert that names the programs";
+    const auto shot = screenshot ("verify-mismatch-en");
+    EXPECT_EQ (countProgramRequests (emulator.log), 300) << "every program was read back";
+    EXPECT_GT (countDifferenceMarkPixels (shot), 0) << "the two rows are marked";
+    EXPECT_EQ (titleOf (id), english + "Mine.tolib") << "the library is unchanged";
+    const auto record = librarian.configFolder.getChildFile ("OMBI TarnOMBI Sound Librarian/InstrumentContent.xml");
+    EXPECT_TRUE (record.loadFileAsString().contains ("learnt=\"verification\""));
+    clickButton (alert, 356); // OK
+    EXPECT_TRUE (waitForNoWindow ("^Verify Writes$"));
+    librarian.stop();
+}

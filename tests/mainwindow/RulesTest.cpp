@@ -96,10 +96,10 @@ TEST (Menus, ItemsPerMode)
     EXPECT_EQ (getMenuItems (0, true, false), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9 }));
     EXPECT_EQ (getMenuItems (0, false, true), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 9 }));
     EXPECT_EQ (getMenuItems (1, true, true), (Items { 10, 11, 0, 12, 13, 14, 15, 0, 27, 26 }));
-    EXPECT_EQ (getMenuItems (2, true, true), (Items { 16, 17, 0, 18, 19 }));
-    EXPECT_EQ (getMenuItems (3, false, false), (Items { 22, 0, 20, 21, 0, 23 }));
-    EXPECT_EQ (getMenuItems (3, true, false), (Items { 22, 0, 20, 21, 0, 23 }));
-    EXPECT_EQ (getMenuItems (3, false, true), (Items { 22, 0, 20, 21, 0, 23, 0, 25 }));
+    EXPECT_EQ (getMenuItems (2, true, true), (Items { 16, 17, 0, 18, 19, 0, 28, 29, 30 }));
+    EXPECT_EQ (getMenuItems (3, false, false), (Items { 22, 31, 0, 20, 21, 0, 23 }));
+    EXPECT_EQ (getMenuItems (3, true, false), (Items { 22, 31, 0, 20, 21, 0, 23 }));
+    EXPECT_EQ (getMenuItems (3, false, true), (Items { 22, 31, 0, 20, 21, 0, 23, 0, 25 }));
     EXPECT_TRUE (getMenuItems (4, true, true).empty());
 }
 
@@ -110,13 +110,23 @@ TEST (Commands, EnablementOverSelectionUndoAndModalState)
 
     // Which commands are enabled, for 0, 1 and 2 selected programs, with nothing to undo.
     const std::map<int, std::array<bool, 3>> bySelection {
-        { CommandNew, { true, true, true } },           { CommandLoadProgram, { false, true, false } },
-        { CommandSaveProgram, { false, true, false } }, { CommandCut, { false, true, false } },
-        { CommandCopy, { false, true, false } },        { CommandPaste, { false, true, false } },
-        { CommandClear, { false, true, true } },        { CommandReceiveProgram, { false, true, true } },
-        { CommandWriteProgram, { false, true, true } }, { CommandReceiveLibrary, { true, true, true } },
-        { CommandUndo, { false, false, false } },       { CommandRedo, { false, false, false } },
+        { CommandNew, { true, true, true } },
+        { CommandLoadProgram, { false, true, false } },
+        { CommandSaveProgram, { false, true, false } },
+        { CommandCut, { false, true, false } },
+        { CommandCopy, { false, true, false } },
+        { CommandPaste, { false, true, false } },
+        { CommandClear, { false, true, true } },
+        { CommandReceiveProgram, { false, true, true } },
+        { CommandWriteProgram, { false, true, true } },
+        { CommandReceiveLibrary, { true, true, true } },
+        { CommandUndo, { false, false, false } },
+        { CommandRedo, { false, false, false } },
         { CommandExit, { true, true, true } },
+        { CommandCompareWithInstrument, { true, true, true } },
+        { CommandWriteDifferingPrograms, { false, false, false } },
+        { CommandTakeDifferingPrograms, { false, false, false } },
+        { CommandShowInstrumentDifferences, { true, true, true } },
     };
     for (int selected = 0; selected < 3; ++selected)
     {
@@ -156,6 +166,12 @@ TEST (Commands, EnablementOverSelectionUndoAndModalState)
     EXPECT_TRUE (isCommandEnabled (CommandTwitterAccount, bare));
     EXPECT_TRUE (isCommandEnabled (CommandAbout, bare));
     EXPECT_TRUE (isCommandEnabled (CommandPostMovieTweet, bare));
+
+    // Writing or taking what differs needs something that differs.
+    auto differing = bare;
+    differing.hasInstrumentDifferences = true;
+    EXPECT_TRUE (isCommandEnabled (CommandWriteDifferingPrograms, differing));
+    EXPECT_TRUE (isCommandEnabled (CommandTakeDifferingPrograms, differing));
 }
 
 TEST (Commands, ShortcutsAreCtrlKeys)
@@ -192,7 +208,7 @@ TEST (Commands, ShortcutsAreCtrlKeys)
     EXPECT_FALSE (getCommandDescription (CommandOpenDebugWindow).localized);
     EXPECT_EQ (getCommandDescription (CommandRenameProgram).key, (juce::juce_wchar) juce::KeyPress::F2Key);
     EXPECT_TRUE (getCommandDescription (CommandRenameProgram).plainKey);
-    EXPECT_EQ (getCommandDescription (28).id, 0);
+    EXPECT_EQ (getCommandDescription (32).id, 0);
 }
 
 TEST (Clipboard, TextFormAndTheTextsItRefuses)

@@ -766,9 +766,18 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     EXPECT_FALSE (twoSelected[8].enabled) << "Rename";
 
     const auto option = itemsOf (3);
-    ASSERT_EQ (option.size(), 6u);
-    EXPECT_EQ (option[3].text, "Authorize Twitter account...");
-    EXPECT_TRUE (option[5].enabled) << "About";
+    ASSERT_EQ (option.size(), 7u);
+    EXPECT_EQ (option[1].text, "Show Differences from the Instrument");
+    EXPECT_EQ (option[4].text, "Authorize Twitter account...");
+    EXPECT_TRUE (option[6].enabled) << "About";
+
+    // The instrument's menu ends with the comparison; what it offers needs something that differs.
+    const auto instrument = itemsOf (2);
+    ASSERT_EQ (instrument.size(), 9u);
+    EXPECT_EQ (instrument[6].text, "Compare with Instrument");
+    EXPECT_TRUE (instrument[6].enabled);
+    EXPECT_EQ (instrument[7].text, "Write Differing Programs");
+    EXPECT_EQ (instrument[8].text, "Take Differing Programs from the Instrument");
 }
 
 // The window holds the views of the other parts: the program list on the left, the favorites and

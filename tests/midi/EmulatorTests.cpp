@@ -183,3 +183,93 @@ TEST (SysExFile, BadFilesAreRefusedAndChangeNothing)
         EXPECT_TRUE (library == before) << name;
     }
 }
+
+TEST (Emulator, AlteredWritesAndAStopAfterTheNthDump)
+{
+    const SysExGenerator generator (0, TarnOMBIFamilyID, -1);
+    const std::vector<std::string> ack { "F0 42 30 00 01 18 23 F7" };
+    const auto program = makeProgram (5);
+
+    InstrumentEmulator::Options options;
+    options.alterWrites = { 11, 56 };
+    InstrumentEmulator failingMemory (options);
+    for (const int number : { 10, 11, 56 })
+    {
+        // The write is acknowledged; only the programs named come back changed, by one byte.
+        EXPECT_EQ (answers (failingMemory, generator.createProgramDataDump (number, program)), ack);
+        const auto held = failingMemory.getProgram (number);
+        int differing = 0;
+        for (int i = 0; i < 320; ++i)
+            differing += held.bytes[i] != program.rawData.bytes[i] ? 1 : 0;
+        EXPECT_EQ (differing, number == 10 ? 0 : 1) << number;
+    }
+
+    options = {};
+    options.stopAfter = 2;
+    InstrumentEmulator switchedOff (options);
+    EXPECT_EQ (answers (switchedOff, generator.createProgramDataDumpRequest (0)).size(), 1u);
+    EXPECT_EQ (answers (switchedOff, generator.createProgramDataDumpRequest (1)).size(), 1u);
+    EXPECT_TRUE (answers (switchedOff, generator.createProgramDataDumpRequest (2)).empty());
+    EXPECT_TRUE (answers (switchedOff, fromHex ("F0 7E 7F 06 01 F7")).empty());
+}
+
+TEST (Emulator, DamagedAnswersAreNoticeableAndRepeatableBySeed)
+{
+    const SysExGenerator generator (0, TarnOMBIFamilyID, -1);
+    const MidiMessageAnalyzer analyzer (TarnOMBIFamilyID);
+    const auto request = toBytes (generator.createProgramDataDumpRequest (7));
+    const auto clean = answers (*std::make_unique<InstrumentEmulator> (InstrumentEmulator::Options {}), request);
+    ASSERT_EQ (clean.size(), 1u);
+
+    auto run = [&] (double percent, unsigned int seed)
+    {
+        InstrumentEmulator::Options options;
+        options.damagePercent = percent;
+        options.damageSeed = seed;
+        InstrumentEmulator instrument (options);
+        std::vector<std::vector<std::string>> all;
+        for (int i = 0; i < 400; ++i)
+            all.push_back (answers (instrument, request));
+        return all;
+    };
+
+    // None damaged at 0 %, every one at 100 %; a seed repeats its run.
+    for (const auto& answer : run (0.0, 1))
+        EXPECT_EQ (answer, clean);
+    const auto damaged = run (100.0, 3);
+    EXPECT_EQ (damaged, run (100.0, 3));
+    EXPECT_NE (damaged, run (100.0, 4));
+    int doubled = 0;
+    int unframed = 0;
+    for (const auto& answer : damaged)
+    {
+        if (answer.size() == 2)
+        {
+            // Sent twice: two good copies.
+            EXPECT_EQ (answer[0], clean[0]);
+            EXPECT_EQ (answer[1], clean[0]);
+            ++doubled;
+            continue;
+        }
+        ASSERT_EQ (answer.size(), 1u);
+        EXPECT_NE (answer[0], clean[0]);
+        // Every other damage leaves something a careful framer sees: a byte with its top bit set
+        // between the ends, a missing end, or too few bytes.
+        const auto bytes = fromHex (answer[0]);
+        bool noticeable = bytes.size() < fromHex (clean[0]).size() || bytes.back() != 0xF7;
+        for (size_t i = 1; i + 1 < bytes.size(); ++i)
+            noticeable = noticeable || bytes[i] >= 0x80;
+        EXPECT_TRUE (noticeable) << answer[0];
+        ++unframed;
+    }
+    // All five kinds occur: about one in five is doubled.
+    EXPECT_GT (doubled, 40);
+    EXPECT_GT (unframed, 240);
+
+    // About the share asked for.
+    int changed = 0;
+    for (const auto& answer : run (3.0, 9))
+        changed += answer != clean ? 1 : 0;
+    EXPECT_GT (changed, 2);
+    EXPECT_LT (changed, 30);
+}

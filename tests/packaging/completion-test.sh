@@ -103,8 +103,9 @@ check "" tarnombi compare a.tolib ""
 check "a.tolib|b.toprog|c.topreset|UPPER.TOLIB|with space.tolib|sub" tarnombi rename ""
 check "--program|--lang" tarnombi rename a.tolib --
 check "--tsv|--lang" tarnombi find pad a.tolib --
-check "--programs|--yes|$ports|--lang" tarnombi write-programs a.tolib --programs 1,5-8 --
-check "--yes|$ports|--lang" tarnombi write-library a.tolib --
+check "--programs|--differing|--yes|--no-verify|$ports|--lang" tarnombi write-programs a.tolib --programs 1,5-8 --
+check "--yes|--no-verify|$ports|--lang" tarnombi write-library a.tolib --
+check "--tsv|$ports|--lang" tarnombi diff a.tolib --
 check "--program|$ports|--lang" tarnombi send-current --
 check "--api|--lang" tarnombi scan --
 check "alsa|jack" tarnombi ports --api ""

@@ -102,7 +102,7 @@ TEST_F (DialogsTest, PreferencesChildrenBoundsAndTexts)
 {
     PreferencesEditComponent dialog;
     EXPECT_EQ (dialog.getWidth(), 540);
-    EXPECT_EQ (dialog.getHeight(), 315);
+    EXPECT_EQ (dialog.getHeight(), 339);
     struct Child
     {
         juce::Component& component;
@@ -116,14 +116,15 @@ TEST_F (DialogsTest, PreferencesChildrenBoundsAndTexts)
         { dialog.midiInChoice, "", { 120, 64, 376, 24 } },
         { dialog.midiOutLabel, "MIDI OUT", { 32, 96, 80, 24 } },
         { dialog.midiOutChoice, "", { 120, 96, 376, 24 } },
-        { dialog.otherGroup, "Misc.", { 8, 144, 520, 120 } },
+        { dialog.otherGroup, "Misc.", { 8, 144, 520, 144 } },
         { dialog.autoReceiveToggle, "Receive library data automatically", { 32, 168, 416, 24 } },
         { dialog.warningToggle, "Warn before writing data", { 32, 192, 416, 24 } },
-        { dialog.fontSizeLabel, "List font size", { 48, 224, 160, 24 } },
-        { dialog.fontSizeSlider, "", { 216, 224, 184, 24 } },
-        { dialog.fontSizeValueLabel, "2", { 416, 224, 32, 24 } },
-        { dialog.cancelButton, "Cancel", { 328, 278, 94, 24 } },
-        { dialog.okButton, "OK", { 432, 278, 94, 24 } },
+        { dialog.verifyToggle, "Verify writes to the instrument", { 32, 216, 416, 24 } },
+        { dialog.fontSizeLabel, "List font size", { 48, 248, 160, 24 } },
+        { dialog.fontSizeSlider, "", { 216, 248, 184, 24 } },
+        { dialog.fontSizeValueLabel, "2", { 416, 248, 32, 24 } },
+        { dialog.cancelButton, "Cancel", { 328, 302, 94, 24 } },
+        { dialog.okButton, "OK", { 432, 302, 94, 24 } },
     };
     for (const auto& child : children)
     {
@@ -194,9 +195,11 @@ TEST_F (DialogsTest, PreferencesControlsShowTheStoredValues)
         preferences.setValue (PreferencesMidiPortAutoScan, c.autoScan);
         preferences.setValue (PreferencesMidiInPort, c.storedIn);
         preferences.setValue (PreferencesMidiOutPort, c.storedOut);
+        preferences.setValue (PreferencesVerifyWrites, true);
 
         PreferencesEditComponent dialog;
         EXPECT_EQ ((int) dialog.fontSizeSlider.getValue(), c.position);
+        EXPECT_TRUE (dialog.verifyToggle.getToggleState());
         EXPECT_EQ (dialog.fontSizeValueLabel.getText(), c.valueText);
         EXPECT_EQ (dialog.manualToggle.getToggleState(), !c.autoScan);
         EXPECT_EQ (dialog.midiInChoice.isEnabled(), !c.autoScan);
@@ -253,6 +256,7 @@ TEST_F (DialogsTest, PreferencesOkWritesSavesAndAppliesCancelChangesNothing)
                 dialog.midiOutChoice.setSelectedId (2);
                 dialog.autoReceiveToggle.setToggleState (false, juce::sendNotification);
                 dialog.warningToggle.setToggleState (false, juce::sendNotification);
+                dialog.verifyToggle.setToggleState (false, juce::sendNotification);
                 dialog.fontSizeSlider.setValue (4, juce::sendNotificationSync);
                 EXPECT_EQ (dialog.fontSizeValueLabel.getText(), "5");
                 dialog.cancelButton.triggerClick();
@@ -274,6 +278,7 @@ TEST_F (DialogsTest, PreferencesOkWritesSavesAndAppliesCancelChangesNothing)
                 dialog.manualToggle.setToggleState (false, juce::sendNotification);
                 dialog.autoReceiveToggle.setToggleState (false, juce::sendNotification);
                 dialog.warningToggle.setToggleState (false, juce::sendNotification);
+                dialog.verifyToggle.setToggleState (false, juce::sendNotification);
                 dialog.fontSizeSlider.setValue (3, juce::sendNotificationSync);
                 dialog.okButton.triggerClick();
             });
@@ -282,6 +287,7 @@ TEST_F (DialogsTest, PreferencesOkWritesSavesAndAppliesCancelChangesNothing)
     }
     auto after = allPreferences();
     EXPECT_EQ (after[PreferencesWarnBeforeWriting], "0");
+    EXPECT_EQ (after[PreferencesVerifyWrites], "0");
     EXPECT_EQ (after[PreferencesAutoReceive], "0");
     EXPECT_EQ (after[PreferencesMidiPortAutoScan], "1");
     EXPECT_EQ (after[PreferencesMidiInPort], "Other - In 2");

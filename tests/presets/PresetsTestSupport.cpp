@@ -56,9 +56,9 @@ std::map<juce::String, juce::String> allPreferences()
     std::map<juce::String, juce::String> values;
     auto& preferences = x38200_preferences::PreferencesData::instance();
     using namespace x38200_preferences;
-    for (const auto& key :
-         { PreferencesAutoReceive, PreferencesMidiPortAutoScan, PreferencesMidiInPort, PreferencesMidiOutPort,
-           PreferencesWarnBeforeWriting, PreferencesProgramListHeight, PreferencesShowPresetWindow })
+    for (const auto& key : { PreferencesAutoReceive, PreferencesMidiPortAutoScan, PreferencesMidiInPort,
+                             PreferencesMidiOutPort, PreferencesWarnBeforeWriting, PreferencesVerifyWrites,
+                             PreferencesProgramListHeight, PreferencesShowPresetWindow })
         values[key] = preferences.hasElement (key) ? preferences.getStringValue (key, {}) : juce::String ("<absent>");
     return values;
 }

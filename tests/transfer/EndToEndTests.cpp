@@ -5,9 +5,11 @@
 
 #include "../midi/JackTestServer.h"
 
+#include "file/LibraryBackups.h"
 #include "file/LibraryFiles.h"
 #include "midi/InstrumentEmulator.h"
 #include "midi/MidiBackend.h"
+#include "midi/MidiCommunicationTask.h"
 #include "midi/SysExFile.h"
 #include "midi/SysExMessages.h"
 #include "support/TestSupport.h"
@@ -289,7 +291,8 @@ TEST_F (TransferEndToEnd, WriteLibrarySendsProgramsThenTheFavoritesInTheInstrume
     EXPECT_EQ (refused.exitStatus, 2) << refused.output;
     EXPECT_TRUE (refused.output.contains ("--yes")) << refused.output;
 
-    const auto run = runProgram (toolCommand ({ "write-library", file.getFullPathName(), "--yes" }, "E2E Write"));
+    const auto run =
+        runProgram (toolCommand ({ "write-library", file.getFullPathName(), "--yes", "--no-verify" }, "E2E Write"));
     EXPECT_EQ (run.exitStatus, 0) << run.output;
 
     std::vector<std::string> expected { "in identity request", "out identity reply" };
@@ -357,8 +360,11 @@ TEST_F (TransferEndToEnd, SelectedProgramsAndTheCurrentProgram)
     const auto write = runProgram (
         toolCommand ({ "write-programs", baseFile.getFullPathName(), "--programs", "3,300", "--yes" }, "E2E Selected"));
     EXPECT_EQ (write.exitStatus, 0) << write.output;
-    EXPECT_EQ (transferLines (log), (std::vector<std::string> { "in identity request", "out identity reply",
-                                                                "in dump 2", "out ack", "in dump 299", "out ack" }));
+    // The programs, then each read back to verify it.
+    EXPECT_EQ (
+        transferLines (log),
+        (std::vector<std::string> { "in identity request", "out identity reply", "in dump 2", "out ack", "in dump 299",
+                                    "out ack", "in request 2", "out dump 2", "in request 299", "out dump 299" }));
 
     // The edit buffer: send program 7 of a file, then receive it back.
     const auto send =
@@ -485,4 +491,170 @@ TEST_F (TransferEndToEnd, AnInstrumentThatGoesAwayMidTransferGivesATimeout)
     EXPECT_FALSE (out.exists());
     if (status < 0)
         tool.stop();
+}
+
+namespace
+{
+int countLines (const std::vector<std::string>& lines, const std::string& prefix)
+{
+    return (int) std::count_if (lines.begin(), lines.end(),
+                                [&] (const std::string& line) { return line.rfind (prefix, 0) == 0; });
+}
+
+std::vector<std::string> allLines (const juce::File& log)
+{
+    std::vector<std::string> lines;
+    for (const auto& line : readLog (log))
+        if (!isSearch (line))
+            lines.push_back (describe (line));
+    return lines;
+}
+} // namespace
+
+TEST_F (TransferEndToEnd, AVerifiedWriteNamesWhatTheInstrumentStoredWronglyAndOnlyThatIsWrittenAgain)
+{
+    const auto library = makeDistinctLibrary (0);
+    const auto file = writeLibraryFile ("library.tolib", library);
+    const auto saved = folder.getChildFile ("held.tolib");
+    {
+        Process emulator;
+        startEmulator (emulator, "E2E Alter", { "--alter-writes", "12,57", "--save", saved.getFullPathName() });
+        const auto write = runProgram (toolCommand ({ "write-library", file.getFullPathName(), "--yes" }, "E2E Alter"));
+        EXPECT_EQ (write.exitStatus, MidiCommunicationErrorVerifyMismatch) << write.output;
+        EXPECT_TRUE (write.output.contains ("The TarnOMBI holds other data than were written.")) << write.output;
+        EXPECT_TRUE (write.output.contains ("  12 PROG 0120\n")) << write.output;
+        EXPECT_TRUE (write.output.contains ("  57 PROG 0570\n")) << write.output;
+        EXPECT_FALSE (write.output.contains ("  13 ")) << write.output;
+        EXPECT_FALSE (write.output.contains ("Succeeded.")) << write.output;
+
+        const auto diff = runProgram (toolCommand ({ "diff", file.getFullPathName(), "--tsv" }, "E2E Alter"));
+        EXPECT_EQ (diff.exitStatus, 1) << diff.output;
+        EXPECT_TRUE (diff.output.contains ("program\t12\tPROG 0120\tPROG 0120\n")) << diff.output;
+        EXPECT_TRUE (diff.output.contains ("program\t57\tPROG 0570\tPROG 0570\n")) << diff.output;
+        EXPECT_FALSE (diff.output.contains ("favorite\t")) << diff.output;
+        EXPECT_EQ (stopProcess (emulator), 0);
+    }
+
+    // The instrument as it was left, without the failing memory: only the two programs go again.
+    const auto log = folder.getChildFile ("emulator.log");
+    Process emulator;
+    startEmulator (emulator, "E2E Alter Again",
+                   { "--library", saved.getFullPathName(), "--log", log.getFullPathName() });
+    const auto again = runProgram (
+        toolCommand ({ "write-programs", file.getFullPathName(), "--differing", "--yes" }, "E2E Alter Again"));
+    EXPECT_EQ (again.exitStatus, 0) << again.output;
+    const auto lines = allLines (log);
+    EXPECT_EQ (countLines (lines, "in dump "), 2) << "two program dumps";
+    EXPECT_EQ (countLines (lines, "in dump 11"), 1);
+    EXPECT_EQ (countLines (lines, "in dump 56"), 1);
+    EXPECT_EQ (countLines (lines, "in global dump"), 0) << "the favorites were the same";
+
+    const auto diff = runProgram (toolCommand ({ "diff", file.getFullPathName() }, "E2E Alter Again"));
+    EXPECT_EQ (diff.exitStatus, 0) << diff.output;
+    EXPECT_TRUE (diff.output.contains ("The library and the instrument hold the same programs and favorites"))
+        << diff.output;
+    EXPECT_EQ (stopProcess (emulator), 0);
+}
+
+TEST_F (TransferEndToEnd, DiffExitsWithSameDifferOrTheTransfersCode)
+{
+    const auto held = makeDistinctLibrary (2);
+    const auto heldFile = writeLibraryFile ("held.tolib", held);
+    auto edited = held;
+    edited.getProgramData (0).rawData.bytes[200] ^= 0x01;
+    edited.getProgramData (0).updateMD5();
+    std::swap (edited.getProgramData (3), edited.getProgramData (4));
+    edited.favoriteData.setFavoriteData (1, 2, 7);
+    const auto editedFile = writeLibraryFile ("edited.tolib", edited);
+
+    Process emulator;
+    startEmulator (emulator, "E2E Diff", { "--library", heldFile.getFullPathName() });
+    Process silent;
+    startEmulator (silent, "E2E Diff Silent", { "--silent" });
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        const char* emulatorName;
+        int status;
+        std::vector<const char*> lines;
+    };
+    const std::vector<Case> cases {
+        { "same", heldFile, "E2E Diff", 0, { "The library and the instrument hold the same programs and favorites" } },
+        { "differ",
+          editedFile,
+          "E2E Diff",
+          1,
+          { "Program 1: \"PROG 0012\" in the file, \"PROG 0012\" on the TarnOMBI",
+            "Program 4: \"PROG 0052\" in the file, \"PROG 0042\" on the TarnOMBI (the file's program is at 5 there)",
+            "Favorite bank 2 slot 3: program 8 in the file, program ",
+            "3 programs and 1 favorite slot differ from the instrument" } },
+        { "no instrument", heldFile, "E2E Diff Nobody", 2, { "Failed to open the MIDI port." } },
+        { "no answer", heldFile, "E2E Diff Silent", 3, { "Timeout." } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto run = runProgram (toolCommand ({ "diff", c.file.getFullPathName() }, c.emulatorName));
+        EXPECT_EQ (run.exitStatus, c.status) << run.output;
+        for (const auto* line : c.lines)
+            EXPECT_TRUE (run.output.contains (line)) << line << "\n" << run.output;
+    }
+    EXPECT_EQ (stopProcess (emulator), 0);
+    EXPECT_EQ (stopProcess (silent), 0);
+}
+
+TEST_F (TransferEndToEnd, AVerificationThatCannotFinishEndsWithItsCodeNotSuccess)
+{
+    // The instrument takes both programs, then goes quiet after sending the first one back.
+    Process emulator;
+    startEmulator (emulator, "E2E Verify Stop", { "--stop-after", "1" });
+    const auto file = writeLibraryFile ("library.tolib", makeDistinctLibrary (5));
+    const auto run = runProgram (
+        toolCommand ({ "write-programs", file.getFullPathName(), "--programs", "1,2", "--yes" }, "E2E Verify Stop"));
+    EXPECT_EQ (run.exitStatus, MidiCommunicationErrorTimeout) << run.output;
+    EXPECT_TRUE (run.output.contains ("Timeout.")) << run.output;
+    EXPECT_TRUE (run.output.contains ("the write is not verified")) << run.output;
+    EXPECT_FALSE (run.output.contains ("Succeeded.")) << run.output;
+    EXPECT_EQ (stopProcess (emulator), 0);
+}
+
+TEST_F (TransferEndToEnd, BackupWritesADatedFileOnlyWhenTheInstrumentChangedAndKeepsTheNewest)
+{
+    Process emulator;
+    startEmulator (emulator, "E2E Backup",
+                   { "--library", writeLibraryFile ("start.tolib", makeDistinctLibrary (1)).getFullPathName() });
+    const auto backups = folder.getChildFile ("Backups");
+    auto files = [&] { return x38200_file::findBackups (backups); };
+
+    // Twice in a row: one file.
+    const auto first = runProgram (toolCommand ({ "backup", backups.getFullPathName() }, "E2E Backup"));
+    EXPECT_EQ (first.exitStatus, 0) << first.output;
+    ASSERT_EQ (files().size(), 1);
+    EXPECT_TRUE (first.output.contains (files()[0].getFullPathName())) << first.output;
+    EXPECT_TRUE (files()[0].getFileName().startsWith ("Backup 2")) << files()[0].getFileName();
+    const auto again = runProgram (toolCommand ({ "backup", backups.getFullPathName() }, "E2E Backup"));
+    EXPECT_EQ (again.exitStatus, 0) << again.output;
+    EXPECT_TRUE (again.output.contains ("nothing written")) << again.output;
+    EXPECT_EQ (files().size(), 1);
+
+    // Five different libraries with --keep 3: the three newest stay, the newest holds the last.
+    x38200_data::LibraryData last;
+    for (int seed = 2; seed <= 6; ++seed)
+    {
+        last = makeDistinctLibrary (seed);
+        const auto file = writeLibraryFile ("library.tolib", last);
+        const auto write = runProgram (
+            toolCommand ({ "write-library", file.getFullPathName(), "--yes", "--no-verify" }, "E2E Backup"));
+        ASSERT_EQ (write.exitStatus, 0) << write.output;
+        const auto run =
+            runProgram (toolCommand ({ "backup", backups.getFullPathName(), "--keep", "3" }, "E2E Backup"));
+        ASSERT_EQ (run.exitStatus, 0) << run.output;
+    }
+    ASSERT_EQ (files().size(), 3);
+    const auto newest = readLibrary (files()[0]);
+    expectSamePrograms (newest, last);
+    expectSameFavorites (newest.favoriteData, last.favoriteData);
+    EXPECT_EQ (stopProcess (emulator), 0);
 }

@@ -516,3 +516,78 @@ TEST_F (Transfers, CancellingTheTransmitterDropsTheWaitingRequest)
     rig.drain();
     EXPECT_EQ (currentProgramNames (rig.getSent()), (std::vector<std::string> { "PROG 0010   " }));
 }
+
+TEST_F (Transfers, AVerifiedWriteReadsBackWhatItWroteAndNamesWhatDiffers)
+{
+    const auto library = makeDistinctLibrary (0);
+    const auto verifiedWrite = [&] (const std::set<int>& failingMemory, std::vector<std::string>* sent = nullptr)
+    {
+        InstrumentEmulator::Options options;
+        options.alterWrites = failingMemory;
+        rig.reset (options);
+        auto process = std::make_unique<WriteLibraryProcess> (library);
+        process->setVerifiesWrites (true);
+        EXPECT_EQ (runProcessWithoutWindow (*process),
+                   failingMemory.empty() ? 0 : MidiCommunicationErrorVerifyMismatch);
+        if (sent != nullptr)
+            *sent = describe (rig.getSent());
+        return process;
+    };
+
+    // The programs, the favorites, then every program and the favorites read back.
+    std::vector<std::string> sent;
+    const auto good = verifiedWrite ({}, &sent);
+    auto expected = expectedLines (identityRequest, "dump", 300, { "global request", "global dump" });
+    for (int n = 0; n < 300; ++n)
+        expected.push_back ("request " + std::to_string (n));
+    expected.push_back ("global request");
+    EXPECT_EQ (sent, expected);
+    EXPECT_TRUE (good->getWriteReport().isVerifiedSame());
+    EXPECT_EQ (good->getWriteReport().readBackPrograms.size(), 300u);
+    EXPECT_FLOAT_EQ (good->getProgress(), 1.0f);
+
+    // A failing memory: the two programs are named, numbered from 1, in the detail text.
+    const auto bad = verifiedWrite ({ 11, 56 });
+    EXPECT_EQ (bad->getWriteReport().differingPrograms, (std::vector<int> { 11, 56 }));
+    EXPECT_FALSE (bad->getWriteReport().favoritesDiffer);
+    EXPECT_EQ (bad->getStatusMessage(), "The TarnOMBI holds other data than were written.");
+    EXPECT_EQ (bad->getDetailMessage(), "Read back, these differ from what was written: 12 PROG 0120, 57 PROG 0570");
+
+    // At most ten by name, then how many more.
+    std::set<int> many;
+    for (int n = 0; n < 15; ++n)
+        many.insert (n * 20);
+    const auto worse = verifiedWrite (many);
+    EXPECT_EQ (worse->getWriteReport().differingPrograms.size(), 15u);
+    EXPECT_TRUE (worse->getDetailMessage().endsWith ("181 PROG 1810, and 5 more")) << worse->getDetailMessage();
+}
+
+TEST_F (Transfers, AVerificationThatCannotFinishIsNotASuccess)
+{
+    const auto library = makeDistinctLibrary (4);
+    const std::vector<int> numbers { 3, 4, 5 };
+    WriteSelectedProgramProcess process (numbers, library);
+    process.setVerifiesWrites (true);
+    std::atomic<midi::MidiCommunicationThread*> running { nullptr };
+    rig.setSpy (
+        [&] (const Bytes& bytes)
+        {
+            // Cancelled as the second program is asked for again.
+            if (analyze (bytes).type == ProgramDataDumpRequest && analyze (bytes).value == 4)
+            {
+                while (running.load() == nullptr)
+                    juce::Thread::sleep (1);
+                running.load()->signalThreadShouldExit();
+            }
+        });
+    const int result =
+        runProcessWithoutWindow (process, [&] (midi::MidiCommunicationThread& thread) { running = &thread; });
+    EXPECT_EQ (result, MidiCommunicationCanceled);
+    EXPECT_EQ (process.getStatusMessage(), "Canceled.");
+    EXPECT_EQ (process.getDetailMessage(),
+               "The data were written, but reading them back did not finish: the write is not verified.");
+    const auto& report = process.getWriteReport();
+    EXPECT_EQ (report.writtenPrograms, numbers);
+    EXPECT_FALSE (report.verificationFinished);
+    EXPECT_FALSE (report.isVerifiedSame());
+}

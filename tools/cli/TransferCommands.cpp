@@ -4,16 +4,20 @@
 
 #include "CliCommand.h"
 #include "CliDeviceScan.h"
+#include "CliTransfer.h"
 
 #include "common/CPXRResource.h"
+#include "data/InstrumentComparison.h"
 #include "file/AnyFileReader.h"
 #include "file/LibraryFiles.h"
 #include "midi/MidiCommunicationProcesses.h"
 #include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -28,7 +32,7 @@ constexpr int PortFailureStatus = x38200_midi::MidiCommunicationErrorFailedToOpe
 // Exit status when the transfer succeeded but the received data could not be saved.
 constexpr int SaveFailureStatus = 1;
 
-const juce::StringArray valueOptions { "--api", "--in", "--out", "--programs", "--into", "--program" };
+const juce::StringArray& valueOptions = transferValueOptions;
 
 volatile std::sig_atomic_t interruptRequested = 0;
 
@@ -37,11 +41,6 @@ void onInterrupt (int)
     interruptRequested = 1;
     // A second Ctrl-C ends the tool at once.
     std::signal (SIGINT, SIG_DFL);
-}
-
-juce::File argumentFile (const juce::String& path)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
 // Draws the process's progress on standard error: one redrawn line on a terminal, a line
@@ -91,12 +90,20 @@ private:
     juce::String lastLine;
 };
 
-struct PortSettings
-{
-    juce::String api, in, out;
-};
+// Opens the ports: those the scanner finds, or the ones named. False after printing the
+// port failure text.
+bool connect (const PortSettings& ports);
+} // namespace
 
-int checkPortOptions (const juce::String& command, const juce::StringArray& args, PortSettings& ports)
+const juce::StringArray transferValueOptions { "--api", "--in", "--out", "--programs", "--into", "--program" };
+
+juce::File argumentFile (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+int checkPortOptions (const juce::String& command, const juce::StringArray& args, PortSettings& ports,
+                      const juce::StringArray& flags)
 {
     ports.api = getOptionValue (args, "--api");
     if (hasOption (args, "--api") && ports.api != "alsa" && ports.api != "jack")
@@ -107,13 +114,13 @@ int checkPortOptions (const juce::String& command, const juce::StringArray& args
         (hasOption (args, "--in") && (ports.in.isEmpty() || ports.out.isEmpty())))
         return fail ("tarnombi " + command + ": --in and --out name the two ports together", 2);
     for (const auto& arg : args)
-        if (arg.startsWith ("--") && !valueOptions.contains (arg) && arg != "--yes")
+        if (arg.startsWith ("--") && !valueOptions.contains (arg) && !flags.contains (arg))
             return fail ("tarnombi " + command + ": unknown option " + arg, 2);
     return 0;
 }
 
-// Opens the ports: those the scanner finds, or the ones named. False after printing the
-// port failure text.
+namespace
+{
 bool connect (const PortSettings& ports)
 {
     if (ports.api.isNotEmpty())
@@ -138,8 +145,8 @@ bool connect (const PortSettings& ports)
               << std::endl;
     return false;
 }
+} // namespace
 
-// Runs the process on the communication thread with the ports open; returns its result code.
 int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& ports)
 {
     if (!connect (ports))
@@ -182,12 +189,23 @@ int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& por
         return result;
     }
     std::cerr << process.getStatusMessage().toStdString() << std::endl;
-    if (const auto detail = process.getDetailMessage(); detail.isNotEmpty())
+    // The programs of a failed verification follow, every one of them, a line each.
+    if (const auto detail = process.getDetailMessage();
+        detail.isNotEmpty() && result != x38200_midi::MidiCommunicationErrorVerifyMismatch)
         std::cerr << detail.toStdString() << std::endl;
     return result;
 }
 
-// Writes replace what the instrument holds: they ask on a terminal and need --yes otherwise.
+void printDifferingPrograms (const x38200_midi::WritingProcess& process, const x38200_data::LibraryData& library)
+{
+    const auto& report = process.getWriteReport();
+    for (const int number : report.differingPrograms)
+        std::cerr << "  " << (number + 1) << ' '
+                  << library.getProgramData (number).getProgramName().trimEnd().toStdString() << std::endl;
+    if (report.favoritesDiffer)
+        std::cerr << "  " << getLocalizedString ("VerifyFavoritesDiffer").toStdString() << std::endl;
+}
+
 bool confirmWrite (const juce::String& command, const juce::StringArray& args, const juce::String& what)
 {
     if (hasOption (args, "--yes"))
@@ -215,6 +233,8 @@ bool readFile (const juce::String& path, x38200_file::AnyFileContent& content)
     return true;
 }
 
+namespace
+{
 int saveFailure (const juce::String& path, int result)
 {
     return fail ("tarnombi: " + path + ": " + x38200_file::getWriteErrorString (result), SaveFailureStatus);
@@ -254,18 +274,21 @@ int runReceiveLibrary (const juce::StringArray& args)
 int runWriteLibrary (const juce::StringArray& args)
 {
     PortSettings ports;
-    if (const int status = checkPortOptions ("write-library", args, ports))
+    if (const int status = checkPortOptions ("write-library", args, ports, { "--yes", "--no-verify" }))
         return status;
     const auto positional = getPositionalArguments (args, valueOptions);
     if (positional.size() != 1)
-        return fail ("usage: tarnombi write-library IN [--yes] [--in NAME --out NAME]", 2);
+        return fail ("usage: tarnombi write-library IN [--yes] [--no-verify] [--in NAME --out NAME]", 2);
     x38200_file::AnyFileContent content;
     if (!readFile (positional[0], content))
         return 1;
     if (!confirmWrite ("write-library", args, "all 300 programs and the favorites"))
         return 2;
     x38200_midi::WriteLibraryProcess process (content.library);
-    return runProcess (process, ports);
+    process.setVerifiesWrites (!hasOption (args, "--no-verify"));
+    const int result = runProcess (process, ports);
+    printDifferingPrograms (process, content.library);
+    return result;
 }
 
 int runReceivePrograms (const juce::StringArray& args)
@@ -309,22 +332,60 @@ int runReceivePrograms (const juce::StringArray& args)
 int runWritePrograms (const juce::StringArray& args)
 {
     PortSettings ports;
-    if (const int status = checkPortOptions ("write-programs", args, ports))
+    if (const int status = checkPortOptions ("write-programs", args, ports, { "--yes", "--no-verify", "--differing" }))
         return status;
     const auto positional = getPositionalArguments (args, valueOptions);
+    const bool differing = hasOption (args, "--differing");
     std::vector<int> numbers;
-    if (positional.size() != 1 || !hasOption (args, "--programs"))
-        return fail ("usage: tarnombi write-programs IN --programs LIST [--yes] [--in NAME --out NAME]", 2);
-    if (!parseProgramList (getOptionValue (args, "--programs"), numbers))
+    if (positional.size() != 1 || (!hasOption (args, "--programs") && !differing))
+        return fail ("usage: tarnombi write-programs IN (--programs LIST | --differing) [--yes] [--no-verify] "
+                     "[--in NAME --out NAME]",
+                     2);
+    if (hasOption (args, "--programs") && !parseProgramList (getOptionValue (args, "--programs"), numbers))
         return fail (programListError ("write-programs"), 2);
     x38200_file::AnyFileContent content;
     if (!readFile (positional[0], content))
         return 1;
-    if (!confirmWrite ("write-programs", args,
-                       juce::String ((int) numbers.size()) + (numbers.size() == 1 ? " program" : " programs")))
+
+    // Only what differs: the instrument is read first (the favorites go too when they differ,
+    // unless --programs names the programs to consider).
+    bool withFavorites = false;
+    if (differing)
+    {
+        x38200_data::LibraryData instrument;
+        x38200_midi::CompareWithInstrumentProcess compare (instrument);
+        if (const int result = runProcess (compare, ports); result != 0)
+            return result;
+        const auto comparison = x38200_data::compareLibraries (content.library, instrument);
+        auto differingNumbers = comparison.getDifferingProgramNumbers();
+        if (hasOption (args, "--programs"))
+        {
+            std::vector<int> both;
+            std::set_intersection (numbers.begin(), numbers.end(), differingNumbers.begin(), differingNumbers.end(),
+                                   std::back_inserter (both));
+            differingNumbers = both;
+        }
+        else
+        {
+            withFavorites = comparison.favoritesDiffer();
+        }
+        numbers = differingNumbers;
+        if (numbers.empty() && !withFavorites)
+        {
+            printLine (x38200_data::describeComparison (comparison));
+            return 0;
+        }
+    }
+    auto what = juce::String ((int) numbers.size()) + (numbers.size() == 1 ? " program" : " programs");
+    if (withFavorites)
+        what << " and the favorites";
+    if (!confirmWrite ("write-programs", args, what))
         return 2;
-    x38200_midi::WriteSelectedProgramProcess process (numbers, content.library);
-    return runProcess (process, ports);
+    x38200_midi::WriteSelectedProgramProcess process (numbers, content.library, withFavorites);
+    process.setVerifiesWrites (!hasOption (args, "--no-verify"));
+    const int result = runProcess (process, ports);
+    printDifferingPrograms (process, content.library);
+    return result;
 }
 
 int runSendCurrent (const juce::StringArray& args)
@@ -377,14 +438,15 @@ int runReceiveCurrent (const juce::StringArray& args)
 
 const Registration receiveLibrary { { "receive-library", "receive-library OUT.tolib",
                                       "receive all programs and the favorites from the TarnOMBI", runReceiveLibrary } };
-const Registration writeLibrary { { "write-library", "write-library IN [--yes]",
-                                    "write all programs and the favorites of a file to the TarnOMBI",
+const Registration writeLibrary { { "write-library", "write-library IN [--yes] [--no-verify]",
+                                    "write all programs and the favorites of a file to the TarnOMBI, then verify them",
                                     runWriteLibrary } };
 const Registration receivePrograms { { "receive-programs", "receive-programs OUT.tolib --programs LIST [--into FILE]",
                                        "receive programs (LIST like 1,5-8) into a library", runReceivePrograms } };
-const Registration writePrograms { { "write-programs", "write-programs IN --programs LIST [--yes]",
-                                     "write programs of a file to the same numbers on the TarnOMBI",
-                                     runWritePrograms } };
+const Registration writePrograms {
+    { "write-programs", "write-programs IN --programs LIST|--differing [--yes]",
+      "write programs of a file (or those that differ) to the TarnOMBI, then verify them", runWritePrograms }
+};
 const Registration sendCurrent { { "send-current", "send-current IN [--program N]",
                                    "send a program to the TarnOMBI's current program (edit buffer)", runSendCurrent } };
 const Registration receiveCurrent { { "receive-current", "receive-current OUT.toprog",

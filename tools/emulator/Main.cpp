@@ -34,6 +34,11 @@ const char* const usage =
     "  --identity-family N     answer as the device family N (decimal or 0x hex)\n"
     "  --truncate-dumps        send dumps that are too short\n"
     "  --ignore-message N      leave the Nth message received unanswered, once (a message lost on the line)\n"
+    "  --alter-writes N[,M...] store these programs (from 1) with one byte changed, as a failing memory would\n"
+    "  --stop-after N          answer nothing after the Nth program dump sent (an instrument switched off)\n"
+    "  --damage-answers P      damage P percent of the answers on the line (0 to 100, decimals allowed): bytes\n"
+    "                          garbled, a frame cut short or without its end, a stray status byte, sent twice\n"
+    "  --damage-seed N         the seed of that damage (default 1), to repeat a run\n"
     "  --delay-ms N            wait N ms before every answer\n"
     "  --baud N                pace the output at N baud (31250 for DIN MIDI)\n"
     "  --log FILE              write one line per received and sent message\n";
@@ -124,6 +129,31 @@ int parseArguments (const juce::StringArray& args, Settings& settings)
         {
             ok = number (n) && n >= 1;
             settings.options.ignoreMessage = n;
+        }
+        else if (arg == "--alter-writes")
+        {
+            ok = value (text);
+            for (const auto& item : juce::StringArray::fromTokens (text, ",", {}))
+            {
+                ok = ok && parseNumber (item, n) && n >= 1 && n <= 300;
+                settings.options.alterWrites.insert (n - 1);
+            }
+        }
+        else if (arg == "--stop-after")
+        {
+            ok = number (n) && n >= 1;
+            settings.options.stopAfter = n;
+        }
+        else if (arg == "--damage-answers")
+        {
+            ok = value (text) && text.trim().containsOnly ("0123456789.") && text.trim().isNotEmpty();
+            settings.options.damagePercent = text.getDoubleValue();
+            ok = ok && settings.options.damagePercent >= 0.0 && settings.options.damagePercent <= 100.0;
+        }
+        else if (arg == "--damage-seed")
+        {
+            ok = number (n);
+            settings.options.damageSeed = (unsigned int) n;
         }
         else if (arg == "--delay-ms")
         {

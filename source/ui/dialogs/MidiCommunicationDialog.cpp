@@ -1,6 +1,7 @@
 #include "ui/dialogs/MidiCommunicationDialog.h"
 
 #include "common/CPXRResource.h"
+#include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "ui/widgets/FontLibrary.h"
@@ -158,7 +159,8 @@ void MidiCommunicationDialog::transferSessionFinished()
     // The last texts of the process may still be on their way: show them now.
     showProcessTexts();
     succeeded = session->isSucceeded();
-    if (succeeded && !keepOpenOnSuccess)
+    // A write that read back other data is reported by an alert of its own, which names the programs.
+    if ((succeeded && !keepOpenOnSuccess) || session->getResult() == x38200_midi::MidiCommunicationErrorVerifyMismatch)
     {
         closeDialog();
         return;

@@ -59,6 +59,7 @@ PreferencesEditComponent::PreferencesEditComponent()
     setUpToggle (manualToggle, "PreferencesDialogMidiPortManualSetting");
     setUpToggle (autoReceiveToggle, "PreferencesDialogAutoReceive");
     setUpToggle (warningToggle, "PreferencesDialogWarningBeforeWriting");
+    setUpToggle (verifyToggle, "PreferencesDialogVerifyWrites");
     setUpLabel (midiInLabel, getLocalizedString ("PreferencesDialogMidiInPort"));
     setUpLabel (midiOutLabel, getLocalizedString ("PreferencesDialogMidiOutPort"));
     setUpLabel (fontSizeLabel, getLocalizedString ("PreferencesDialogFontSize"));
@@ -76,8 +77,8 @@ PreferencesEditComponent::PreferencesEditComponent()
 
     for (auto* child : std::initializer_list<juce::Component*> {
              &midiGroup, &manualToggle, &midiInLabel, &midiInChoice, &midiOutLabel, &midiOutChoice, &otherGroup,
-             &autoReceiveToggle, &warningToggle, &fontSizeLabel, &fontSizeSlider, &fontSizeValueLabel, &cancelButton,
-             &okButton })
+             &autoReceiveToggle, &warningToggle, &verifyToggle, &fontSizeLabel, &fontSizeSlider, &fontSizeValueLabel,
+             &cancelButton, &okButton })
         addAndMakeVisible (child);
 
     midiGroup.setBounds (8, 8, 520, 136);
@@ -86,14 +87,15 @@ PreferencesEditComponent::PreferencesEditComponent()
     midiInChoice.setBounds (120, 64, 376, 24);
     midiOutLabel.setBounds (32, 96, 80, 24);
     midiOutChoice.setBounds (120, 96, 376, 24);
-    otherGroup.setBounds (8, 144, 520, 120);
+    otherGroup.setBounds (8, 144, 520, 144);
     autoReceiveToggle.setBounds (32, 168, 416, 24);
     warningToggle.setBounds (32, 192, 416, 24);
-    fontSizeLabel.setBounds (48, 224, 160, 24);
-    fontSizeSlider.setBounds (216, 224, 184, 24);
-    fontSizeValueLabel.setBounds (416, 224, 32, 24);
-    cancelButton.setBounds (328, 278, 94, 24);
-    okButton.setBounds (432, 278, 94, 24);
+    verifyToggle.setBounds (32, 216, 416, 24);
+    fontSizeLabel.setBounds (48, 248, 160, 24);
+    fontSizeSlider.setBounds (216, 248, 184, 24);
+    fontSizeValueLabel.setBounds (416, 248, 32, 24);
+    cancelButton.setBounds (328, 302, 94, 24);
+    okButton.setBounds (432, 302, 94, 24);
 
     manualToggle.addListener (this);
     cancelButton.addListener (this);
@@ -104,7 +106,7 @@ PreferencesEditComponent::PreferencesEditComponent()
 
     originalListHeight = PreferencesData::instance().getIntValue (PreferencesProgramListHeight, 0);
     updateContents();
-    setSize (540, 315);
+    setSize (540, 339);
 }
 
 PreferencesEditComponent::~PreferencesEditComponent()
@@ -126,6 +128,7 @@ void PreferencesEditComponent::updateContents()
                                       juce::dontSendNotification);
     warningToggle.setToggleState (preferences.getBoolValue (PreferencesWarnBeforeWriting, true),
                                   juce::dontSendNotification);
+    verifyToggle.setToggleState (preferences.getBoolValue (PreferencesVerifyWrites, true), juce::dontSendNotification);
 
     const int listHeight = preferences.getIntValue (PreferencesProgramListHeight, 0);
     int position = 4;
@@ -188,6 +191,7 @@ void PreferencesEditComponent::setPreferencesDataFromControls()
     };
 
     preferences.setValue (PreferencesWarnBeforeWriting, warningToggle.getToggleState());
+    preferences.setValue (PreferencesVerifyWrites, verifyToggle.getToggleState());
     preferences.setValue (PreferencesAutoReceive, autoReceiveToggle.getToggleState());
     preferences.setValue (PreferencesMidiPortAutoScan, !manualToggle.getToggleState());
     preferences.setValue (PreferencesMidiInPort, selectedName (midiInChoice, midiInNames));

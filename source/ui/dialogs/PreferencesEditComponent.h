@@ -30,7 +30,7 @@ public:
     const juce::StringArray& getMidiOutNames() const noexcept { return midiOutNames; }
 
     juce::GroupComponent midiGroup, otherGroup;
-    juce::ToggleButton manualToggle, autoReceiveToggle, warningToggle;
+    juce::ToggleButton manualToggle, autoReceiveToggle, warningToggle, verifyToggle;
     juce::Label midiInLabel, midiOutLabel, fontSizeLabel, fontSizeValueLabel;
     juce::ComboBox midiInChoice, midiOutChoice;
     juce::Slider fontSizeSlider;

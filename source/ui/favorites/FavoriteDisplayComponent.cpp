@@ -14,12 +14,35 @@ FavoriteDisplayComponent::FavoriteDisplayComponent (const int& bankIndex, const 
     setSize (Width, Height);
     updateDisplayContent();
     data::DataChangeBroadcaster::instance().addListener (this);
+    if (x38200_data::InstrumentDifferences::exists())
+        x38200_data::InstrumentDifferences::instance().addListener (this);
+    updateDifferenceMark();
 }
 
 FavoriteDisplayComponent::~FavoriteDisplayComponent()
 {
     if (data::DataChangeBroadcaster::exists())
         data::DataChangeBroadcaster::instance().removeListener (this);
+    if (x38200_data::InstrumentDifferences::exists())
+        x38200_data::InstrumentDifferences::instance().removeListener (this);
+}
+
+void FavoriteDisplayComponent::instrumentDifferencesChanged()
+{
+    updateDifferenceMark();
+}
+
+void FavoriteDisplayComponent::updateDifferenceMark()
+{
+    const auto exists = x38200_data::InstrumentDifferences::exists();
+    const bool nowMarked = exists && x38200_data::InstrumentDifferences::instance().isFavoriteSlotMarked (bank, slot);
+    setTooltip (nowMarked ? x38200_data::InstrumentDifferences::instance().describeFavoriteSlotMark (bank, slot)
+                          : juce::String());
+    if (nowMarked != marked)
+    {
+        marked = nowMarked;
+        repaint();
+    }
 }
 
 void FavoriteDisplayComponent::updateDisplayContent()
@@ -73,6 +96,12 @@ void FavoriteDisplayComponent::paint (juce::Graphics& g)
     g.drawText (numberText, left, 8, 70, 20, juce::Justification::centred, false);
     g.setFont (fonts.getFont ("FavoriteDisplayName"));
     g.drawFittedText (programName, left, 22, 70, 20, juce::Justification::centred, 1, 0.7f);
+
+    if (marked)
+    {
+        g.setColour (juce::Colour (DifferenceMarkColour));
+        g.fillEllipse ((float) getWidth() - 14.0f, 6.0f, 7.0f, 7.0f);
+    }
 }
 
 void FavoriteDisplayComponent::mouseEnter (const juce::MouseEvent& e)

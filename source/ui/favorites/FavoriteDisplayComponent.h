@@ -1,13 +1,20 @@
 #pragma once
 
 #include "data/DataCenter.h"
+#include "data/InstrumentDifferences.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // One favorite slot of the favorites page: the number and name of the program it points at.
 // A program dragged from the list sets it; another slot dragged onto it swaps the two, or
 // with the copy key copies that slot's program here.
-class FavoriteDisplayComponent : public juce::Component, public juce::DragAndDropTarget, public data::DataChangeObserver
+// A slot that differs from the instrument's carries a mark in its top right corner; its tooltip
+// says what the instrument holds there.
+class FavoriteDisplayComponent : public juce::Component,
+                                 public juce::DragAndDropTarget,
+                                 public data::DataChangeObserver,
+                                 public juce::SettableTooltipClient,
+                                 private x38200_data::InstrumentDifferencesListener
 {
 public:
     static constexpr int Width = 91;
@@ -28,6 +35,8 @@ public:
     const juce::String& getProgramName() const noexcept { return programName; }
     bool isHovered() const noexcept { return hovered; }
     bool isDragOver() const noexcept { return dragOver; }
+    bool isMarkedAsDiffering() const noexcept { return marked; }
+    static constexpr juce::uint32 DifferenceMarkColour = 0xFFFF9F1A;
 
     void paint (juce::Graphics&) override;
     void mouseEnter (const juce::MouseEvent&) override;
@@ -44,6 +53,8 @@ public:
     static bool isDragCopy();
 
 private:
+    void instrumentDifferencesChanged() override;
+    void updateDifferenceMark();
     bool checkDescription (const juce::var& description) const;
 
     int bank;
@@ -51,6 +62,7 @@ private:
     bool hovered = false;
     bool dragOver = false;
     bool dragStarted = false;
+    bool marked = false;
     juce::Point<int> enterPosition;
     juce::String programName;
     int programNumber = -1;

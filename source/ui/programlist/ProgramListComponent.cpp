@@ -21,6 +21,8 @@ ProgramListComponent::ProgramListComponent (ui::ProgramListViewInterface& listVi
     selectedProgramChanged();
     data::DataChangeBroadcaster::instance().addListener (this);
     ui::SelectedProgramStatus::instance().addListener (this);
+    if (x38200_data::InstrumentDifferences::exists())
+        x38200_data::InstrumentDifferences::instance().addListener (this);
 }
 
 ProgramListComponent::~ProgramListComponent()
@@ -29,6 +31,8 @@ ProgramListComponent::~ProgramListComponent()
         ui::SelectedProgramStatus::instance().removeListener (this);
     if (data::DataChangeBroadcaster::exists())
         data::DataChangeBroadcaster::instance().removeListener (this);
+    if (x38200_data::InstrumentDifferences::exists())
+        x38200_data::InstrumentDifferences::instance().removeListener (this);
     table->setLookAndFeel (nullptr);
     table = nullptr;
 }
@@ -62,6 +66,16 @@ void ProgramListComponent::refreshContents()
 void ProgramListComponent::dataChanged()
 {
     refreshContents();
+}
+
+void ProgramListComponent::instrumentDifferencesChanged()
+{
+    table->repaint();
+}
+
+juce::String ProgramListComponent::getCellTooltip (int row, int columnId)
+{
+    return view.getCellTooltip (rowTable.getProgramNumberFromRow (row), columnId);
 }
 
 void ProgramListComponent::selectedProgramChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataCenter.h"
+#include "data/InstrumentDifferences.h"
 #include "data/SelectedProgramStatus.h"
 #include "ui/programlist/DraggableTableListBox.h"
 #include "ui/programlist/ProgramListInterfaces.h"
@@ -17,7 +18,8 @@ class ProgramListComponent : public juce::Component,
                              public data::DataChangeObserver,
                              public ui::DraggableTableListBoxListener,
                              public juce::DragAndDropContainer,
-                             public ui::SelectedProgramStatusObserver
+                             public ui::SelectedProgramStatusObserver,
+                             private x38200_data::InstrumentDifferencesListener
 {
 public:
     enum DragMode
@@ -59,6 +61,7 @@ public:
     void cellDoubleClicked (int row, int columnId, const juce::MouseEvent&) override;
     void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
+    juce::String getCellTooltip (int row, int columnId) override;
 
     bool isInterestedInDragSource (const juce::var& description, juce::Component* source,
                                    juce::Point<int> position) override;
@@ -75,6 +78,7 @@ public:
     std::function<void (int programNumber)> onCategoryMenuRequested;
 
 private:
+    void instrumentDifferencesChanged() override;
     void selectRows (const std::vector<int>& rows, juce::NotificationType notification);
 
     ui::ProgramListViewInterface& view;

@@ -24,6 +24,8 @@ public:
                            bool selected) = 0;
     virtual juce::Component* refreshComponentForCell (int programNumber, int columnId, bool selected,
                                                       juce::Component* existing) = 0;
+    // The tooltip of a cell; none by default.
+    virtual juce::String getCellTooltip (int /*programNumber*/, int /*columnId*/) const { return {}; }
 };
 
 // What the generic program list hands on: a new selection and the three drops.

@@ -1,5 +1,7 @@
 #include "ui/programlist/ProgramListView.h"
 
+#include "data/InstrumentDifferences.h"
+
 #include "common/CPXRResource.h"
 #include "data/parameter/UserParameter.h"
 #include "twitter/TwitterClient.h"
@@ -81,10 +83,30 @@ void ProgramListView::drawCell (juce::Graphics& g, int programNumber, int column
     const char* fontName = columnId == NumberColumn ? "ProgramListNumber"
                            : columnId == NameColumn ? "ProgramListName"
                                                     : "ProgramListCategory";
+    if (columnId == NumberColumn && x38200_data::InstrumentDifferences::exists() &&
+        x38200_data::InstrumentDifferences::instance().findProgram (programNumber) != nullptr)
+    {
+        g.setColour (juce::Colour (DifferenceMarkColour));
+        g.fillEllipse (getDifferenceMarkBounds (height));
+    }
     g.setColour (juce::Colours::white);
     g.setFont (ui::FontLibrary::instance().getFont (fontName));
     g.drawText (getCellText (programNumber, columnId), TextLeft, 0, width - TextLeft, height,
                 juce::Justification::centredLeft, true);
+}
+
+juce::Rectangle<float> ProgramListView::getDifferenceMarkBounds (int height)
+{
+    // 5 pixels across in the 20-pixel rows, 8 in the 40-pixel ones: always inside the margin.
+    const float size = juce::jlimit (5.0f, 8.0f, (float) height * 0.2f);
+    return { ((float) TextLeft - size) / 2.0f, ((float) height - size) / 2.0f, size, size };
+}
+
+juce::String ProgramListView::getCellTooltip (int programNumber, int columnId) const
+{
+    if (columnId != NumberColumn || !x38200_data::InstrumentDifferences::exists())
+        return {};
+    return x38200_data::InstrumentDifferences::instance().describeProgramMark (programNumber);
 }
 
 juce::Component* ProgramListView::refreshComponentForCell (int programNumber, int columnId, bool selected,

@@ -31,6 +31,13 @@ public:
     void drawCell (juce::Graphics& g, int programNumber, int columnId, int width, int height, bool selected) override;
     juce::Component* refreshComponentForCell (int programNumber, int columnId, bool selected,
                                               juce::Component* existing) override;
+    // The number cell of a program that differs from the instrument tells what the instrument holds.
+    juce::String getCellTooltip (int programNumber, int columnId) const override;
+
+    // The mark of a program that differs from the instrument, in the number cell left of the text:
+    // a dot that scales with the row height.
+    static juce::Rectangle<float> getDifferenceMarkBounds (int height);
+    static constexpr juce::uint32 DifferenceMarkColour = 0xFFFF9F1A;
 
     // The texts a row shows, without drawing.
     juce::String getCellText (int programNumber, int columnId) const;

@@ -1,0 +1,251 @@
+#include "application/InstrumentCommands.h"
+
+#include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
+#include "data/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
+#include "data/InstrumentDifferences.h"
+#include "data/UndoActions.h"
+#include "file/LibraryBackups.h"
+#include "midi/MidiCommunicationManager.h"
+#include "midi/MidiCommunicationProcesses.h"
+#include "midi/MidiCommunicationTask.h"
+#include "midi/MidiDeviceManager.h"
+#include "ui/dialogs/AlertDialog.h"
+
+#include <iostream>
+
+namespace x38200_application
+{
+const char* const TakeFromInstrumentTransactionName = "Take from Instrument";
+const char* const BackupFolderName = "Backups";
+
+namespace
+{
+using x38200_data::InstrumentContent;
+using x38200_data::InstrumentContentModel;
+using x38200_data::InstrumentDifferences;
+using x38200_data::InstrumentLearning;
+
+auto& manager()
+{
+    return x38200_midi::MidiCommunicationManager::instance();
+}
+
+auto& library()
+{
+    return x38200_data::DataCenter::instance().libraryData;
+}
+
+// Records what a transfer learnt, with the time and the ports it went through.
+void record (InstrumentLearning how, const std::function<void (InstrumentContent&)>& change)
+{
+    auto& devices = midi::MidiDeviceManager::instance();
+    auto& midi = devices.getMidi();
+    const int in = devices.getMidiInPortIndexToUse();
+    const int out = devices.getMidiOutPortIndexToUse();
+    const auto inName = in >= 0 ? midi.GetMidiInDeviceName (in) : juce::String();
+    const auto outName = out >= 0 ? midi.GetMidiOutDeviceName (out) : juce::String();
+    InstrumentContentModel::instance().update (
+        [&] (InstrumentContent& content)
+        {
+            change (content);
+            content.setLearnt (how, juce::Time::getCurrentTime(), inName, outName);
+        });
+    // The marks follow at once, so that what is shown next reads them.
+    InstrumentDifferences::instance().recompute();
+}
+
+void recordWrite (const x38200_midi::WriteReport& report, const x38200_data::LibraryData& written)
+{
+    record (report.verificationFinished ? InstrumentLearning::Verification : InstrumentLearning::Write,
+            [&] (InstrumentContent& content)
+            {
+                // What was asked but not acknowledged may or may not have arrived.
+                content.forgetPrograms (report.programsToWrite);
+                content.learnPrograms (written, report.writtenPrograms);
+                // What came back is what the instrument holds, whatever was sent.
+                content.learnPrograms (report.readBack, report.readBackPrograms);
+                if (report.favoritesToWrite)
+                {
+                    if (report.favoritesReadBack)
+                        content.learnFavorites (report.readBack.favoriteData);
+                    else if (report.favoritesWritten)
+                        content.learnFavorites (written.favoriteData);
+                    else
+                        content.forgetFavorites();
+                }
+            });
+}
+
+void showVerifyMismatch (x38200_midi::WritingProcess& process, const x38200_data::LibraryData& written)
+{
+    const auto& report = process.getWriteReport();
+    juce::StringArray lines;
+    lines.add (getLocalizedString ("MidiCommunicationErrorVerifyMismatch"));
+    lines.add ({});
+    lines.add (getLocalizedString ("VerifyMismatchAlertList"));
+    constexpr int limit = 10;
+    const int count = (int) report.differingPrograms.size();
+    for (int i = 0; i < count && i < limit; ++i)
+    {
+        const int number = report.differingPrograms[(size_t) i];
+        lines.add (juce::String (number + 1) + " " + written.getProgramData (number).getProgramName().trimEnd());
+    }
+    if (count > limit)
+        lines.add (getLocalizedString ("VerifyMorePrograms").replace ("%d", juce::String (count - limit)));
+    if (report.favoritesDiffer)
+        lines.add (getLocalizedString ("VerifyFavoritesDiffer"));
+    lines.add ({});
+    lines.add (getLocalizedString ("VerifyMismatchAlertLibrary"));
+    AlertDialog::showMessageBox (getLocalizedString ("VerifyMismatchAlertTitle"), lines.joinIntoString ("\n"));
+}
+
+bool verifiesWrites()
+{
+    return x38200_preferences::PreferencesData::instance().getBoolValue (x38200_preferences::PreferencesVerifyWrites,
+                                                                         true);
+}
+
+void runWrite (x38200_midi::WritingProcess& process, const x38200_data::LibraryData& written)
+{
+    process.setVerifiesWrites (verifiesWrites());
+    const int result = manager().runModal (process);
+    // Ports that would not open: nothing was sent.
+    if (result != x38200_midi::MidiCommunicationErrorFailedToOpenDialog)
+        recordWrite (process.getWriteReport(), written);
+    if (result == x38200_midi::MidiCommunicationErrorVerifyMismatch)
+        showVerifyMismatch (process, written);
+}
+} // namespace
+
+juce::File getBackupFolder()
+{
+    return x38200_preferences::PreferencesData::instance().getPreferencesFolder().getChildFile (BackupFolderName);
+}
+
+void backUpReceivedLibrary (const x38200_data::LibraryData& received)
+{
+    const int keep = x38200_preferences::PreferencesData::instance().getIntValue (
+        x38200_preferences::PreferencesBackupsKept, x38200_file::DefaultBackupsKept);
+    const auto saved = x38200_file::saveBackup (getBackupFolder(), received, juce::Time::getCurrentTime(), keep);
+    // A backup that cannot be written costs the user nothing else: the receive stands.
+    if (saved.outcome == x38200_file::BackupResult::Failed)
+        std::cout << "The backup of the received library could not be written to "
+                  << getBackupFolder().getFullPathName() << std::endl;
+}
+
+void loadInstrumentContent()
+{
+    juce::String problem;
+    InstrumentContentModel::instance().load (x38200_preferences::PreferencesData::instance().getPreferencesFolder(),
+                                             problem);
+    if (problem.isNotEmpty())
+        std::cout << problem << std::endl;
+    auto& differences = InstrumentDifferences::instance();
+    differences.setShown (areInstrumentDifferencesShown());
+    differences.recompute();
+}
+
+bool receiveLibraryFromInstrument (x38200_data::LibraryData& received)
+{
+    x38200_midi::ReceiveLibraryProcess process (received);
+    const int result = manager().runModal (process);
+    const auto programs = process.getReceivedPrograms();
+    if (!programs.empty() || process.receivedFavorites())
+        record (InstrumentLearning::Receive,
+                [&] (InstrumentContent& content)
+                {
+                    content.learnPrograms (received, programs);
+                    if (process.receivedFavorites())
+                        content.learnFavorites (received.favoriteData);
+                });
+    if (result == 0)
+        backUpReceivedLibrary (received);
+    return result == 0;
+}
+
+bool receiveProgramsFromInstrument (const std::vector<int>& numbers, x38200_data::LibraryData& received)
+{
+    x38200_midi::ReceiveSelectedProgramProcess process (numbers, received);
+    const int result = manager().runModal (process);
+    if (result == 0)
+        record (InstrumentLearning::Receive,
+                [&] (InstrumentContent& content) { content.learnPrograms (received, numbers); });
+    return result == 0;
+}
+
+void writeLibraryToInstrument()
+{
+    // The live library does not change while the modal dialog runs.
+    x38200_midi::WriteLibraryProcess process (library());
+    runWrite (process, library());
+}
+
+void writeProgramsToInstrument (const std::vector<int>& numbers, bool withFavorites)
+{
+    x38200_midi::WriteSelectedProgramProcess process (numbers, library(), withFavorites);
+    runWrite (process, library());
+}
+
+void compareWithInstrument()
+{
+    x38200_data::LibraryData instrument;
+    x38200_midi::CompareWithInstrumentProcess process (instrument);
+    if (manager().runModal (process) != 0)
+        return;
+    record (InstrumentLearning::Comparison, [&] (InstrumentContent& content) { content.learnLibrary (instrument); });
+    auto& differences = InstrumentDifferences::instance();
+    // Asked for by name: the marks show again if they were hidden.
+    setInstrumentDifferencesShown (true);
+    AlertDialog::showMessageBox (getLocalizedString ("CompareDialogTitle"),
+                                 x38200_data::describeComparison (differences.getComparison()),
+                                 juce::AlertWindow::InfoIcon);
+}
+
+bool hasDifferences()
+{
+    if (!InstrumentDifferences::exists())
+        return false;
+    const auto& comparison = InstrumentDifferences::instance().getComparison();
+    return !comparison.programs.empty() || !comparison.favorites.empty();
+}
+
+void writeDifferingPrograms()
+{
+    const auto comparison = InstrumentDifferences::instance().getComparison();
+    const auto numbers = comparison.getDifferingProgramNumbers();
+    const bool withFavorites = comparison.favoritesKnown && !comparison.favorites.empty();
+    if (numbers.empty() && !withFavorites)
+        return;
+    writeProgramsToInstrument (numbers, withFavorites);
+}
+
+void takeDifferingPrograms()
+{
+    const auto comparison = InstrumentDifferences::instance().getComparison();
+    if (comparison.programs.empty() && comparison.favorites.empty())
+        return;
+    const auto& instrument = InstrumentContentModel::instance().getContent();
+    auto& undo = application::ApplicationUndoManager::instance();
+    undo.beginNewTransaction (TakeFromInstrumentTransactionName);
+    for (const auto& difference : comparison.programs)
+        undo.perform (
+            new x38200_action::SetProgramDataAction (difference.number, instrument.getProgram (difference.number)));
+    for (const auto& slot : comparison.favorites)
+        undo.perform (new x38200_action::SetFavoriteParameterAction (slot.bank, slot.slot, slot.otherValue));
+}
+
+void setInstrumentDifferencesShown (bool shown)
+{
+    x38200_preferences::PreferencesData::instance().setValue (x38200_preferences::PreferencesShowInstrumentDifferences,
+                                                              shown);
+    InstrumentDifferences::instance().setShown (shown);
+}
+
+bool areInstrumentDifferencesShown()
+{
+    return x38200_preferences::PreferencesData::instance().getBoolValue (
+        x38200_preferences::PreferencesShowInstrumentDifferences, true);
+}
+} // namespace x38200_application

@@ -1,0 +1,285 @@
+#include "data/InstrumentContent.h"
+
+#include "common/SafeFileReplacement.h"
+#include "common/XmlText.h"
+
+#include <algorithm>
+
+namespace x38200_data
+{
+namespace
+{
+const char* const RootTag = "InstrumentContent";
+const char* const ProgramTag = "Program";
+const char* const FavoritesTag = "Favorites";
+constexpr int FormatVersion = 1;
+
+const std::pair<InstrumentLearning, const char*> learningNames[] = {
+    { InstrumentLearning::Receive, "receive" },
+    { InstrumentLearning::Write, "write" },
+    { InstrumentLearning::Verification, "verification" },
+    { InstrumentLearning::Comparison, "comparison" },
+};
+
+const ProgramData& initProgram()
+{
+    static const ProgramData program;
+    return program;
+}
+} // namespace
+
+juce::String toString (InstrumentLearning how)
+{
+    for (const auto& [value, name] : learningNames)
+        if (value == how)
+            return name;
+    return {};
+}
+
+bool fromString (const juce::String& text, InstrumentLearning& how)
+{
+    for (const auto& [value, name] : learningNames)
+    {
+        if (text == name)
+        {
+            how = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+//==============================================================================
+InstrumentContent::InstrumentContent() : programs ((size_t) NumPrograms), known ((size_t) NumPrograms, false) {}
+
+bool InstrumentContent::isProgramKnown (int number) const
+{
+    return juce::isPositiveAndBelow (number, NumPrograms) && known[(size_t) number];
+}
+
+const ProgramData& InstrumentContent::getProgram (int number) const
+{
+    return isProgramKnown (number) ? programs[(size_t) number] : initProgram();
+}
+
+int InstrumentContent::getNumKnownPrograms() const
+{
+    return (int) std::count (known.begin(), known.end(), true);
+}
+
+bool InstrumentContent::isEmpty() const
+{
+    return !favoritesKnown && getNumKnownPrograms() == 0;
+}
+
+void InstrumentContent::learnProgram (int number, const ProgramData& program)
+{
+    if (!juce::isPositiveAndBelow (number, NumPrograms))
+        return;
+    // Only what the instrument stores: the texts of files never reach it.
+    programs[(size_t) number] = ProgramData();
+    programs[(size_t) number].copyFromNativeData (program.rawData);
+    known[(size_t) number] = true;
+}
+
+void InstrumentContent::learnPrograms (const LibraryData& library, const std::vector<int>& numbers)
+{
+    for (const int number : numbers)
+        learnProgram (number, library.getProgramData (number));
+}
+
+void InstrumentContent::learnFavorites (const FavoriteData& table)
+{
+    favorites = table;
+    favoritesKnown = true;
+}
+
+void InstrumentContent::learnLibrary (const LibraryData& library)
+{
+    for (int n = 0; n < NumPrograms; ++n)
+        learnProgram (n, library.getProgramData (n));
+    learnFavorites (library.favoriteData);
+}
+
+void InstrumentContent::forgetPrograms (const std::vector<int>& numbers)
+{
+    for (const int number : numbers)
+        if (juce::isPositiveAndBelow (number, NumPrograms))
+            known[(size_t) number] = false;
+}
+
+void InstrumentContent::forgetFavorites()
+{
+    favoritesKnown = false;
+}
+
+void InstrumentContent::forgetAll()
+{
+    std::fill (known.begin(), known.end(), false);
+    favoritesKnown = false;
+}
+
+void InstrumentContent::setLearnt (InstrumentLearning how, const juce::Time& when, const juce::String& in,
+                                   const juce::String& out)
+{
+    learning = how;
+    learntTime = when;
+    inputPort = in;
+    outputPort = out;
+}
+
+bool InstrumentContent::operator== (const InstrumentContent& other) const
+{
+    if (known != other.known || favoritesKnown != other.favoritesKnown ||
+        (favoritesKnown && favorites != other.favorites) || learning != other.learning ||
+        learntTime != other.learntTime || inputPort != other.inputPort || outputPort != other.outputPort)
+        return false;
+    for (int n = 0; n < NumPrograms; ++n)
+        if (known[(size_t) n] && programs[(size_t) n].md5 != other.programs[(size_t) n].md5)
+            return false;
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> InstrumentContent::toXml() const
+{
+    auto root = std::make_unique<juce::XmlElement> (RootTag);
+    root->setAttribute ("version", FormatVersion);
+    root->setAttribute ("learnt", toString (learning));
+    // Milliseconds since 1970, exact; the readable form beside it is for people.
+    root->setAttribute ("time", juce::String (learntTime.toMilliseconds()));
+    root->setAttribute ("timeText", learntTime.toISO8601 (true));
+    root->setAttribute ("input", inputPort);
+    root->setAttribute ("output", outputPort);
+    for (int n = 0; n < NumPrograms; ++n)
+    {
+        if (!known[(size_t) n])
+            continue;
+        const auto& program = programs[(size_t) n];
+        auto* element = root->createNewChildElement (ProgramTag);
+        element->setAttribute ("number", n);
+        element->setAttribute ("md5", program.md5);
+        element->setAttribute ("name", program.getProgramName());
+        element->addTextElement (juce::Base64::toBase64 (program.rawData.bytes, (size_t) ProgramData::RawDataSize));
+    }
+    if (favoritesKnown)
+    {
+        juce::StringArray values;
+        for (int bank = 0; bank < FavoriteData::NumBanks; ++bank)
+            for (int slot = 0; slot < FavoriteData::NumSlots; ++slot)
+                values.add (juce::String (favorites.getFavoriteData (bank, slot)));
+        root->createNewChildElement (FavoritesTag)->addTextElement (values.joinIntoString (" "));
+    }
+    return root;
+}
+
+bool InstrumentContent::setFromXml (const juce::XmlElement& root)
+{
+    if (!root.hasTagName (RootTag) || root.getIntAttribute ("version") != FormatVersion)
+        return false;
+    InstrumentContent read;
+    if (!fromString (root.getStringAttribute ("learnt"), read.learning))
+        return false;
+    const auto time = root.getStringAttribute ("time");
+    if (!time.containsOnly ("-0123456789") || time.isEmpty())
+        return false;
+    read.learntTime = juce::Time (time.getLargeIntValue());
+    read.inputPort = root.getStringAttribute ("input");
+    read.outputPort = root.getStringAttribute ("output");
+
+    bool favoritesSeen = false;
+    for (auto* element : root.getChildIterator())
+    {
+        if (element->hasTagName (ProgramTag))
+        {
+            const auto numberText = element->getStringAttribute ("number");
+            const int number = numberText.getIntValue();
+            if (numberText.isEmpty() || !numberText.containsOnly ("0123456789") ||
+                !juce::isPositiveAndBelow (number, NumPrograms) || read.known[(size_t) number])
+                return false;
+            juce::MemoryOutputStream bytes;
+            if (!juce::Base64::convertFromBase64 (bytes, element->getAllSubText().trim()) ||
+                bytes.getDataSize() != (size_t) ProgramData::RawDataSize)
+                return false;
+            ProgramData program;
+            program.copyFromRawData (static_cast<const unsigned char*> (bytes.getData()), ProgramData::RawDataSize);
+            if (program.md5 != element->getStringAttribute ("md5"))
+                return false;
+            read.programs[(size_t) number] = program;
+            read.known[(size_t) number] = true;
+        }
+        else if (element->hasTagName (FavoritesTag))
+        {
+            const auto values = juce::StringArray::fromTokens (element->getAllSubText(), " \t\r\n", {});
+            juce::StringArray nonEmpty;
+            for (const auto& value : values)
+                if (value.isNotEmpty())
+                    nonEmpty.add (value);
+            if (favoritesSeen || nonEmpty.size() != FavoriteData::NumBanks * FavoriteData::NumSlots)
+                return false;
+            for (int i = 0; i < nonEmpty.size(); ++i)
+            {
+                const auto& value = nonEmpty[i];
+                if (!value.containsOnly ("-0123456789") || value.length() > 6)
+                    return false;
+                read.favorites.setFavoriteData (i / FavoriteData::NumSlots, i % FavoriteData::NumSlots,
+                                                value.getIntValue());
+            }
+            favoritesSeen = true;
+            read.favoritesKnown = true;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    *this = std::move (read);
+    return true;
+}
+
+//==============================================================================
+const juce::String InstrumentContentModel::FileName = "InstrumentContent.xml";
+
+void InstrumentContentModel::load (const juce::File& folder, juce::String& problem)
+{
+    problem = {};
+    file = folder.getChildFile (FileName);
+    const InstrumentContent before = content;
+    content = {};
+    if (file.existsAsFile())
+    {
+        auto xml = parseXmlFile (file);
+        if (xml == nullptr || !content.setFromXml (*xml))
+        {
+            content = {};
+            // Kept beside, not read again: the next change writes a fresh file.
+            const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+            aside.deleteFile();
+            file.moveFileTo (aside);
+            problem = "The record of what the instrument holds could not be read and was set aside: " +
+                      aside.getFullPathName();
+        }
+    }
+    if (content != before)
+        triggerAsyncUpdate();
+}
+
+bool InstrumentContentModel::update (const std::function<void (InstrumentContent&)>& change)
+{
+    const InstrumentContent before = content;
+    change (content);
+    if (content == before)
+        return true;
+    triggerAsyncUpdate();
+    return save();
+}
+
+bool InstrumentContentModel::save() const
+{
+    if (file == juce::File())
+        return true;
+    if (!file.getParentDirectory().createDirectory())
+        return false;
+    const auto text = createXmlDocumentText (*content.toXml());
+    return file::replaceFileSafely (file, toUtf8Block (text)) == file::SafeWriteOk;
+}
+} // namespace x38200_data

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "file/AnyFileReader.h"
+#include "midi/MidiCommunicationProcess.h"
+
+#include <juce_core/juce_core.h>
+
+namespace x38200_midi
+{
+class WritingProcess;
+}
+
+namespace tarnombi::cli
+{
+// What the transfer commands share: the port options, running a process with a progress bar on
+// standard error, reading the file to write and the confirmation of a write.
+struct PortSettings
+{
+    juce::String api, in, out;
+};
+
+// The options that take a value, of all transfer commands.
+extern const juce::StringArray transferValueOptions;
+
+// Reads --api, --in and --out; any other option must be one of the flags. Returns 0, or the exit
+// status after the message.
+int checkPortOptions (const juce::String& command, const juce::StringArray& args, PortSettings& ports,
+                      const juce::StringArray& flags = { "--yes" });
+// Runs the process on the communication thread with the ports open; returns its result code after
+// printing its result text (and, on a failure, its detail text).
+int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& ports);
+// After a write that verified: one line per program that reads back differently, numbered from 1.
+void printDifferingPrograms (const x38200_midi::WritingProcess& process, const x38200_data::LibraryData& library);
+
+juce::File argumentFile (const juce::String& path);
+bool readFile (const juce::String& path, x38200_file::AnyFileContent& content);
+// Writes replace what the instrument holds: they ask on a terminal and need --yes otherwise.
+bool confirmWrite (const juce::String& command, const juce::StringArray& args, const juce::String& what);
+} // namespace tarnombi::cli
