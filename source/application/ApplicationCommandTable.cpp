@@ -41,6 +41,7 @@ const CommandDescription commands[] = {
     { CommandWriteDifferingPrograms, "MenuMidiWriteDifferingPrograms", true, "MIDI", 0, false },
     { CommandTakeDifferingPrograms, "MenuMidiTakeDifferingPrograms", true, "MIDI", 0, false },
     { CommandShowInstrumentDifferences, "MenuOptionShowInstrumentDifferences", true, "Option", 0, false },
+    { CommandMastodonAccount, "", true, "Option", 0, false },
 };
 
 const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi",
@@ -112,13 +113,8 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
                       CommandCompareWithInstrument, CommandWriteDifferingPrograms, CommandTakeDifferingPrograms };
             break;
         case 3:
-            items = { CommandOpenPresetWindow,
-                      CommandShowInstrumentDifferences,
-                      0,
-                      CommandPreferences,
-                      CommandTwitterAccount,
-                      0,
-                      CommandAbout };
+            items = { CommandOpenPresetWindow, CommandShowInstrumentDifferences, 0, CommandPreferences,
+                      CommandTwitterAccount,   CommandMastodonAccount,           0, CommandAbout };
             if (debugWindowEnabled)
                 items.insert (items.end(), { 0, CommandOpenDebugWindow });
             break;
@@ -141,5 +137,15 @@ juce::String getTwitterAccountCommandText (bool hasAccessToken, const juce::Stri
         return getLocalizedString ("MenuOptionDisableTwitterAccountPrefix") + " @" + userName + " " +
                getLocalizedString ("MenuOptionDisableTwitterAccountSuffix");
     return getLocalizedString ("MenuOptionDisableTwitterAccountWithNoName");
+}
+
+juce::String getMastodonAccountCommandText (bool connected, const juce::String& handle)
+{
+    if (!connected)
+        return getLocalizedString ("MenuOptionConnectMastodonAccount");
+    if (handle.isNotEmpty())
+        return getLocalizedString ("MenuOptionDisconnectMastodonAccountPrefix") + " " + handle + " " +
+               getLocalizedString ("MenuOptionDisableTwitterAccountSuffix");
+    return getLocalizedString ("MenuOptionDisconnectMastodonAccountWithNoName");
 }
 } // namespace x38200_menu

@@ -40,7 +40,8 @@ enum CommandID
     CommandWriteDifferingPrograms,
     CommandTakeDifferingPrograms,
     CommandShowInstrumentDifferences,
-    NumCommands = CommandShowInstrumentDifferences
+    CommandMastodonAccount,
+    NumCommands = CommandMastodonAccount
 };
 
 // One row of the command table: the key of its text (or the fixed text of the debug window
@@ -87,4 +88,9 @@ const char* getMenuNameKey (int menuIndex);
 
 // The text of the Twitter account item.
 juce::String getTwitterAccountCommandText (bool hasAccessToken, const juce::String& userName);
+
+// The text of the Mastodon account command: "Connect Mastodon account..." without an account,
+// otherwise "Disconnect from Mastodon ( @user@example.social )" (without the name while it is
+// unknown).
+juce::String getMastodonAccountCommandText (bool connected, const juce::String& handle);
 } // namespace x38200_menu

@@ -19,6 +19,7 @@
 #include "data/UndoActions.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
+#include "twitter/MastodonClient.h"
 #include "twitter/TwitterClient.h"
 #include "ui/dialogs/AboutComponent.h"
 #include "ui/dialogs/AlertDialog.h"
@@ -101,6 +102,15 @@ void ApplicationMenuCommands::getCommandInfo (juce::CommandID commandID, juce::A
         const auto userName = x38200_preferences::PreferencesData::instance().getStringValue (
             x38200_preferences::PreferencesTwitterUserName, {});
         result.setInfo (getTwitterAccountCommandText (hasToken, userName), {}, description.category, 0);
+        result.setActive (canExecuteCommand (commandID));
+        return;
+    }
+    if (commandID == CommandMastodonAccount)
+    {
+        const auto exists = twitter::MastodonClient::exists();
+        const auto connected = exists && twitter::MastodonClient::instance().hasAccount();
+        const auto handle = exists ? twitter::MastodonClient::instance().getAccountHandle() : juce::String();
+        result.setInfo (getMastodonAccountCommandText (connected, handle), {}, description.category, 0);
         result.setActive (canExecuteCommand (commandID));
         return;
     }
@@ -191,6 +201,9 @@ bool ApplicationMenuCommands::perform (const InvocationInfo& info)
             return executeTakeDifferingPrograms();
         case CommandShowInstrumentDifferences:
             return executeShowInstrumentDifferences();
+        case CommandMastodonAccount:
+            x38200_application::executeMastodonAccountCommand();
+            return true;
         default:
             return false;
     }

@@ -66,7 +66,8 @@ void connectMainWindow()
     pieces.createTwitterPage = []
     {
         auto& commands = x38200_menu::ApplicationMenuManager::instance().getCommandManager();
-        return std::make_unique<x38200_ui::TwitterPageComponent> (&commands, x38200_menu::CommandTwitterAccount);
+        return std::make_unique<x38200_ui::TwitterPageComponent> (&commands, x38200_menu::CommandTwitterAccount,
+                                                                  x38200_menu::CommandMastodonAccount);
     };
     pieces.createProgramNameDisplay = [] { return std::make_unique<ProgramNameDisplayComponent>(); };
     pieces.createConnectionLamp = []

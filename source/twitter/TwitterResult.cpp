@@ -1,4 +1,5 @@
 #include "twitter/TwitterResult.h"
+#include "twitter/SharingAccount.h"
 
 #include "common/CPXRResource.h"
 
@@ -13,6 +14,6 @@ juce::String getTwitterErrorKey (int code)
 
 juce::String getTwitterErrorString (int code)
 {
-    return getLocalizedString (getTwitterErrorKey (code));
+    return getSharingString (getTwitterErrorKey (code));
 }
 } // namespace twitter

@@ -97,9 +97,9 @@ TEST (Menus, ItemsPerMode)
     EXPECT_EQ (getMenuItems (0, false, true), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 9 }));
     EXPECT_EQ (getMenuItems (1, true, true), (Items { 10, 11, 0, 12, 13, 14, 15, 0, 27, 26 }));
     EXPECT_EQ (getMenuItems (2, true, true), (Items { 16, 17, 0, 18, 19, 0, 28, 29, 30 }));
-    EXPECT_EQ (getMenuItems (3, false, false), (Items { 22, 31, 0, 20, 21, 0, 23 }));
-    EXPECT_EQ (getMenuItems (3, true, false), (Items { 22, 31, 0, 20, 21, 0, 23 }));
-    EXPECT_EQ (getMenuItems (3, false, true), (Items { 22, 31, 0, 20, 21, 0, 23, 0, 25 }));
+    EXPECT_EQ (getMenuItems (3, false, false), (Items { 22, 31, 0, 20, 21, 32, 0, 23 }));
+    EXPECT_EQ (getMenuItems (3, true, false), (Items { 22, 31, 0, 20, 21, 32, 0, 23 }));
+    EXPECT_EQ (getMenuItems (3, false, true), (Items { 22, 31, 0, 20, 21, 32, 0, 23, 0, 25 }));
     EXPECT_TRUE (getMenuItems (4, true, true).empty());
 }
 
@@ -208,7 +208,8 @@ TEST (Commands, ShortcutsAreCtrlKeys)
     EXPECT_FALSE (getCommandDescription (CommandOpenDebugWindow).localized);
     EXPECT_EQ (getCommandDescription (CommandRenameProgram).key, (juce::juce_wchar) juce::KeyPress::F2Key);
     EXPECT_TRUE (getCommandDescription (CommandRenameProgram).plainKey);
-    EXPECT_EQ (getCommandDescription (32).id, 0);
+    EXPECT_STREQ (getCommandDescription (CommandMastodonAccount).category, "Option");
+    EXPECT_EQ (getCommandDescription (33).id, 0);
 }
 
 TEST (Clipboard, TextFormAndTheTextsItRefuses)

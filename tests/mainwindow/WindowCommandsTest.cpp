@@ -766,10 +766,11 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     EXPECT_FALSE (twoSelected[8].enabled) << "Rename";
 
     const auto option = itemsOf (3);
-    ASSERT_EQ (option.size(), 7u);
+    ASSERT_EQ (option.size(), 8u);
     EXPECT_EQ (option[1].text, "Show Differences from the Instrument");
     EXPECT_EQ (option[4].text, "Authorize Twitter account...");
-    EXPECT_TRUE (option[6].enabled) << "About";
+    EXPECT_EQ (option[5].text, "Connect Mastodon account...");
+    EXPECT_TRUE (option[7].enabled) << "About";
 
     // The instrument's menu ends with the comparison; what it offers needs something that differs.
     const auto instrument = itemsOf (2);

@@ -9,6 +9,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "support/TestSupport.h"
 #include "tweets/TweetsTestSupport.h"
+#include "twitter/MastodonClient.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TweetStocker.h"
 #include "twitter/TwitterClient.h"
@@ -16,6 +17,7 @@
 #include "twitter/TwitterTaskProcessor.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
+#include "ui/twitter/MastodonConnectComponent.h"
 #include "ui/twitter/TwitterAuthorizeComponent.h"
 #include "ui/widgets/FontLibrary.h"
 
@@ -299,3 +301,81 @@ TEST_F (Authorize, JapaneseScreenshots)
     saveScreenshot (dialog, "authorize-no-network-ja");
 }
 } // namespace
+
+// One account at a time: a Mastodon account replaces the Twitter one only once it is connected,
+// after the user agreed; the Twitter one replaces it the same way, and the Mastodon token is
+// withdrawn on the server.
+TEST_F (Authorize, OneAccountAtATimeAfterAsking)
+{
+    service = startTweetService ({ "--generate", "5" });
+    auto& twitterClient = twitter::TwitterClient::instance();
+    auto& mastodon = twitter::MastodonClient::instance();
+    mastodon.initialize (makeTemporaryFolder ("switch-mastodon"));
+    TwitterAuthorizeComponent::setLinkOpener ([] (const juce::String&) { return true; });
+    const auto server = "http://" + service->getHost();
+    const auto connectWithCode = [&] (juce::DialogWindow& window)
+    {
+        auto* dialog = dynamic_cast<x38200_ui::MastodonConnectComponent*> (window.getContentComponent());
+        ASSERT_NE (dialog, nullptr);
+        dialog->getInputEditor().setText (server);
+        dialog->getOkButton().triggerClick();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return dialog->isWaitingForCode() || dialog->isFinished(); }, 10000));
+        dialog->getInputEditor().setText ("7654321");
+        dialog->getOkButton().triggerClick();
+    };
+
+    // Refused: nothing changes and no dialog opens.
+    {
+        juce::String asked;
+        AlertDialog::ScopedResponder cancel (
+            [&] (int, const juce::String&, const juce::String& message)
+            {
+                asked = message;
+                return 2;
+            });
+        x38200_application::executeMastodonAccountCommand();
+        EXPECT_EQ (asked, "Connecting a Mastodon account disconnects from Twitter. Are you sure?");
+        EXPECT_TRUE (twitterClient.hasAccessToken());
+        EXPECT_FALSE (mastodon.hasAccount());
+    }
+
+    // Agreed, then the dialog cancelled: the Twitter account stays.
+    AlertDialog::ScopedResponder ok ([] (int, const juce::String&, const juce::String&) { return 1; });
+    {
+        ModalDialogDriver cancelDialog ([] (juce::DialogWindow& window) { window.exitModalState (0); });
+        x38200_application::executeMastodonAccountCommand();
+        EXPECT_TRUE (cancelDialog.ran());
+        EXPECT_TRUE (twitterClient.hasAccessToken());
+        EXPECT_FALSE (mastodon.hasAccount());
+    }
+
+    // Agreed and connected: Twitter is disconnected and the posts come from the Mastodon timeline.
+    {
+        ModalDialogDriver driver (connectWithCode, 20000);
+        x38200_application::executeMastodonAccountCommand();
+        EXPECT_TRUE (driver.ran());
+    }
+    EXPECT_TRUE (mastodon.hasAccount());
+    EXPECT_FALSE (twitterClient.hasAccessToken());
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return service->countLogLines ("api/v1/timelines/tag/") > 0; }, 10000));
+
+    // Back to Twitter: the Mastodon token is withdrawn once Twitter is authorized.
+    {
+        ModalDialogDriver driver (
+            [] (juce::DialogWindow& window)
+            {
+                auto* dialog = dynamic_cast<TwitterAuthorizeComponent*> (window.getContentComponent());
+                ASSERT_NE (dialog, nullptr);
+                waitForPin (*dialog);
+                dialog->getPinEditor().setText (TwitterServiceProcess::Pin);
+                dialog->getOkButton().triggerClick();
+            });
+        x38200_application::executeTwitterAccountCommand();
+        EXPECT_TRUE (driver.ran());
+    }
+    EXPECT_TRUE (twitterClient.hasAccessToken());
+    EXPECT_FALSE (mastodon.hasAccount());
+    EXPECT_FALSE (mastodon.getTokenFile().exists());
+    EXPECT_EQ (service->countLogLines ("POST oauth/revoke"), 1);
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return service->countLogLines ("search/tweets.json") > 0; }, 10000));
+}

@@ -2,7 +2,9 @@
 // and the tweets, the list of the current program, the tweet view, links, refresh, retweet
 // and delete.
 
+#include "application/ApplicationCommandTable.h"
 #include "application/LanguageAndFontSetup.h"
+#include "application/TwitterCommands.h"
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
 #include "common/PreferencesData.h"
@@ -10,6 +12,8 @@
 #include "dialogs/DialogTestSupport.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
+#include "twitter/MastodonClient.h"
+#include "twitter/MastodonTask.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TweetSearcher.h"
 #include "twitter/TweetStocker.h"
@@ -23,7 +27,10 @@
 #include "ui/dialogs/ModalDialogState.h"
 #include "ui/display/WebLinkLauncher.h"
 #include "ui/mainwindow/RightPanePageModel.h"
+#include "ui/twitter/MastodonConnectComponent.h"
+#include "ui/twitter/PostMovieTweetComponent.h"
 #include "ui/twitter/TweetItemComponent.h"
+#include "ui/twitter/TwitterAuthorizeComponent.h"
 #include "ui/twitter/TwitterBeforeAuthorizeComponent.h"
 #include "ui/twitter/TwitterContentsComponent.h"
 #include "ui/twitter/TwitterPageComponent.h"
@@ -594,4 +601,187 @@ TEST_F (TwitterPage, DeleteRemovesTheTweetOnlyWhenTheServiceNoLongerHasIt)
     }
     ASSERT_TRUE (runMessageLoopUntil ([this] { return rowIds() == id2; }));
     EXPECT_FALSE (stocker.getTweet (id3).isEnable());
+}
+
+TEST_F (TwitterPage, AMastodonAccountConnectedByCodeShowsPostsAndPosts)
+{
+    startService (programTwelveTweets(), {}, false);
+    auto& mastodon = twitter::MastodonClient::instance();
+    mastodon.initialize (makeTemporaryFolder ("page-mastodon"));
+    ASSERT_FALSE (mastodon.hasAccount());
+    juce::StringArray authorizationPages;
+    x38200_ui::TwitterAuthorizeComponent::setLinkOpener (
+        [&] (const juce::String& address)
+        {
+            authorizationPages.add (address);
+            return true;
+        });
+    showPage (1);
+    openWindow();
+    ASSERT_EQ (window->getKind(), TwitterPageComponent::BeforeAuthorize);
+
+    // The dialog: the server's address, then the code its page shows, typed with spaces.
+    const auto server = "http://" + service->getHost();
+    juce::String shownCode;
+    ModalDialogDriver connect (
+        [&] (juce::DialogWindow& dialogWindow)
+        {
+            EXPECT_EQ (dialogWindow.getName(), "Connect Mastodon account");
+            auto* dialog = dynamic_cast<x38200_ui::MastodonConnectComponent*> (dialogWindow.getContentComponent());
+            ASSERT_NE (dialog, nullptr);
+            // Plain http only to this computer.
+            dialog->getInputEditor().setText ("http://example.social");
+            dialog->getOkButton().triggerClick();
+            runMessageLoopFor (50);
+            EXPECT_EQ (dialog->getDescription().getText(),
+                       "Type the address of a Mastodon server, such as mastodon.social.");
+            EXPECT_FALSE (dialog->isWaitingForCode());
+            dialog->getInputEditor().setText (server);
+            saveScreenshot (*dialog, "mastodon-connect-server-en");
+            dialog->getOkButton().triggerClick();
+            ASSERT_TRUE (
+                runMessageLoopUntil ([&] { return dialog->isWaitingForCode() || dialog->isFinished(); }, 10000));
+            ASSERT_FALSE (dialog->isFinished()) << dialog->getStatus().getText();
+            saveScreenshot (*dialog, "mastodon-connect-code-en");
+
+            // The browser was handed the authorization page; its code is read as a person would.
+            ASSERT_EQ (authorizationPages.size(), 1);
+            EXPECT_TRUE (authorizationPages[0].startsWith (server + "/oauth/authorize?response_type=code&client_id="))
+                << authorizationPages[0];
+            EXPECT_EQ (dialog->getLink().getButtonText(), authorizationPages[0]);
+            const auto page = juce::URL (authorizationPages[0]).readEntireTextStream();
+            shownCode =
+                page.fromFirstOccurrenceOf ("The code is ", false, false).initialSectionContainingOnly ("0123456789");
+            dialog->getInputEditor().setText ("  " + shownCode + " ");
+            dialog->getOkButton().triggerClick();
+        },
+        20000);
+    x38200_application::executeMastodonAccountCommand();
+    EXPECT_TRUE (connect.ran());
+    EXPECT_EQ (shownCode, "7654321");
+    ASSERT_TRUE (mastodon.hasAccount());
+    EXPECT_EQ (mastodon.getServer(), server);
+    EXPECT_EQ (x38200_menu::getMastodonAccountCommandText (true, mastodon.getAccountHandle()),
+               "Disconnect from Mastodon ( @tarn_user@" + service->getHost() + " )");
+    EXPECT_EQ (x38200_menu::getTwitterAccountCommandText (false, {}), "Authorize Twitter account...");
+
+    // The page shows the program's posts with their authors and pictures, in Mastodon's words.
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return window->getKind() == TwitterPageComponent::Contents; }));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return searchIdle(); }, 10000));
+    ASSERT_TRUE (runMessageLoopUntil (
+        [this]
+        {
+            for (const auto& id : { id1, id2, id3 })
+                if (auto* row = findRow (id); row == nullptr || !row->getPicture().getImage().isValid())
+                    return false;
+            return true;
+        },
+        10000));
+    EXPECT_EQ (rowIds(), id3 + "," + id2 + "," + id1);
+    auto* other = rowOf (id2);
+    ASSERT_NE (other, nullptr);
+    EXPECT_EQ (other->getScreenNameLabel().getText(), "@other_user");
+    EXPECT_EQ (other->getRetweetButton().getTooltip(), "Boost");
+    EXPECT_TRUE (other->getRetweetButton().isVisible());
+    auto* own = rowOf (id1);
+    ASSERT_NE (own, nullptr);
+    EXPECT_EQ (own->getScreenNameLabel().getText(), "@tarn_user");
+    EXPECT_TRUE (own->getDeleteButton().isVisible()) << "the account's own post can be deleted";
+    EXPECT_EQ (own->getDeleteButton().getTooltip(), "Delete Post");
+    EXPECT_EQ (contents()->getRefreshButton().getTooltip(), "Update Posts");
+    saveScreenshot (*window, "mastodonpage-contents-en");
+
+    // The Post button of the program posts its text once, and the post appears on the page.
+    ModalDialogDriver post (
+        [] (juce::DialogWindow& dialogWindow)
+        {
+            EXPECT_EQ (dialogWindow.getName(), "Post");
+            auto* dialog = dynamic_cast<x38200_ui::PostMovieTweetComponent*> (dialogWindow.getContentComponent());
+            ASSERT_NE (dialog, nullptr);
+            EXPECT_EQ (dialog->getDescription().getText(), "Let's post about this program sounds!");
+            dialog->getMessageEditor().setText ("bright and wide");
+            runMessageLoopFor (50);
+            // The server's limit (500), less the whole post.
+            EXPECT_EQ (dialog->getCounter().getText(), juce::String (500 - dialog->getPrefixSuffixLength() -
+                                                                     juce::String ("bright and wide").length()));
+            saveScreenshot (*dialog, "mastodon-post-en");
+            dialog->getOkButton().triggerClick();
+        });
+    EXPECT_EQ (x38200_application::showPostTweetDialog (0, 11), 1);
+    EXPECT_TRUE (post.ran());
+    const auto posts = service->getLog().joinIntoString ("\n");
+    EXPECT_EQ (service->countLogLines ("POST api/v1/statuses?"), 1) << posts;
+    EXPECT_EQ (service->countLogLines ("bearer=ok idempotency="), 1) << posts;
+    ASSERT_TRUE (runMessageLoopUntil (
+        [this]
+        { return contents()->getNumRows() == 4 && contents()->getRowTweet (0).text.contains ("bright and wide"); },
+        5000))
+        << rowIds();
+    const auto postedText = contents()->getRowTweet (0).text;
+    EXPECT_TRUE (postedText.startsWith ("[TarnOMBI's \"")) << postedText;
+    EXPECT_TRUE (postedText.endsWith ("\" sound] bright and wide [TOFP:012] #TarnOmbiLibrarian")) << postedText;
+    saveScreenshot (*window, "mastodonpage-posted-en");
+
+    // Boost goes to the server; a post the server no longer has (404) leaves the log too.
+    AlertDialog::ScopedResponder ok ([] (int, const juce::String&, const juce::String&) { return 1; });
+    // The boost's dialog closes by itself once the server has boosted.
+    EXPECT_EQ (rowOf (id2)->retweet(), 0);
+    EXPECT_EQ (service->countLogLines ("POST api/v1/statuses/" + id2 + "/reblog"), 1);
+    EXPECT_EQ (x38200_ui::TwitterProcessComponent::showModal (
+                   "delete elsewhere", std::make_unique<twitter::MastodonDeleteStatusTask> (id1)),
+               0)
+        << "deleted on the server, as from another program";
+    {
+        ModalDialogDriver gone (
+            [] (juce::DialogWindow& dialogWindow)
+            {
+                EXPECT_EQ (dialogWindow.getName(), "Delete Post");
+                auto* dialog = dynamic_cast<x38200_ui::TwitterProcessComponent*> (dialogWindow.getContentComponent());
+                ASSERT_NE (dialog, nullptr);
+                ASSERT_TRUE (runMessageLoopUntil ([dialog] { return dialog->getCloseButton().isEnabled(); }, 10000));
+                EXPECT_EQ (dialog->getErrorTitle().getText(), "Failed to delete the post.");
+                EXPECT_EQ (dialog->getStatus().getText(), "Record not found");
+                dialog->getCloseButton().triggerClick();
+            });
+        EXPECT_EQ (rowOf (id1)->deleteTweet(), 1);
+        EXPECT_TRUE (gone.ran());
+    }
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return findRow (id1) == nullptr && contents()->getNumRows() == 3; }))
+        << rowIds();
+    EXPECT_FALSE (TweetStocker::instance().getTweet (id1).isEnable());
+
+    // The same page in Japanese.
+    useLanguage (x38200_application::CurrentLanguageModel::Japanese);
+    window.reset();
+    openWindow();
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return contents() != nullptr && findRow (id2) != nullptr; }));
+    EXPECT_EQ (rowOf (id2)->getRetweetButton().getTooltip(), juce::String::fromUTF8 ("ブースト"));
+    ASSERT_TRUE (runMessageLoopUntil (
+        [this]
+        {
+            auto* row = findRow (id2);
+            return row != nullptr && row->getPicture().getImage().isValid();
+        }));
+    runMessageLoopFor (300);
+    saveScreenshot (*window, "mastodonpage-contents-ja");
+    {
+        x38200_ui::MastodonConnectComponent dialog;
+        EXPECT_EQ (
+            dialog.getStatus().getText(),
+            juce::String::fromUTF8 ("お使いの Mastodon サーバーのアドレスを入力してください（例: mastodon.social）。"));
+        saveScreenshot (dialog, "mastodon-connect-server-ja");
+        x38200_ui::PostMovieTweetComponent postDialog (0, 11);
+        EXPECT_EQ (postDialog.getDescription().getText(),
+                   juce::String::fromUTF8 ("このプログラムの音について投稿しよう！"));
+        saveScreenshot (postDialog, "mastodon-post-ja");
+    }
+    useLanguage (x38200_application::CurrentLanguageModel::English);
+
+    // Disconnecting withdraws the token on the server and brings the invitation back.
+    x38200_application::disconnectMastodonAccount();
+    EXPECT_EQ (service->countLogLines ("POST oauth/revoke"), 1);
+    EXPECT_FALSE (mastodon.hasAccount());
+    EXPECT_FALSE (mastodon.getTokenFile().exists());
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return window->getKind() == TwitterPageComponent::BeforeAuthorize; }));
+    x38200_ui::TwitterAuthorizeComponent::setLinkOpener (nullptr);
 }

@@ -2,7 +2,7 @@
 
 #include "data/DataCenter.h"
 #include "twitter/PresetTweetHolders.h"
-#include "twitter/TwitterClient.h"
+#include "twitter/SharingAccount.h"
 #include "ui/mainwindow/MainWindowPieces.h"
 #include "ui/programlist/ProgramListArtwork.h"
 #include "ui/widgets/FontLibrary.h"
@@ -54,7 +54,7 @@ void ProgramListItemComponent::setStatus (int number, const juce::String& progra
 
 void ProgramListItemComponent::updateNewTweetCount (int presetIndex, int presetProgramNumber)
 {
-    const auto authorized = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
+    const auto authorized = twitter::hasSharingAccount();
     if (!authorized || presetIndex < 0)
     {
         newTweetsLabel.setVisible (false);

@@ -103,6 +103,7 @@ ProgramListPane::ProgramListPane()
     data::DataChangeBroadcaster::instance().addListener (this);
     application::PreferencesDataChangeBroadcaster::instance().addListener (this);
     twitter::TwitterClient::instance().addListener (this);
+    twitter::MastodonClient::instance().addListener (this);
     x38200_twitter::NewPresetTweetHolder::instance().addListener (this);
 }
 
@@ -118,6 +119,8 @@ ProgramListPane::~ProgramListPane()
         x38200_twitter::NewPresetTweetHolder::instance().removeListener (this);
     if (twitter::TwitterClient::exists())
         twitter::TwitterClient::instance().removeListener (this);
+    if (twitter::MastodonClient::exists())
+        twitter::MastodonClient::instance().removeListener (this);
     if (application::PreferencesDataChangeBroadcaster::exists())
         application::PreferencesDataChangeBroadcaster::instance().removeListener (this);
     list = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/PreferencesData.h"
 #include "data/ProgramQuery.h"
+#include "twitter/MastodonClient.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TwitterClient.h"
 #include "ui/programlist/ProgramListComponent.h"
@@ -27,6 +28,7 @@ class ProgramListPane : public juce::Component,
                         private juce::TextEditor::Listener,
                         public application::PreferencesDataChangeBroadcasterObserver,
                         public twitter::TwitterClientListener,
+                        public twitter::MastodonClientListener,
                         public x38200_twitter::NewPresetTweetHolderObserver
 {
 public:
@@ -68,6 +70,7 @@ public:
     void dataChanged() override;
     void preferencesDataChanged() override;
     void twitterStatusChanged (bool authorized) override;
+    void mastodonStatusChanged (bool connected) override { twitterStatusChanged (connected); }
     // The counts of new tweets changed: the rows show them.
     void newPresetTweetStateChanged() override;
 

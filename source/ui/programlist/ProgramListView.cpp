@@ -4,7 +4,7 @@
 
 #include "common/CPXRResource.h"
 #include "data/parameter/UserParameter.h"
-#include "twitter/TwitterClient.h"
+#include "twitter/SharingAccount.h"
 #include "ui/programlist/ProgramListItemComponent.h"
 #include "ui/widgets/FontLibrary.h"
 
@@ -123,7 +123,7 @@ juce::Component* ProgramListView::refreshComponentForCell (int programNumber, in
         delete existing;
         item = new ProgramListItemComponent();
     }
-    const auto authorized = twitter::TwitterClient::exists() && twitter::TwitterClient::instance().hasAccessToken();
+    const auto authorized = twitter::hasSharingAccount();
     item->setStatus (programNumber, library.getProgramData (programNumber).getProgramName(), selected,
                      selected && authorized);
     return item;

@@ -1,7 +1,10 @@
 #include "ui/twitter/PostMovieTweetComponent.h"
 
 #include "common/CPXRResource.h"
+#include "twitter/MastodonClient.h"
+#include "twitter/MastodonTask.h"
 #include "twitter/ProgramMovieTweetGenerator.h"
+#include "twitter/SharingAccount.h"
 #include "twitter/TweetStocker.h"
 #include "twitter/TwitterResult.h"
 #include "twitter/TwitterTask.h"
@@ -27,7 +30,8 @@ void makeReadOnlyView (juce::TextEditor& editor)
 
 PostMovieTweetComponent::PostMovieTweetComponent (int presetIndexToUse, int programIndexToUse)
     : presetIndex (presetIndexToUse), programIndex (programIndexToUse),
-      postTask (std::make_unique<twitter::TwitterPostTweetTask>())
+      postTask (std::make_unique<twitter::TwitterPostTweetTask>()),
+      statusTask (std::make_unique<twitter::MastodonPostStatusTask>()), mastodon (twitter::isMastodonConnected())
 {
     setName ("PostTweetComponent");
     const x38200_twitter::ProgramMovieTweetGenerator generator (presetIndex, programIndex);
@@ -51,8 +55,8 @@ PostMovieTweetComponent::PostMovieTweetComponent (int presetIndexToUse, int prog
 
     addAndMakeVisible (description);
     makeReadOnlyView (description);
-    description.setText (getLocalizedString (usablePrefix ? "MovieTweetDialogDescription" : "TwitterErrorPresetPrefix"),
-                         false);
+    description.setText (
+        twitter::getSharingString (usablePrefix ? "MovieTweetDialogDescription" : "TwitterErrorPresetPrefix"), false);
     description.setBounds (16, 16, 464, 40);
 
     addDialogButton (*this, cancelButton, getLocalizedString ("CommonCancel"), { 304, 205, 86, 24 }, this);
@@ -79,6 +83,7 @@ PostMovieTweetComponent::PostMovieTweetComponent (int presetIndexToUse, int prog
     prefixView.setBounds (32, 72, 440, 24);
 
     postTask->addChangeListener (this);
+    statusTask->addChangeListener (this);
     updateCounter();
     setSize (500, 245);
 }
@@ -87,6 +92,7 @@ PostMovieTweetComponent::~PostMovieTweetComponent()
 {
     // A post still under way is handed to the processor, which ends it without holding us.
     twitter::handOverTask (postTask, this);
+    twitter::handOverTask (statusTask, this);
     messageEditor.removeListener (this);
     messageEditor.setInputFilter (nullptr, false);
 }
@@ -101,10 +107,20 @@ bool PostMovieTweetComponent::isPosting() const
     return !okButton.isEnabled() && !cancelButton.isEnabled();
 }
 
+int PostMovieTweetComponent::getCharactersLeft() const
+{
+    if (!mastodon)
+        return TweetLength - messageEditor.getTotalNumChars() - prefixSuffixLength;
+    // The server counts each link as a fixed number of characters, whatever its length.
+    const auto& client = twitter::MastodonClient::instance();
+    const auto text =
+        x38200_twitter::ProgramMovieTweetGenerator (presetIndex, programIndex, messageEditor.getText()).generate();
+    return client.getMaxCharacters() - twitter::countMastodonCharacters (text, client.getCharactersPerUrl());
+}
+
 void PostMovieTweetComponent::updateCounter()
 {
-    counter.setText (juce::String (TweetLength - messageEditor.getTotalNumChars() - prefixSuffixLength),
-                     juce::dontSendNotification);
+    counter.setText (juce::String (getCharactersLeft()), juce::dontSendNotification);
 }
 
 void PostMovieTweetComponent::setButtonsEnabled (bool enabled)
@@ -132,32 +148,44 @@ void PostMovieTweetComponent::executePostTweet()
     if (message.isEmpty() || !usablePrefix)
         return;
 
-    if (message.length() + prefixSuffixLength >= LongestTweet)
+    if (mastodon ? getCharactersLeft() < 0 : message.length() + prefixSuffixLength >= LongestTweet)
     {
-        description.setText (getLocalizedString ("TwitterErrorTweetLength"), false);
+        description.setText (twitter::getSharingString ("TwitterErrorTweetLength"), false);
         return;
     }
 
     setButtonsEnabled (false);
+    if (mastodon)
+    {
+        // The same text sent again after a failure keeps its idempotency key, so a post whose
+        // answer was lost is not made twice.
+        const auto text = x38200_twitter::ProgramMovieTweetGenerator (presetIndex, programIndex, message).generate();
+        if (text != statusTask->getStatusText())
+            statusTask->setStatusText (text);
+        twitter::TwitterTaskProcessor::instance().executeTask (statusTask.get());
+        return;
+    }
     postTask->setTweetText (x38200_twitter::ProgramMovieTweetGenerator (presetIndex, programIndex, message).generate());
     twitter::TwitterTaskProcessor::instance().executeTask (postTask.get());
 }
 
 void PostMovieTweetComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != postTask.get())
+    if (source != postTask.get() && source != statusTask.get())
         return;
+    const auto& task = source == statusTask.get() ? static_cast<const twitter::TwitterTaskBase&> (*statusTask)
+                                                  : static_cast<const twitter::TwitterTaskBase&> (*postTask);
 
-    if (postTask->getResultCode() != 0)
+    if (task.getResultCode() != 0)
     {
-        showError (*postTask);
+        showError (task);
         return;
     }
 
     // An answer that could not be read leaves an empty tweet, which the log refuses; the
     // post itself succeeded.
     auto& log = x38200_twitter::TweetStocker::instance();
-    log.addWithIdCheck (postTask->getPostedTweet());
+    log.addWithIdCheck (source == statusTask.get() ? statusTask->getPostedTweet() : postTask->getPostedTweet());
     log.cleanup();
     log.updatePresetTweetRelations();
     TweetListRefresher::instance().refresh();

@@ -10,12 +10,14 @@ namespace twitter
 {
 class TwitterTaskBase;
 class TwitterPostTweetTask;
+class MastodonPostStatusTask;
 } // namespace twitter
 
 namespace x38200_ui
 {
 // The tweet dialog's content: the fixed text that names the program above the user's
-// message, the tag below it, a counter of the characters left, Cancel and OK.
+// message, the tag below it, a counter of the characters left, Cancel and OK. With a
+// Mastodon account connected it posts a status instead, within the server's length limit.
 class PostMovieTweetComponent : public juce::Component,
                                 public juce::ChangeListener,
                                 public juce::TextEditor::Listener,
@@ -48,6 +50,8 @@ public:
     juce::TextButton& getCancelButton() { return cancelButton; }
     int getPrefixSuffixLength() const { return prefixSuffixLength; }
     bool isPosting() const;
+    // The characters the whole post may still take (negative when it is too long).
+    int getCharactersLeft() const;
 
 private:
     void updateCounter();
@@ -64,6 +68,8 @@ private:
     juce::Label counter;
     juce::TextEditor suffixView, prefixView;
     std::unique_ptr<twitter::TwitterPostTweetTask> postTask;
+    std::unique_ptr<twitter::MastodonPostStatusTask> statusTask;
+    bool mastodon = false;
     TextEditorInputFilter inputFilter { MaxMessageLength };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PostMovieTweetComponent)

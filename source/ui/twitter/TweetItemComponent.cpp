@@ -3,6 +3,9 @@
 #include "common/CPXRResource.h"
 #include "common/PreferencesData.h"
 #include "common/Singleton.h"
+#include "twitter/MastodonClient.h"
+#include "twitter/MastodonTask.h"
+#include "twitter/SharingAccount.h"
 #include "twitter/TweetStocker.h"
 #include "twitter/TwitterBrowserUrlModel.h"
 #include "twitter/TwitterTask.h"
@@ -56,11 +59,17 @@ private:
 void setupImageButton (juce::ImageButton& button, const juce::Image& image, const juce::String& tooltipKey)
 {
     button.setImages (false, true, true, image, 0.8f, {}, image, 0.55f, {}, image, 0.55f, {});
-    button.setTooltip (getLocalizedString (tooltipKey));
+    button.setTooltip (twitter::getSharingString (tooltipKey));
 }
 
 bool isOwnTweet (const twitter::Tweet& tweet)
 {
+    // A Mastodon post is the account's own when it bears the account's name on its server.
+    if (twitter::isMastodonConnected())
+    {
+        const auto acct = twitter::MastodonClient::instance().getAccountAcct();
+        return acct.isNotEmpty() && tweet.fromUser.screenName.equalsIgnoreCase (acct);
+    }
     const auto ownId = x38200_preferences::PreferencesData::instance().getStringValue (
         x38200_preferences::PreferencesTwitterUserID, {});
     return ownId.isNotEmpty() && tweet.fromUser.userId == ownId;
@@ -139,6 +148,10 @@ juce::String TweetItemComponent::getTwitterUserLinkUrl()
 
 juce::String TweetItemComponent::getUserPageUrl (const juce::String& screenName)
 {
+    // A Mastodon author's page sits on the account's server, "/@user" (or "/@user@host" for
+    // an author of another server).
+    if (twitter::isMastodonConnected())
+        return twitter::MastodonClient::instance().getServer() + "/@" + juce::URL::addEscapeChars (screenName, false);
     return getTwitterUserLinkUrl() + juce::URL::addEscapeChars (screenName, false);
 }
 
@@ -236,28 +249,35 @@ void TweetItemComponent::buttonClicked (juce::Button* button)
 int TweetItemComponent::retweet()
 {
     const auto tweetId = tweet.id;
-    if (!AlertDialog::showOkCancelDialog (getLocalizedString ("RetweetDialogTitle"),
-                                          getLocalizedString ("RetweetConfirm")))
+    const auto title = twitter::getSharingString ("RetweetDialogTitle");
+    if (!AlertDialog::showOkCancelDialog (title, getLocalizedString ("RetweetConfirm")))
         return -1;
-    return TwitterProcessComponent::showModal (getLocalizedString ("RetweetDialogTitle"),
-                                               std::make_unique<twitter::TwitterRetweetTask> (tweetId));
+    if (twitter::isMastodonConnected())
+        return TwitterProcessComponent::showModal (title, std::make_unique<twitter::MastodonBoostTask> (tweetId));
+    return TwitterProcessComponent::showModal (title, std::make_unique<twitter::TwitterRetweetTask> (tweetId));
 }
 
 int TweetItemComponent::deleteTweet()
 {
     const auto tweetId = tweet.id;
-    if (!AlertDialog::showOkCancelDialog (getLocalizedString ("DeleteTweetDialogTitle"),
-                                          getLocalizedString ("DeleteTweetConfirm")))
+    const auto title = twitter::getSharingString ("DeleteTweetDialogTitle");
+    if (!AlertDialog::showOkCancelDialog (title, getLocalizedString ("DeleteTweetConfirm")))
         return -1;
 
+    const bool mastodon = twitter::isMastodonConnected();
+    std::unique_ptr<twitter::TwitterTaskBase> task;
+    if (mastodon)
+        task = std::make_unique<twitter::MastodonDeleteStatusTask> (tweetId);
+    else
+        task = std::make_unique<twitter::TwitterDeleteTweetTask> (tweetId);
     int resultCode = -1, errorCode = 0;
-    const auto result = TwitterProcessComponent::showModal (getLocalizedString ("DeleteTweetDialogTitle"),
-                                                            std::make_unique<twitter::TwitterDeleteTweetTask> (tweetId),
-                                                            &resultCode, &errorCode);
+    const auto result = TwitterProcessComponent::showModal (title, std::move (task), &resultCode, &errorCode);
 
     // The tweet leaves the log only when it is gone from the service. A refused deletion keeps
     // it, and the dialog has said why.
-    if (twitter::TwitterDeleteTweetTask::isTweetGone (resultCode, errorCode))
+    const bool gone = mastodon ? twitter::MastodonDeleteStatusTask::isStatusGone (resultCode, errorCode)
+                               : twitter::TwitterDeleteTweetTask::isTweetGone (resultCode, errorCode);
+    if (gone)
     {
         auto& stocker = x38200_twitter::TweetStocker::instance();
         if (stocker.deleteTweet (tweetId))

@@ -36,13 +36,16 @@ void TwitterAuthorizeComponent::setLinkOpener (std::function<bool (const juce::S
     linkOpener() = std::move (opener);
 }
 
+bool TwitterAuthorizeComponent::openAuthorizationPage (const juce::String& address)
+{
+    if (linkOpener())
+        return linkOpener() (address);
+    return x38200_display::openWebLink (address);
+}
+
 void TwitterAuthorizeComponent::Link::clicked()
 {
-    const auto address = getURL().toString (true);
-    if (linkOpener())
-        linkOpener() (address);
-    else
-        x38200_display::openWebLink (address);
+    openAuthorizationPage (getURL().toString (true));
 }
 
 TwitterAuthorizeComponent::TwitterAuthorizeComponent()

@@ -35,6 +35,8 @@ public:
 
     // The link's click goes here; by default to the user's web browser.
     static void setLinkOpener (std::function<bool (const juce::String&)> opener);
+    // Opens an authorization page through that opener (the Mastodon dialog's too).
+    static bool openAuthorizationPage (const juce::String& address);
 
     // For tests and the screenshots.
     juce::TextEditor& getStatus() { return status; }

@@ -27,8 +27,8 @@ void makeTextView (juce::TextEditor& editor, const juce::Font& font, juce::Colou
 } // namespace
 
 TwitterBeforeAuthorizeComponent::TwitterBeforeAuthorizeComponent (juce::ApplicationCommandManager* commandManager,
-                                                                  int commandId)
-    : commands (commandManager), authorizeCommandId (commandId)
+                                                                  int commandId, int mastodonId)
+    : commands (commandManager), authorizeCommandId (commandId), mastodonCommandId (mastodonId)
 {
     auto& fonts = ui::FontLibrary::instance();
     addAndMakeVisible (message);
@@ -50,12 +50,21 @@ TwitterBeforeAuthorizeComponent::TwitterBeforeAuthorizeComponent (juce::Applicat
                                : juce::Font (13.0f, juce::Font::bold);
     authorizeButton.addListener (this);
 
+    addChildComponent (mastodonButton);
+    mastodonButton.setImages (true, true, true, picture, 1.0f, {}, picture, 1.0f, juce::Colour (0xff4a4a4a), picture,
+                              1.0f, {});
+    mastodonButton.setButtonText (getLocalizedString ("MastodonBeforeAuthorizeButton"));
+    mastodonButton.font = authorizeButton.font;
+    mastodonButton.addListener (this);
+    mastodonButton.setVisible (mastodonCommandId != 0);
+
     setSize (600, 400);
 }
 
 TwitterBeforeAuthorizeComponent::~TwitterBeforeAuthorizeComponent()
 {
     authorizeButton.removeListener (this);
+    mastodonButton.removeListener (this);
 }
 
 void TwitterBeforeAuthorizeComponent::resized()
@@ -69,11 +78,14 @@ void TwitterBeforeAuthorizeComponent::resized()
     notice.setTopLeftPosition (notice.getX(), message.getY() + message.getTextHeight() + 15);
     authorizeButton.setTopLeftPosition (message.getX() + message.getTextWidth() / 2 - authorizeButton.getWidth() / 2,
                                         notice.getY() + notice.getTextHeight() + 40);
+    mastodonButton.setBounds (authorizeButton.getBounds().translated (0, authorizeButton.getHeight() + 12));
 }
 
 void TwitterBeforeAuthorizeComponent::buttonClicked (juce::Button* button)
 {
     if (button == &authorizeButton && commands != nullptr && authorizeCommandId != 0)
         commands->invokeDirectly (authorizeCommandId, true);
+    else if (button == &mastodonButton && commands != nullptr && mastodonCommandId != 0)
+        commands->invokeDirectly (mastodonCommandId, true);
 }
 } // namespace x38200_ui

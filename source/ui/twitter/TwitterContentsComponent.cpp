@@ -2,6 +2,7 @@
 
 #include "common/CPXRResource.h"
 #include "twitter/PresetTweetHolders.h"
+#include "twitter/SharingAccount.h"
 #include "twitter/TweetStocker.h"
 #include "ui/twitter/TweetItemComponent.h"
 #include "ui/twitter/TwitterPagePictures.h"
@@ -58,7 +59,7 @@ TwitterContentsComponent::TwitterContentsComponent()
     const auto picture = getRefreshTweetsPicture();
     refreshButton.setImages (false, true, true, picture, 1.0f, {}, picture, 0.7925f, {}, picture, 1.0f,
                              juce::Colour (0x86999999));
-    refreshButton.setTooltip (getLocalizedString ("TooltipTwitterRefreshTweets"));
+    refreshButton.setTooltip (twitter::getSharingString ("TooltipTwitterRefreshTweets"));
     refreshButton.addListener (this);
 
     setLayout();
@@ -151,7 +152,7 @@ void TwitterContentsComponent::showUpdateError()
     const auto& searcher = x38200_twitter::TweetSearcher::instance();
     if (searcher.hasLastSearchFailed())
     {
-        errorLabel.setText (getLocalizedString ("TwitterFailedToUpdateTweetList") + " (" +
+        errorLabel.setText (twitter::getSharingString ("TwitterFailedToUpdateTweetList") + " (" +
                                 juce::String (searcher.getLastErrorCode()) + ": " + searcher.getLastErrorText() + ")",
                             juce::dontSendNotification);
         errorLabel.setVisible (true);

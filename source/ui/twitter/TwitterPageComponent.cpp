@@ -1,16 +1,19 @@
 #include "ui/twitter/TwitterPageComponent.h"
 
+#include "twitter/SharingAccount.h"
 #include "ui/twitter/TwitterBeforeAuthorizeComponent.h"
 #include "ui/twitter/TwitterContentsComponent.h"
 
 namespace x38200_ui
 {
-TwitterPageComponent::TwitterPageComponent (juce::ApplicationCommandManager* commandManager, int authorizeCommandId)
-    : commands (commandManager), commandId (authorizeCommandId)
+TwitterPageComponent::TwitterPageComponent (juce::ApplicationCommandManager* commandManager, int authorizeCommandId,
+                                            int mastodonCommandId)
+    : commands (commandManager), commandId (authorizeCommandId), mastodonCommand (mastodonCommandId)
 {
     setSize (600, 400);
     updateComponent();
     twitter::TwitterClient::instance().addListener (this);
+    twitter::MastodonClient::instance().addListener (this);
     RightPanePageModel::instance().addListener (this);
 }
 
@@ -18,13 +21,15 @@ TwitterPageComponent::~TwitterPageComponent()
 {
     if (twitter::TwitterClient::exists())
         twitter::TwitterClient::instance().removeListener (this);
+    if (twitter::MastodonClient::exists())
+        twitter::MastodonClient::instance().removeListener (this);
     if (RightPanePageModel::exists())
         RightPanePageModel::instance().removeListener (this);
 }
 
 TwitterPageComponent::Kind TwitterPageComponent::kindForClient()
 {
-    return twitter::TwitterClient::instance().hasAccessToken() ? Contents : BeforeAuthorize;
+    return twitter::hasSharingAccount() ? Contents : BeforeAuthorize;
 }
 
 namespace
@@ -78,7 +83,7 @@ void TwitterPageComponent::updateComponent()
     if (kind == Contents)
         content = std::make_unique<TwitterContentsComponent>();
     else
-        content = std::make_unique<TwitterBeforeAuthorizeComponent> (commands, commandId);
+        content = std::make_unique<TwitterBeforeAuthorizeComponent> (commands, commandId, mastodonCommand);
     addAndMakeVisible (*content);
     content->setBounds (getLocalBounds());
 }
@@ -86,6 +91,13 @@ void TwitterPageComponent::updateComponent()
 void TwitterPageComponent::twitterStatusChanged (bool authorized)
 {
     if (RightPanePageModel::instance().getPage() == RightPageWeb || !authorized)
+        updateComponent();
+}
+
+void TwitterPageComponent::mastodonStatusChanged (bool connected)
+{
+    // The page's texts follow the service, so a page already showing posts is made again.
+    if (RightPanePageModel::instance().getPage() == RightPageWeb || !connected || kind == Contents)
         updateComponent();
 }
 

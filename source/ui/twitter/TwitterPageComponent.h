@@ -1,5 +1,6 @@
 #pragma once
 
+#include "twitter/MastodonClient.h"
 #include "twitter/TwitterClient.h"
 #include "ui/mainwindow/RightPanePageModel.h"
 
@@ -13,6 +14,7 @@ namespace x38200_ui
 // connected, otherwise the invitation to connect one.
 class TwitterPageComponent : public juce::Component,
                              public twitter::TwitterClientListener,
+                             public twitter::MastodonClientListener,
                              public RightPanePageModelObserver
 {
 public:
@@ -23,13 +25,15 @@ public:
         Contents
     };
 
-    // The invitation's button runs this command through this command manager.
+    // The invitation's buttons run these commands through this command manager (a button
+    // whose command is 0 is not shown).
     explicit TwitterPageComponent (juce::ApplicationCommandManager* commandManager = nullptr,
-                                   int authorizeCommandId = 0);
+                                   int authorizeCommandId = 0, int mastodonCommandId = 0);
     ~TwitterPageComponent() override;
 
     void updateComponent();
     void twitterStatusChanged (bool authorized) override;
+    void mastodonStatusChanged (bool connected) override;
     void rightPanePageChanged() override;
     void resized() override;
 
@@ -44,6 +48,7 @@ private:
 
     juce::ApplicationCommandManager* commands;
     int commandId;
+    int mastodonCommand = 0;
     std::unique_ptr<juce::Component> content;
     Kind kind = None;
 
