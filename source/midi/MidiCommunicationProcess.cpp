@@ -7,6 +7,18 @@ MidiCommunicationProcess::~MidiCommunicationProcess()
     cancelPendingUpdate();
 }
 
+void MidiCommunicationProcess::addListener (MidiCommunicationProcessObserver* observer)
+{
+    ListenerHolder<MidiCommunicationProcessObserver>::addListener (observer);
+    observed = true;
+}
+
+void MidiCommunicationProcess::reportChange()
+{
+    if (observed)
+        triggerAsyncUpdate();
+}
+
 void MidiCommunicationProcess::handleAsyncUpdate()
 {
     callListeners ([] (MidiCommunicationProcessObserver& observer) { observer.midiCommunicationProcessUpdated(); });
@@ -15,7 +27,7 @@ void MidiCommunicationProcess::handleAsyncUpdate()
 void MidiCommunicationProcess::setProgress (const float& value)
 {
     progress = value;
-    triggerAsyncUpdate();
+    reportChange();
 }
 
 void MidiCommunicationProcess::setStatusMessage (const juce::String& text)
@@ -24,7 +36,7 @@ void MidiCommunicationProcess::setStatusMessage (const juce::String& text)
         const juce::ScopedLock sl (lock);
         statusMessage = text;
     }
-    triggerAsyncUpdate();
+    reportChange();
 }
 
 void MidiCommunicationProcess::setDetailMessage (const juce::String& text)
@@ -33,7 +45,7 @@ void MidiCommunicationProcess::setDetailMessage (const juce::String& text)
         const juce::ScopedLock sl (lock);
         detailMessage = text;
     }
-    triggerAsyncUpdate();
+    reportChange();
 }
 
 juce::String MidiCommunicationProcess::getStatusMessage() const
@@ -50,7 +62,7 @@ juce::String MidiCommunicationProcess::getDetailMessage() const
 
 void MidiCommunicationProcess::noticeUpdate()
 {
-    triggerAsyncUpdate();
+    reportChange();
 }
 
 bool MidiCommunicationProcess::threadShouldExit() const

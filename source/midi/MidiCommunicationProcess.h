@@ -35,6 +35,11 @@ public:
 
     void handleAsyncUpdate() override;
 
+    // Observers hear of changes on the message thread. A process that nobody observes (the
+    // audition of a selection) never posts a message: it is deleted on the thread that ran it,
+    // and a pending update could otherwise be delivered into it while it is being deleted.
+    void addListener (MidiCommunicationProcessObserver* observer);
+
     void setProgress (const float& value);
     float getProgress() const noexcept { return progress; }
     void setStatusMessage (const juce::String& text);
@@ -54,7 +59,10 @@ public:
     CPXRMidi* getConnection() const noexcept { return connection; }
 
 private:
+    void reportChange();
+
     std::atomic<CPXRMidi*> connection { nullptr };
+    std::atomic<bool> observed { false };
     std::atomic<float> progress { 0.0f };
     juce::CriticalSection lock;
     juce::String statusMessage;
