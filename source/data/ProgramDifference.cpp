@@ -9,31 +9,12 @@ namespace x38200_data
 {
 namespace
 {
-const char* oscillatorPrefix (const UserParameterID& id)
-{
-    if (id.mainID != 2 && id.mainID != 4)
-        return "";
-    switch (id.subID)
-    {
-        case 15:
-        case 16:
-            return "Osc1 ";
-        case 20:
-        case 21:
-            return "Osc2 ";
-        case 25:
-        case 26:
-            return "Osc3 ";
-        default:
-            return "";
-    }
-}
 
 std::string labelOf (const userparameter::ParameterEntry& e)
 {
     if (e.descriptor.valueType == UserParameterDescriptor::NoParameter)
         return {};
-    return std::string (oscillatorPrefix (e.id)) +
+    return std::string (userparameter::GetOscillatorPrefix (e.id)) +
            (*e.descriptor.qualifiedName != 0 ? e.descriptor.qualifiedName : e.descriptor.name);
 }
 

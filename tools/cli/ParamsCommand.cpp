@@ -12,28 +12,6 @@ namespace
 {
 const char* const usageText = "params FILE --program N [--tsv]";
 
-// Oscillator controls are named after what they do for the chosen type ("Waveform");
-// the listing says which oscillator they belong to.
-juce::String oscillatorPrefix (const UserParameterID& id)
-{
-    if (id.mainID != 2 && id.mainID != 4)
-        return {};
-    switch (id.subID)
-    {
-        case 15:
-        case 16:
-            return "Osc1 ";
-        case 20:
-        case 21:
-            return "Osc2 ";
-        case 25:
-        case 26:
-            return "Osc3 ";
-        default:
-            return {};
-    }
-}
-
 int runParams (const juce::StringArray& args)
 {
     const auto positional = getPositionalArguments (args, { "--program" });
@@ -74,8 +52,8 @@ int runParams (const juce::StringArray& args)
             printLine ({});
             printLine (userparameter::GetAreaName (area));
         }
-        const juce::String label = oscillatorPrefix (e.id) +
-                                   (*e.descriptor.qualifiedName != 0 ? e.descriptor.qualifiedName : e.descriptor.name);
+        const auto label = juce::String (userparameter::GetOscillatorPrefix (e.id)) +
+                           (*e.descriptor.qualifiedName != 0 ? e.descriptor.qualifiedName : e.descriptor.name);
         auto line = "  " + label.paddedRight (' ', 26) + " " + juce::String (e.text);
         if (!e.inEffect)
             line = line.paddedRight (' ', 50) + " (not in effect)";

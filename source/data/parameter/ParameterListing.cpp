@@ -37,4 +37,23 @@ const char* GetAreaName (int mainID)
     };
     return mainID >= 0 && mainID < NumProgramAreas ? names[mainID] : "";
 }
+const char* GetOscillatorPrefix (const UserParameterID& id)
+{
+    if (id.mainID != 2 && id.mainID != 4)
+        return "";
+    switch (id.subID)
+    {
+        case 15:
+        case 16:
+            return "Osc1 ";
+        case 20:
+        case 21:
+            return "Osc2 ";
+        case 25:
+        case 26:
+            return "Osc3 ";
+        default:
+            return "";
+    }
+}
 } // namespace userparameter

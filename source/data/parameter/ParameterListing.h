@@ -24,4 +24,8 @@ std::vector<ParameterEntry> ListProgramParameters (const ::ProgramData* record);
 
 // The name of a program area ("Timbre A"), empty for other main IDs.
 const char* GetAreaName (int mainID);
+
+// "Osc1 ", "Osc2 " or "Osc3 " for the controls named after what they do for the chosen oscillator
+// type ("Waveform"), so that a listing says which oscillator they belong to; "" for the others.
+const char* GetOscillatorPrefix (const UserParameterID& id);
 } // namespace userparameter
