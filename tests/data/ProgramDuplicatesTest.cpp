@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 x38200_data::ProgramData program (const char* name, int sound)
 {
     x38200_data::ProgramData p;
-    for (int i = 0; i < 12; ++i)
-        p.rawData.bytes[i] = (std::uint8_t) (name[i] == 0 ? ' ' : name[i]);
+    // The name is padded with spaces; nothing past its end is read.
+    const auto length = std::strlen (name);
+    for (std::size_t i = 0; i < 12; ++i)
+        p.rawData.bytes[i] = (std::uint8_t) (i < length ? name[i] : ' ');
     for (int i = 12; i < x38200_data::ProgramData::RawDataSize; ++i)
         p.rawData.bytes[i] = (std::uint8_t) ((i * 5 + sound * 11) & 0x7F);
     p.updateMD5();
