@@ -93,19 +93,8 @@ void TweetSearcher::startMastodonTask (const juce::String& maxId)
 
 void TweetSearcher::mastodonPageArrived()
 {
-    if (mastodonTask->getResultCode() != 0)
-    {
-        failed = true;
-        errorCode = mastodonTask->getErrorCode();
-        errorText = mastodonTask->getResultText();
-        state = Idle;
-        triggerAsyncUpdate();
+    if (!takeOutcome (mastodonTask->getResultCode(), mastodonTask->getErrorCode(), mastodonTask->getResultText()))
         return;
-    }
-
-    failed = false;
-    errorCode = 0;
-    errorText = {};
     const auto& page = mastodonTask->getTweets();
     takeOverPage (page);
     postsFetched += page.size();
@@ -123,6 +112,18 @@ void TweetSearcher::mastodonPageArrived()
         triggerAsyncUpdate();
 }
 
+bool TweetSearcher::takeOutcome (int resultCode, int taskErrorCode, const juce::String& resultText)
+{
+    failed = resultCode != 0;
+    errorCode = failed ? taskErrorCode : 0;
+    errorText = failed ? resultText : juce::String();
+    if (!failed)
+        return true;
+    state = Idle;
+    triggerAsyncUpdate();
+    return false;
+}
+
 void TweetSearcher::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == mastodonTask.get() && searchingMastodon && (state == Searching || state == FetchingFurtherPage))
@@ -133,19 +134,8 @@ void TweetSearcher::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source != task.get() || (state != Searching && state != FetchingFurtherPage))
         return;
 
-    if (task->getResultCode() != 0)
-    {
-        failed = true;
-        errorCode = task->getErrorCode();
-        errorText = task->getResultText();
-        state = Idle;
-        triggerAsyncUpdate();
+    if (!takeOutcome (task->getResultCode(), task->getErrorCode(), task->getResultText()))
         return;
-    }
-
-    failed = false;
-    errorCode = 0;
-    errorText = {};
     takeOverPage (task->getTweets());
     state = Finished;
 

@@ -63,6 +63,8 @@ public:
 private:
     void startTask (const juce::String& maxId);
     void takeOverPage (const juce::Array<twitter::Tweet>& page);
+    // Keeps the outcome of a page's request; false (the search ends, listeners told) on a failure.
+    bool takeOutcome (int resultCode, int taskErrorCode, const juce::String& resultText);
     void startMastodonTask (const juce::String& maxId);
     void mastodonPageArrived();
 

@@ -330,16 +330,7 @@ bool twitCurl::performRequest (_eOAuthHttpRequestType type, const std::string& u
     if ((type == eOAuthHttpPost && !data.empty()) || type == eOAuthHttpDelete)
         curl_easy_setopt (curlHandle, CURLOPT_COPYPOSTFIELDS, data.c_str());
 
-    // An answer that declares a size over the limit is refused before it arrives.
-    curl_easy_setopt (curlHandle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) MaximumReplyBytes);
-    const auto result = curl_easy_perform (curlHandle);
-    if (replyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
-    {
-        replyTooLarge = true;
-        // Nothing of a refused answer is kept.
-        std::string().swap (callbackData);
-        std::snprintf (errorBuffer, sizeof (errorBuffer), "%s", ReplyTooLargeText);
-    }
+    const auto result = performWithReplyLimit();
 
     // The list must not outlive this request, and the handle must not keep pointing at it.
     curl_easy_setopt (curlHandle, CURLOPT_HTTPHEADER, nullptr);
@@ -422,14 +413,7 @@ bool twitCurl::performPlainRequest (const std::string& method, const std::string
         curl_easy_setopt (curlHandle, CURLOPT_HTTPGET, 1L);
 
     curl_easy_setopt (curlHandle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt (curlHandle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) MaximumReplyBytes);
-    const auto result = curl_easy_perform (curlHandle);
-    if (replyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
-    {
-        replyTooLarge = true;
-        std::string().swap (callbackData);
-        std::snprintf (errorBuffer, sizeof (errorBuffer), "%s", ReplyTooLargeText);
-    }
+    const auto result = performWithReplyLimit();
     if (result == CURLE_OK)
         curl_easy_getinfo (curlHandle, CURLINFO_RESPONSE_CODE, &lastHttpStatus);
 
@@ -440,4 +424,19 @@ bool twitCurl::performPlainRequest (const std::string& method, const std::string
     curl_slist_free_all (headerList);
 
     return result == CURLE_OK;
+}
+
+CURLcode twitCurl::performWithReplyLimit()
+{
+    // An answer that declares a size over the limit is refused before it arrives.
+    curl_easy_setopt (curlHandle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) MaximumReplyBytes);
+    const auto result = curl_easy_perform (curlHandle);
+    if (replyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
+    {
+        replyTooLarge = true;
+        // Nothing of a refused answer is kept.
+        std::string().swap (callbackData);
+        std::snprintf (errorBuffer, sizeof (errorBuffer), "%s", ReplyTooLargeText);
+    }
+    return result;
 }

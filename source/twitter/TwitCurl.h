@@ -157,6 +157,9 @@ private:
     CURL* curlHandle = nullptr;
     char errorBuffer[1024] = {};
     std::string callbackData;
+    // Performs the request set up on the handle, refusing an answer over the size limit (nothing
+    // of it is kept).
+    CURLcode performWithReplyLimit();
     bool replyTooLarge = false;
     long lastHttpStatus = 0;
     std::vector<std::pair<std::string, std::string>> lastHeaders; // names in lower case
