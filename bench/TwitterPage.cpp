@@ -8,12 +8,16 @@
 //   same window without the page, which is what any window of the framework costs on Linux;
 // - memory of the picture cache after 1 000 different authors' 400 x 400 pictures (target: under
 //   32 MB).
+// With BENCH_SERVICE=mastodon the account is a Mastodon one of the same service: the search reads
+// the tag timeline, 40 posts a page (18 pages for the same 701 posts), and the authors' pictures
+// are their avatars.
 //
 //   cmake --build build --target bench_TwitterPage tarnombi-twitter-service tarnombi-webview
 //   DISPLAY=:NN build/bench_TwitterPage
 
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
+#include "twitter/MastodonClient.h"
 #include "twitter/TweetSearcher.h"
 #include "twitter/TweetStocker.h"
 #include "twitter/TwitterProfileImageCacheManager.h"
@@ -126,7 +130,12 @@ int main()
     juce::ScopedJuceInitialiser_GUI juce;
     startInterface ("en_US.UTF-8");
     installFactoryPreset();
-    x38200_preferences::PreferencesData::instance().setValue (x38200_preferences::PreferencesTwitterUserID, "12345");
+    const bool mastodon = juce::String (std::getenv ("BENCH_SERVICE")) == "mastodon";
+    if (!mastodon)
+        x38200_preferences::PreferencesData::instance().setValue (x38200_preferences::PreferencesTwitterUserID,
+                                                                  "12345");
+    // A picture request in the service's log: the web root's faces, or a Mastodon avatar.
+    const juce::String pictureRequest = mastodon ? "/profile/" : "web/face";
 
     // 100 tweets on factory program 12 by 50 authors with their own pictures (the newest), one
     // tweet of 20 000 characters on program 14, and 600 more over the other programs: 701 in
@@ -163,6 +172,18 @@ int main()
         { "--tweets", writeStatuses (statuses).getFullPathName(), "--web-root", web.getFullPathName() });
     if (!service->isRunning())
         return 1;
+    if (mastodon)
+    {
+        auto& client = twitter::MastodonClient::instance();
+        client.initialize (makeTemporaryFolder ("bench-page-mastodon"));
+        const auto server = "http://" + service->getHost();
+        if (!client.saveRegisteredApp (server, "MastodonClientId0001", "MastodonClientSecret0001") ||
+            !client.setAndSaveAccount (server, "MastodonAccessToken0001"))
+        {
+            std::printf ("the Mastodon account could not be kept\n");
+            return 1;
+        }
+    }
 
     auto& current = x38200_data::CurrentProgramData::instance();
     auto& searcher = x38200_twitter::TweetSearcher::instance();
@@ -180,7 +201,9 @@ int main()
         page.setVisible (true);
         runMessageLoopUntilOrExit (searchIdle, "the search to finish", 30000);
         runMessageLoopFor (300);
-        report ("7-page search finishing with the page shown", probe.stop());
+        report (mastodon ? "18-page tag timeline finishing with the page shown"
+                         : "7-page search finishing with the page shown",
+                probe.stop());
     }
     auto* contents = dynamic_cast<x38200_ui::TwitterContentsComponent*> (page.getContent());
     std::printf ("  pages fetched %d, logged tweets %d, rows %d\n", searcher.getNumPagesFetched(),
@@ -197,7 +220,9 @@ int main()
         TurnProbe probe;
         current.setProgramFromPresetData (0, 11);
         runMessageLoopFor (500);
-        report ("current program changes to one with 100 related tweets", probe.stop());
+        report (mastodon ? "current program changes to one with 100 related posts"
+                         : "current program changes to one with 100 related tweets",
+                probe.stop());
     }
 
     // (3) All 50 authors' pictures arrive (as when the list is scrolled through), rows listening.
@@ -211,7 +236,7 @@ int main()
         runMessageLoopFor (200);
         int before = 0;
         for (const auto& line : service->getLog())
-            before += line.contains ("web/face") ? 1 : 0;
+            before += line.contains (pictureRequest) ? 1 : 0;
         TurnProbe probe;
         const auto start = Clock::now();
         for (int i = 0; i < 100; ++i)
@@ -224,7 +249,7 @@ int main()
         report ("50 authors' pictures arriving", probe.stop());
         int after = 0;
         for (const auto& line : service->getLog())
-            after += line.contains ("web/face") ? 1 : 0;
+            after += line.contains (pictureRequest) ? 1 : 0;
         std::printf ("  pictures fetched %d in %.2f s\n", after - before, seconds);
     }
 

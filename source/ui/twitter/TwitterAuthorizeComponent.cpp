@@ -7,80 +7,18 @@
 #include "twitter/TwitterResult.h"
 #include "twitter/TwitterTask.h"
 #include "twitter/TwitterTaskProcessor.h"
-#include "ui/display/WebLinkLauncher.h"
-#include "ui/twitter/TwitterDialogStyle.h"
 
 namespace x38200_ui
 {
-namespace
-{
-std::function<bool (const juce::String&)>& linkOpener()
-{
-    static std::function<bool (const juce::String&)> opener;
-    return opener;
-}
-
-void makeMessageView (juce::TextEditor& editor)
-{
-    editor.setMultiLine (true, true);
-    editor.setReadOnly (true);
-    editor.setScrollbarsShown (true);
-    editor.setCaretVisible (false);
-    editor.setPopupMenuEnabled (false);
-    styleMessageView (editor);
-}
-} // namespace
-
-void TwitterAuthorizeComponent::setLinkOpener (std::function<bool (const juce::String&)> opener)
-{
-    linkOpener() = std::move (opener);
-}
-
-bool TwitterAuthorizeComponent::openAuthorizationPage (const juce::String& address)
-{
-    if (linkOpener())
-        return linkOpener() (address);
-    return x38200_display::openWebLink (address);
-}
-
-void TwitterAuthorizeComponent::Link::clicked()
-{
-    openAuthorizationPage (getURL().toString (true));
-}
-
 TwitterAuthorizeComponent::TwitterAuthorizeComponent()
-    : requestTokenTask (std::make_unique<twitter::TwitterGetRequestTokenTask>()),
+    : AccountCodeDialog (MaxPinLength, { 192, 128, 150, 24 }),
+      requestTokenTask (std::make_unique<twitter::TwitterGetRequestTokenTask>()),
       accessTokenTask (std::make_unique<twitter::TwitterGetAccessTokenTask>()),
       accountTask (std::make_unique<twitter::TwitterAccountVerifyTask>())
 {
     requestTokenTask->addChangeListener (this);
     accessTokenTask->addChangeListener (this);
     accountTask->addChangeListener (this);
-
-    addAndMakeVisible (link);
-    link.setBounds (16, 56, 488, 24);
-
-    addAndMakeVisible (pinDescription);
-    makeMessageView (pinDescription);
-    pinDescription.setBounds (16, 96, 480, 24);
-
-    addAndMakeVisible (pinEditor);
-    pinEditor.setMultiLine (false);
-    pinEditor.setScrollbarsShown (true);
-    pinEditor.setCaretVisible (true);
-    pinEditor.setPopupMenuEnabled (true);
-    pinEditor.setInputFilter (&pinFilter, false);
-    styleInputEditor (pinEditor);
-    pinEditor.setBounds (192, 128, 150, 24);
-
-    addDialogButton (*this, okButton, getLocalizedString ("CommonOK"), { 400, 176, 94, 24 }, this);
-    addDialogButton (*this, cancelButton, getLocalizedString ("CommonCancel"), { 296, 176, 94, 24 }, this);
-
-    addAndMakeVisible (status);
-    makeMessageView (status);
-    status.setBounds (16, 16, 488, 40);
-
-    setSize (520, 215);
     doGetRequestToken();
 }
 
@@ -90,22 +28,6 @@ TwitterAuthorizeComponent::~TwitterAuthorizeComponent()
     twitter::handOverTask (requestTokenTask, this);
     twitter::handOverTask (accessTokenTask, this);
     twitter::handOverTask (accountTask, this);
-    pinEditor.setInputFilter (nullptr, false);
-}
-
-void TwitterAuthorizeComponent::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::white);
-}
-
-void TwitterAuthorizeComponent::showBusy (const juce::String& text)
-{
-    status.setText (text, false);
-    link.setVisible (false);
-    pinDescription.setVisible (false);
-    pinEditor.setVisible (false);
-    okButton.setEnabled (false);
-    cancelButton.setEnabled (false);
 }
 
 void TwitterAuthorizeComponent::doGetRequestToken()
@@ -114,27 +36,18 @@ void TwitterAuthorizeComponent::doGetRequestToken()
     twitter::TwitterTaskProcessor::instance().executeTask (requestTokenTask.get());
 }
 
-void TwitterAuthorizeComponent::doShowUrlAndWaitPIN (const juce::String& address)
+void TwitterAuthorizeComponent::okPressed()
 {
-    link.setVisible (true);
-    pinDescription.setVisible (true);
-    pinEditor.setVisible (true);
-    okButton.setEnabled (true);
-    cancelButton.setEnabled (true);
-    status.setText (getLocalizedString ("TwitterAuthorizeDescription1"), false);
-    pinDescription.setText (getLocalizedString ("TwitterAuthorizeDescription2"), false);
-    link.setURL (juce::URL (address));
-    link.setButtonText (address);
-    pinEditor.grabKeyboardFocus();
+    doGetAccessToken();
 }
 
 void TwitterAuthorizeComponent::doGetAccessToken()
 {
     // A pasted PIN often brings white space along.
-    const auto pin = pinEditor.getText().trim();
+    const auto pin = input.getText().trim();
     if (pin.isEmpty())
     {
-        pinDescription.setText (twitter::getTwitterErrorString (twitter::TwitterResultErrorPinIsEmpty), false);
+        description.setText (twitter::getTwitterErrorString (twitter::TwitterResultErrorPinIsEmpty), false);
         return;
     }
     if (pin.length() >= MaxPinLength)
@@ -172,58 +85,14 @@ void TwitterAuthorizeComponent::saveAccountInformation()
     closeDialog (1);
 }
 
-void TwitterAuthorizeComponent::showFinished (const juce::String& text)
+void TwitterAuthorizeComponent::taskSucceeded (twitter::TwitterTaskBase& task)
 {
-    status.setText (text, false);
-    link.setVisible (false);
-    okButton.setButtonText (getLocalizedString ("CommonClose"));
-    okButton.setEnabled (true);
-    cancelButton.setVisible (false);
-    finished = true;
-}
-
-void TwitterAuthorizeComponent::showError (const twitter::TwitterTaskBase& task)
-{
-    const auto code = task.getResultCode();
-    status.setBounds (16, 16, 488, 96);
-    showFinished (twitter::getTwitterErrorString (code) + "\n\n(" + juce::String (code) + ") " + task.getResultText());
-}
-
-void TwitterAuthorizeComponent::buttonClicked (juce::Button* button)
-{
-    if (button == &okButton)
-    {
-        if (finished)
-            closeDialog (0);
-        else
-            doGetAccessToken();
-    }
-    else if (button == &cancelButton)
-        closeDialog (0);
-}
-
-void TwitterAuthorizeComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    auto* task = dynamic_cast<twitter::TwitterTaskBase*> (source);
-    if (task == nullptr)
-        return;
-    if (task->getResultCode() != 0)
-    {
-        showError (*task);
-        return;
-    }
-
-    if (task == requestTokenTask.get())
-        doShowUrlAndWaitPIN (requestTokenTask->getAuthorizeUrl());
-    else if (task == accessTokenTask.get())
+    if (&task == requestTokenTask.get())
+        showWaitingForCode (requestTokenTask->getAuthorizeUrl(), getLocalizedString ("TwitterAuthorizeDescription1"),
+                            getLocalizedString ("TwitterAuthorizeDescription2"));
+    else if (&task == accessTokenTask.get())
         saveAccessTokenAndFinish();
-    else if (task == accountTask.get())
+    else if (&task == accountTask.get())
         saveAccountInformation();
-}
-
-void TwitterAuthorizeComponent::closeDialog (int result)
-{
-    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
-        window->exitModalState (result);
 }
 } // namespace x38200_ui

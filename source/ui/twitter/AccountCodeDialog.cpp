@@ -1,0 +1,161 @@
+#include "ui/twitter/AccountCodeDialog.h"
+
+#include "common/CPXRResource.h"
+#include "twitter/TwitterResult.h"
+#include "twitter/TwitterTask.h"
+#include "ui/display/WebLinkLauncher.h"
+#include "ui/twitter/TwitterDialogStyle.h"
+
+namespace x38200_ui
+{
+namespace
+{
+std::function<bool (const juce::String&)>& linkOpener()
+{
+    static std::function<bool (const juce::String&)> opener;
+    return opener;
+}
+
+void makeMessageView (juce::TextEditor& editor)
+{
+    editor.setMultiLine (true, true);
+    editor.setReadOnly (true);
+    editor.setScrollbarsShown (true);
+    editor.setCaretVisible (false);
+    editor.setPopupMenuEnabled (false);
+    styleMessageView (editor);
+}
+} // namespace
+
+void AccountCodeDialog::setLinkOpener (std::function<bool (const juce::String&)> opener)
+{
+    linkOpener() = std::move (opener);
+}
+
+bool AccountCodeDialog::openAuthorizationPage (const juce::String& address)
+{
+    if (linkOpener())
+        return linkOpener() (address);
+    return x38200_display::openWebLink (address);
+}
+
+void AccountCodeDialog::Link::clicked()
+{
+    openAuthorizationPage (getURL().toString (true));
+}
+
+AccountCodeDialog::AccountCodeDialog (int maxInputLength, juce::Rectangle<int> inputBounds)
+    : inputFilter (maxInputLength)
+{
+    addChildComponent (link);
+    link.setBounds (16, 56, 488, 24);
+
+    addAndMakeVisible (description);
+    makeMessageView (description);
+    description.setBounds (16, 96, 480, 24);
+
+    addAndMakeVisible (input);
+    input.setMultiLine (false);
+    input.setScrollbarsShown (true);
+    input.setCaretVisible (true);
+    input.setPopupMenuEnabled (true);
+    input.setInputFilter (&inputFilter, false);
+    styleInputEditor (input);
+    input.setBounds (inputBounds);
+    input.onReturnKey = [this] { buttonClicked (&okButton); };
+
+    addDialogButton (*this, okButton, getLocalizedString ("CommonOK"), { 400, 176, 94, 24 }, this);
+    addDialogButton (*this, cancelButton, getLocalizedString ("CommonCancel"), { 296, 176, 94, 24 }, this);
+
+    addAndMakeVisible (status);
+    makeMessageView (status);
+    status.setBounds (16, 16, 488, 40);
+
+    setSize (520, 215);
+}
+
+AccountCodeDialog::~AccountCodeDialog()
+{
+    input.setInputFilter (nullptr, false);
+}
+
+void AccountCodeDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::white);
+}
+
+void AccountCodeDialog::showBusy (const juce::String& text)
+{
+    status.setText (text, false);
+    link.setVisible (false);
+    description.setVisible (false);
+    input.setVisible (false);
+    okButton.setEnabled (false);
+    cancelButton.setEnabled (false);
+}
+
+void AccountCodeDialog::showWaitingForCode (const juce::String& address, const juce::String& statusText,
+                                            const juce::String& descriptionText)
+{
+    link.setVisible (true);
+    description.setVisible (true);
+    input.setVisible (true);
+    okButton.setEnabled (true);
+    cancelButton.setEnabled (true);
+    status.setText (statusText, false);
+    description.setText (descriptionText, false);
+    link.setURL (juce::URL (address));
+    link.setButtonText (address);
+    input.setText ({}, false);
+    input.grabKeyboardFocus();
+}
+
+void AccountCodeDialog::showFinished (const juce::String& text)
+{
+    status.setText (text, false);
+    link.setVisible (false);
+    description.setVisible (false);
+    input.setVisible (false);
+    okButton.setButtonText (getLocalizedString ("CommonClose"));
+    okButton.setEnabled (true);
+    cancelButton.setVisible (false);
+    finished = true;
+}
+
+void AccountCodeDialog::showError (const twitter::TwitterTaskBase& task)
+{
+    const auto code = task.getResultCode();
+    status.setBounds (16, 16, 488, 96);
+    showFinished (twitter::getTwitterErrorString (code) + "\n\n(" + juce::String (code) + ") " + task.getResultText());
+}
+
+void AccountCodeDialog::buttonClicked (juce::Button* button)
+{
+    if (button == &okButton)
+    {
+        if (finished)
+            closeDialog (0);
+        else
+            okPressed();
+    }
+    else if (button == &cancelButton)
+        closeDialog (0);
+}
+
+void AccountCodeDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* task = dynamic_cast<twitter::TwitterTaskBase*> (source);
+    if (task == nullptr)
+        return;
+    if (task->getResultCode() != 0)
+        showError (*task);
+    else
+        taskSucceeded (*task);
+}
+
+void AccountCodeDialog::closeDialog (int result)
+{
+    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (result);
+}
+} // namespace x38200_ui
