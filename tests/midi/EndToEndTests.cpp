@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace tarnombi::test;
 
 namespace
@@ -158,4 +160,24 @@ TEST (EndToEnd, EmulatorTakesADumpLogsItAndSavesWhenStopped)
     ASSERT_EQ (lines.size(), 2) << log.loadFileAsString();
     EXPECT_TRUE (lines[0].startsWith ("in F0 42 30 00 01 18 4C 07 00 "));
     EXPECT_EQ (lines[1], "out " + juce::String (ack));
+}
+
+// A crash, however rare, leaves its stack on standard error and still ends the program as a
+// crash (the exit status and core file of the signal).
+TEST (EndToEnd, ACrashReportsItsStackAndEndsAsTheCrash)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reports crashes itself";
+#endif
+    JackTestServer jack;
+    REQUIRE_JACK (jack);
+    Process emulator;
+    ASSERT_TRUE (startProcess (emulator, emulatorCommand ("E2E Crash")));
+    ASSERT_TRUE (waitForOutput (emulator, "ready")) << emulator.readOutput();
+    emulator.signal (SIGSEGV);
+    EXPECT_EQ (emulator.waitForExit (10000), 128 + SIGSEGV);
+    const auto output = emulator.readOutput();
+    EXPECT_TRUE (output.contains ("tarnombi-emulator: crashed on signal SEGV; the stack of the thread that crashed:"))
+        << output;
+    EXPECT_TRUE (output.contains ("tarnombi-emulator(")) << output;
 }

@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "common/CrashReport.h"
 #include "common/CurrentLanguageModel.h"
 #include "common/LanguageChoice.h"
 
@@ -27,6 +28,7 @@ void printHelp()
 
 int main (int argc, char** argv)
 {
+    tarnombi::installCrashReport (toolName);
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::CharPointer_UTF8 (argv[i]));

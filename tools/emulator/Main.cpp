@@ -2,6 +2,7 @@
 // own, so that the librarian finds it like a TarnOMBI.
 
 #include "EmulatorFiles.h"
+#include "common/CrashReport.h"
 
 #include "midi/CPXRMidi.h"
 #include "midi/InstrumentEmulator.h"
@@ -296,6 +297,7 @@ private:
 
 int main (int argc, char** argv)
 {
+    tarnombi::installCrashReport ("tarnombi-emulator");
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::CharPointer_UTF8 (argv[i]));
