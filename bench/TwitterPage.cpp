@@ -135,7 +135,7 @@ int main()
         x38200_preferences::PreferencesData::instance().setValue (x38200_preferences::PreferencesTwitterUserID,
                                                                   "12345");
     // A picture request in the service's log: the web root's faces, or a Mastodon avatar.
-    const juce::String pictureRequest = mastodon ? "/profile/" : "web/face";
+    const juce::String pictureRequest = mastodon ? "profile/" : "web/face";
 
     // 100 tweets on factory program 12 by 50 authors with their own pictures (the newest), one
     // tweet of 20 000 characters on program 14, and 600 more over the other programs: 701 in
