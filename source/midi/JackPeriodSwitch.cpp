@@ -3,6 +3,7 @@
 #include <jack/jack.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace midi
 {
@@ -16,6 +17,13 @@ bool isPeriod (unsigned long frames)
 // How long the short period stays after the last message: longer than the gaps of a paced
 // transfer, short enough that an idle librarian soon costs nothing.
 constexpr std::chrono::milliseconds defaultHoldTime { 2000 };
+
+// Asks for a period. On PipeWire the quantum is forced on the client's own node, so it lasts no
+// longer than the client; 0 lets go of it (1 would force a quantum of one frame).
+void requestPeriod (jack_client_t* client, unsigned frames)
+{
+    jack_set_buffer_size (client, frames);
+}
 } // namespace
 
 JackPeriodSwitch::Periods JackPeriodSwitch::parse (const std::string& text)
@@ -37,8 +45,17 @@ JackPeriodSwitch::Periods JackPeriodSwitch::parse (const std::string& text)
 
 JackPeriodSwitch::Periods JackPeriodSwitch::fromEnvironment()
 {
-    const char* text = std::getenv ("TARNOMBI_JACK_PERIODS");
-    return text != nullptr ? parse (text) : Periods {};
+    if (const char* text = std::getenv ("TARNOMBI_JACK_PERIODS"))
+        return parse (text);
+    if (isPipeWire())
+        return { PipeWireBusy, 0 };
+    return {};
+}
+
+bool JackPeriodSwitch::isPipeWire()
+{
+    const char* version = jack_get_version_string();
+    return version != nullptr && std::strstr (version, "PipeWire") != nullptr;
 }
 
 std::unique_ptr<JackPeriodSwitch> JackPeriodSwitch::create (jack_client_t* client)
@@ -52,7 +69,8 @@ std::unique_ptr<JackPeriodSwitch> JackPeriodSwitch::create (jack_client_t* clien
 JackPeriodSwitch::JackPeriodSwitch (jack_client_t* c, Periods p, std::chrono::milliseconds hold)
     : client (c), periods (p), holdTime (hold)
 {
-    applied = jack_get_buffer_size (client);
+    // Nothing is forced yet when the idle state is to force nothing.
+    applied = periods.idle == 0 ? 0 : jack_get_buffer_size (client);
     thread = std::thread ([this] { run(); });
 }
 
@@ -66,7 +84,7 @@ JackPeriodSwitch::~JackPeriodSwitch()
     thread.join();
     // The server goes back to idling with the client that asked for short periods.
     if (applied != periods.idle)
-        jack_set_buffer_size (client, periods.idle);
+        requestPeriod (client, periods.idle);
 }
 
 void JackPeriodSwitch::noteTraffic()
@@ -100,7 +118,7 @@ void JackPeriodSwitch::run()
         {
             lock.unlock();
             // A server that refuses is not asked again until the state changes.
-            jack_set_buffer_size (client, wanted);
+            requestPeriod (client, wanted);
             applied = wanted;
             lock.lock();
             continue;

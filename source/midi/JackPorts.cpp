@@ -89,12 +89,7 @@ struct JackPorts::Client
 
     ~Client()
     {
-        periodSwitch.reset();
-        if (handle != nullptr)
-        {
-            jack_deactivate (handle);
-            jack_client_close (handle);
-        }
+        close();
         delete published.load();
     }
 
@@ -180,7 +175,9 @@ struct JackPorts::Client
         return true;
     }
 
-    // Unregisters a port; false when it may still be in use and must be leaked.
+    // Unregisters a port; false when it may still be in use and must be leaked. The client
+    // closes with its last port: an active client is woken by the server in every period, and
+    // on PipeWire it keeps the graph at the quantum it forced until it is gone.
     bool remove (Port* port)
     {
         std::lock_guard<std::mutex> guard (mutex);
@@ -188,7 +185,22 @@ struct JackPorts::Client
         const bool safe = publish();
         if (!dead.load())
             jack_port_unregister (handle, port->port);
+        if (safe && ports.empty() && !insideProcessCallback)
+            close();
         return safe;
+    }
+
+    // Call with mutex held, never from the JACK thread.
+    void close()
+    {
+        periodSwitch.reset();
+        if (handle == nullptr)
+            return;
+        jack_deactivate (handle);
+        jack_client_close (handle);
+        handle = nullptr;
+        dead = false;
+        delete published.exchange (nullptr);
     }
 
     static int process (jack_nframes_t frames, void* userData)

@@ -2,6 +2,7 @@
 
 #include "midi/SysExSendQueue.h"
 
+#include "midi/JackPeriodSwitch.h"
 #include "midi/JackPorts.h"
 
 #include <alsa/asoundlib.h>
@@ -625,16 +626,11 @@ bool RtMidiBackend::isAlsaSequencerAvailable()
     return ::access ("/dev/snd/seq", R_OK | W_OK) == 0;
 }
 
-bool RtMidiBackend::isJackServerRunning()
+namespace
 {
-    auto serverName = juce::SystemStats::getEnvironmentVariable ("JACK_DEFAULT_SERVER", {});
-    if (serverName.isEmpty())
-        serverName = "default";
-    auto tmpDir = juce::SystemStats::getEnvironmentVariable ("JACK_TMPDIR", "/dev/shm");
-    const auto socketPath = tmpDir + "/jack_" + serverName + "_" + juce::String ((int) ::getuid()) + "_0";
-
-    // Asking the library to connect would print complaints when there is no server; a look at
-    // its socket answers the question quietly.
+// Whether a server listens on that socket.
+bool acceptsConnections (const juce::String& socketPath)
+{
     const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
@@ -650,6 +646,28 @@ bool RtMidiBackend::isJackServerRunning()
     const bool running = ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
     ::close (fd);
     return running;
+}
+} // namespace
+
+bool RtMidiBackend::isJackServerRunning()
+{
+    // Asking the library to connect would print complaints when there is no server; a look at
+    // its socket answers the question quietly. Started with PipeWire's JACK library (pw-jack),
+    // the server is PipeWire.
+    if (JackPeriodSwitch::isPipeWire())
+    {
+        auto folder = juce::SystemStats::getEnvironmentVariable ("PIPEWIRE_RUNTIME_DIR", {});
+        if (folder.isEmpty())
+            folder = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
+        const auto remote = juce::SystemStats::getEnvironmentVariable ("PIPEWIRE_REMOTE", "pipewire-0");
+        return remote.startsWithChar ('/') ? acceptsConnections (remote)
+                                           : folder.isNotEmpty() && acceptsConnections (folder + "/" + remote);
+    }
+    auto serverName = juce::SystemStats::getEnvironmentVariable ("JACK_DEFAULT_SERVER", {});
+    if (serverName.isEmpty())
+        serverName = "default";
+    auto tmpDir = juce::SystemStats::getEnvironmentVariable ("JACK_TMPDIR", "/dev/shm");
+    return acceptsConnections (tmpDir + "/jack_" + serverName + "_" + juce::String ((int) ::getuid()) + "_0");
 }
 
 juce::String RtMidiBackend::getApiName() const

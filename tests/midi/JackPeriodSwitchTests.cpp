@@ -2,11 +2,14 @@
 
 #include "JackTestServer.h"
 #include "midi/JackPeriodSwitch.h"
+#include "midi/RtMidiBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <jack/jack.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 namespace
@@ -125,5 +128,78 @@ TEST (JackPeriodSwitch, ShortWhileMessagesFlowAndLongOnceTheyStop)
     }
     // Gone while busy: the server idles again.
     EXPECT_EQ (jack_get_buffer_size (jack.client), 1024u);
+}
+
+// On PipeWire's JACK (scripts/test-pipewire) the switch forces the graph's quantum while
+// messages flow, so that another program's client runs at the short one then; the forced
+// quantum goes with the forcing client (PipeWire keeps a running graph's quantum until the
+// graph next goes idle, then takes its own again).
+TEST (JackPeriodSwitch, OnPipeWireTheGraphFollowsWhileMessagesFlowAndNotAfterwards)
+{
+    if (!JackPeriodSwitch::isPipeWire() || !midi::RtMidiBackend::isJackServerRunning())
+        GTEST_SKIP() << "not on PipeWire's JACK";
+    ASSERT_EQ (JackPeriodSwitch::fromEnvironment().busy, JackPeriodSwitch::PipeWireBusy);
+    ASSERT_EQ (JackPeriodSwitch::fromEnvironment().idle, 0u);
+
+    // Another program's client; what its process callback is given is the graph's quantum.
+    struct Observer
+    {
+        Observer()
+        {
+            jack_status_t status {};
+            client = jack_client_open ("period-switch-observer", JackNoStartServer, &status);
+            if (client != nullptr)
+            {
+                jack_set_process_callback (client, &Observer::process, &seen);
+                jack_activate (client);
+            }
+        }
+        ~Observer()
+        {
+            if (client != nullptr)
+                jack_client_close (client);
+        }
+        static int process (jack_nframes_t frames, void* seen)
+        {
+            static_cast<std::atomic<unsigned>*> (seen)->store (frames);
+            return 0;
+        }
+        [[nodiscard]] bool waitFor (std::function<bool (unsigned)> accept) const
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+            while (!accept (seen.load()))
+            {
+                if (juce::Time::getMillisecondCounter() > deadline)
+                    return false;
+                juce::Thread::sleep (5);
+            }
+            return true;
+        }
+        std::atomic<unsigned> seen { 0 };
+        jack_client_t* client = nullptr;
+    };
+    const auto longer = [] (unsigned frames) { return frames > JackPeriodSwitch::PipeWireBusy; };
+    const auto busy = [] (unsigned frames) { return frames == JackPeriodSwitch::PipeWireBusy; };
+    unsigned own = 0;
+    {
+        Observer other;
+        ASSERT_NE (other.client, nullptr);
+        ASSERT_TRUE (other.waitFor (longer));
+        own = other.seen.load();
+
+        jack_status_t status {};
+        jack_client_t* forcing = jack_client_open ("period-switch-test", JackNoStartServer, &status);
+        ASSERT_NE (forcing, nullptr);
+        ASSERT_EQ (jack_activate (forcing), 0);
+        {
+            JackPeriodSwitch periods (forcing, JackPeriodSwitch::fromEnvironment(), std::chrono::milliseconds (300));
+            periods.noteTraffic();
+            EXPECT_TRUE (other.waitFor (busy));
+        }
+        jack_client_close (forcing);
+    }
+    Observer later;
+    ASSERT_NE (later.client, nullptr);
+    EXPECT_TRUE (later.waitFor ([own] (unsigned frames) { return frames == own; })) << later.seen.load();
 }
 } // namespace
