@@ -72,16 +72,40 @@ AccountCodeDialog::AccountCodeDialog (int maxInputLength, juce::Rectangle<int> i
     status.setBounds (16, 16, 488, 40);
 
     setSize (520, 215);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 AccountCodeDialog::~AccountCodeDialog()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     input.setInputFilter (nullptr, false);
 }
 
 void AccountCodeDialog::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::white);
+}
+
+void AccountCodeDialog::parentHierarchyChanged()
+{
+    // The window is mapped a moment after it is put on the desktop; the focus can only go to a
+    // mapped window. A window manager that activates the window later is followed below.
+    juce::Timer::callAfterDelay (150,
+                                 [dialog = juce::Component::SafePointer<AccountCodeDialog> (this)]
+                                 {
+                                     if (dialog != nullptr && dialog->input.isShowing())
+                                         dialog->input.grabKeyboardFocus();
+                                 });
+}
+
+void AccountCodeDialog::globalFocusChanged (juce::Component* focused)
+{
+    auto* window = getTopLevelComponent();
+    if (focused == nullptr || window == this || !input.isShowing())
+        return;
+    // The window itself, its frame or this dialog's background: not one of the dialog's controls.
+    if (focused == window || focused == this || (window->isParentOf (focused) && !isParentOf (focused)))
+        input.grabKeyboardFocus();
 }
 
 void AccountCodeDialog::showBusy (const juce::String& text)

@@ -18,12 +18,17 @@ namespace x38200_ui
 // description over one line of input, OK and Cancel, and the steps between them: busy while a
 // request runs, waiting for the code, finished with only Close left. The account's own steps
 // are the subclass's: OK runs okPressed(), and a task that succeeds reaches taskSucceeded().
-class AccountCodeDialog : public juce::Component, public juce::ChangeListener, public juce::Button::Listener
+class AccountCodeDialog : public juce::Component,
+                          public juce::ChangeListener,
+                          public juce::Button::Listener,
+                          private juce::FocusChangeListener
 {
 public:
     ~AccountCodeDialog() override;
 
     void paint (juce::Graphics& g) override;
+    // Once the dialog's window is on the screen, typing goes into its input line.
+    void parentHierarchyChanged() override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void closeDialog (int result);
@@ -57,6 +62,9 @@ protected:
     juce::TextEditor description, input, status;
 
 private:
+    // When the dialog's window gains the focus, typing goes into its input line.
+    void globalFocusChanged (juce::Component* focused) override;
+
     // A link whose click goes to our own opener, never to JUCE's launcher.
     class Link : public juce::HyperlinkButton
     {
