@@ -42,6 +42,8 @@ const CommandDescription commands[] = {
     { CommandTakeDifferingPrograms, "MenuMidiTakeDifferingPrograms", true, "MIDI", 0, false },
     { CommandShowInstrumentDifferences, "MenuOptionShowInstrumentDifferences", true, "Option", 0, false },
     { CommandMastodonAccount, "", true, "Option", 0, false },
+    { CommandSelectDuplicates, "MenuEditSelectDuplicates", true, "Edit", 0, false },
+    { CommandComparePrograms, "MenuMidiComparePrograms", true, "MIDI", 0, false },
 };
 
 const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi",
@@ -84,6 +86,10 @@ bool isCommandEnabled (int id, const CommandContext& context)
             return context.hasProgramSearch;
         case CommandRenameProgram:
             return context.hasProgramRename && selected == 1;
+        case CommandSelectDuplicates:
+            return context.hasDuplicateSelection;
+        case CommandComparePrograms:
+            return selected == 2;
         case CommandWriteDifferingPrograms:
         case CommandTakeDifferingPrograms:
             return context.hasInstrumentDifferences;
@@ -104,13 +110,30 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
             items.insert (items.end(), { 0, CommandExit });
             break;
         case 1:
-            items = { CommandUndo,  CommandRedo,  0, CommandCut,           CommandCopy,
-                      CommandPaste, CommandClear, 0, CommandRenameProgram, CommandFindPrograms };
+            items = { CommandUndo,
+                      CommandRedo,
+                      0,
+                      CommandCut,
+                      CommandCopy,
+                      CommandPaste,
+                      CommandClear,
+                      0,
+                      CommandRenameProgram,
+                      CommandFindPrograms,
+                      CommandSelectDuplicates };
             break;
         case 2:
-            items = { CommandReceiveLibrary,        CommandWriteLibrary,           0,
-                      CommandReceiveProgram,        CommandWriteProgram,           0,
-                      CommandCompareWithInstrument, CommandWriteDifferingPrograms, CommandTakeDifferingPrograms };
+            items = { CommandReceiveLibrary,
+                      CommandWriteLibrary,
+                      0,
+                      CommandReceiveProgram,
+                      CommandWriteProgram,
+                      0,
+                      CommandCompareWithInstrument,
+                      CommandWriteDifferingPrograms,
+                      CommandTakeDifferingPrograms,
+                      0,
+                      CommandComparePrograms };
             break;
         case 3:
             items = { CommandOpenPresetWindow, CommandShowInstrumentDifferences, 0, CommandPreferences,

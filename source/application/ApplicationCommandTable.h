@@ -41,7 +41,9 @@ enum CommandID
     CommandTakeDifferingPrograms,
     CommandShowInstrumentDifferences,
     CommandMastodonAccount,
-    NumCommands = CommandMastodonAccount
+    CommandSelectDuplicates,
+    CommandComparePrograms,
+    NumCommands = CommandComparePrograms
 };
 
 // One row of the command table: the key of its text (or the fixed text of the debug window
@@ -73,6 +75,7 @@ struct CommandContext
     // The search box of the program list exists only with the main window.
     bool hasProgramSearch = false;
     bool hasProgramRename = false;
+    bool hasDuplicateSelection = false;
     // Programs or favorite slots of the library differ from what the instrument is known to hold.
     bool hasInstrumentDifferences = false;
 };

@@ -1,5 +1,8 @@
 #include "ui/presets/PresetListComponent.h"
 
+#include "common/CPXRResource.h"
+#include "data/SelectedProgramStatus.h"
+#include "ui/compare/ProgramComparisonWindow.h"
 #include "ui/presets/PresetListModel.h"
 #include "ui/widgets/FontLibrary.h"
 
@@ -80,6 +83,32 @@ void PresetDataItem::itemSelectionChanged (bool isNowSelected)
 {
     if (isNowSelected)
         x38200_data::CurrentProgramData::instance().setProgramFromPresetData (presetIndex, programNumber);
+}
+
+bool PresetDataItem::compareWithSelectedLibraryProgram() const
+{
+    const auto& selection = ui::SelectedProgramStatus::instance();
+    if (selection.getNumSelectedItems() != 1)
+        return false;
+    x38200_ui::ProgramComparisonWindowManager::instance().open ({ -1, selection.getSelectedProgramNumber (0) },
+                                                                { presetIndex, programNumber });
+    return true;
+}
+
+void PresetDataItem::itemClicked (const juce::MouseEvent& event)
+{
+    if (!event.mods.isPopupMenu())
+        return;
+    juce::PopupMenu menu;
+    menu.addItem (1, getLocalizedString ("MenuMidiComparePrograms"),
+                  ui::SelectedProgramStatus::instance().getNumSelectedItems() == 1);
+    const int index = presetIndex, number = programNumber;
+    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+                        [index, number] (int chosen)
+                        {
+                            if (chosen == 1)
+                                PresetDataItem (index, number).compareWithSelectedLibraryProgram();
+                        });
 }
 
 juce::var PresetDataItem::getDragSourceDescription()

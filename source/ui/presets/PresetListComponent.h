@@ -39,6 +39,12 @@ public:
     void paintItem (juce::Graphics& g, int width, int height) override;
     void itemSelectionChanged (bool isNowSelected) override;
     juce::var getDragSourceDescription() override;
+    // The right button offers Compare Programs: the program selected in the library's list with
+    // this one.
+    void itemClicked (const juce::MouseEvent&) override;
+    // Opens the comparison of the one program selected in the library's list with this one;
+    // false, with nothing opened, unless exactly one is selected there.
+    bool compareWithSelectedLibraryProgram() const;
 
     int getPresetIndex() const noexcept { return presetIndex; }
     int getProgramNumber() const noexcept { return programNumber; }
