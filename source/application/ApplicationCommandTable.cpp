@@ -44,6 +44,7 @@ const CommandDescription commands[] = {
     { CommandMastodonAccount, "", true, "Option", 0, false },
     { CommandSelectDuplicates, "MenuEditSelectDuplicates", true, "Edit", 0, false },
     { CommandComparePrograms, "MenuMidiComparePrograms", true, "MIDI", 0, false },
+    { CommandExportSelectedPrograms, "MenuFileExportSelectedPrograms", true, "File", 0, false },
 };
 
 const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi",
@@ -73,6 +74,7 @@ bool isCommandEnabled (int id, const CommandContext& context)
         case CommandPaste:
             return selected == 1;
         case CommandClear:
+        case CommandExportSelectedPrograms:
         case CommandReceiveProgram:
         case CommandWriteProgram:
             return selected >= 1;
@@ -104,7 +106,8 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
     switch (menuIndex)
     {
         case 0:
-            items = { CommandNew, CommandOpen, CommandSave, CommandSaveAs, 0, CommandLoadProgram, CommandSaveProgram };
+            items = { CommandNew, CommandOpen,        CommandSave,        CommandSaveAs,
+                      0,          CommandLoadProgram, CommandSaveProgram, CommandExportSelectedPrograms };
             if (developerMode)
                 items.insert (items.end(), { 0, CommandImportTimbrixEditorFile, CommandSavePreset });
             items.insert (items.end(), { 0, CommandExit });

@@ -43,7 +43,8 @@ enum CommandID
     CommandMastodonAccount,
     CommandSelectDuplicates,
     CommandComparePrograms,
-    NumCommands = CommandComparePrograms
+    CommandExportSelectedPrograms,
+    NumCommands = CommandExportSelectedPrograms
 };
 
 // One row of the command table: the key of its text (or the fixed text of the debug window

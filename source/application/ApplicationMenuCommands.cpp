@@ -210,6 +210,8 @@ bool ApplicationMenuCommands::perform (const InvocationInfo& info)
             return executeSelectDuplicates();
         case CommandComparePrograms:
             return executeComparePrograms();
+        case CommandExportSelectedPrograms:
+            return executeExportSelectedPrograms();
         default:
             return false;
     }
@@ -244,6 +246,10 @@ bool ApplicationMenuCommands::executeLoadProgram()
 bool ApplicationMenuCommands::executeSaveProgram()
 {
     return x38200_application::FileDialogProcessor().executeFileSaveProgram(), true;
+}
+bool ApplicationMenuCommands::executeExportSelectedPrograms()
+{
+    return x38200_application::FileDialogProcessor().executeExportSelectedPrograms(), true;
 }
 bool ApplicationMenuCommands::executeImportTimbrixEditorFile()
 {

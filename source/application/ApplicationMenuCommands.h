@@ -77,6 +77,7 @@ public:
     bool executeShowInstrumentDifferences();
     bool executeSelectDuplicates();
     bool executeComparePrograms();
+    bool executeExportSelectedPrograms();
 
     // Before every transfer: asks whether to go on when the ports are not the maker's driver.
     // Before every write: the write warning, unless the user turned it off.

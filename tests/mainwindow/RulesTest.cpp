@@ -92,9 +92,9 @@ TEST (Menus, ItemsPerMode)
 {
     using Items = std::vector<int>;
     // File: Quit ends it after a separator in every mode; the developer items come before.
-    EXPECT_EQ (getMenuItems (0, false, false), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 9 }));
-    EXPECT_EQ (getMenuItems (0, true, false), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9 }));
-    EXPECT_EQ (getMenuItems (0, false, true), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 9 }));
+    EXPECT_EQ (getMenuItems (0, false, false), (Items { 1, 2, 3, 4, 0, 5, 6, 35, 0, 9 }));
+    EXPECT_EQ (getMenuItems (0, true, false), (Items { 1, 2, 3, 4, 0, 5, 6, 35, 0, 7, 8, 0, 9 }));
+    EXPECT_EQ (getMenuItems (0, false, true), (Items { 1, 2, 3, 4, 0, 5, 6, 35, 0, 9 }));
     EXPECT_EQ (getMenuItems (1, true, true), (Items { 10, 11, 0, 12, 13, 14, 15, 0, 27, 26, 33 }));
     EXPECT_EQ (getMenuItems (2, true, true), (Items { 16, 17, 0, 18, 19, 0, 28, 29, 30, 0, 34 }));
     EXPECT_EQ (getMenuItems (3, false, false), (Items { 22, 31, 0, 20, 21, 32, 0, 23 }));
@@ -171,8 +171,16 @@ TEST (Commands, EnablementOverSelectionUndoAndModalState)
     EXPECT_TRUE (isCommandEnabled (CommandComparePrograms, bare));
     bare.numSelectedPrograms = 3;
     EXPECT_FALSE (isCommandEnabled (CommandComparePrograms, bare));
+    EXPECT_TRUE (isCommandEnabled (CommandExportSelectedPrograms, bare));
+    bare.numSelectedPrograms = 0;
+    EXPECT_FALSE (isCommandEnabled (CommandExportSelectedPrograms, bare));
+    bare.numSelectedPrograms = 1;
     bare.numSelectedPrograms = 1;
     EXPECT_FALSE (isCommandEnabled (CommandComparePrograms, bare));
+    EXPECT_TRUE (isCommandEnabled (CommandExportSelectedPrograms, bare));
+    bare.numSelectedPrograms = 0;
+    EXPECT_FALSE (isCommandEnabled (CommandExportSelectedPrograms, bare));
+    bare.numSelectedPrograms = 1;
     EXPECT_TRUE (isCommandEnabled (CommandTwitterAccount, bare));
     EXPECT_TRUE (isCommandEnabled (CommandAbout, bare));
     EXPECT_TRUE (isCommandEnabled (CommandPostMovieTweet, bare));
@@ -221,6 +229,7 @@ TEST (Commands, ShortcutsAreCtrlKeys)
     EXPECT_STREQ (getCommandDescription (CommandMastodonAccount).category, "Option");
     EXPECT_EQ (getCommandDescription (CommandSelectDuplicates).id, 33);
     EXPECT_EQ (getCommandDescription (CommandComparePrograms).id, 34);
+    EXPECT_EQ (getCommandDescription (CommandExportSelectedPrograms).id, 35);
     EXPECT_EQ (getCommandDescription (NumCommands + 1).id, 0);
 }
 

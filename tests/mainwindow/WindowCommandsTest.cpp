@@ -24,6 +24,7 @@
 #include "data/parameter/UserParameter.h"
 #include "file/AnyFileReader.h"
 #include "file/LibraryFiles.h"
+#include "midi/SysExFile.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
@@ -738,6 +739,7 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
         { "-", "" },
         { "Load Program Data...", "" },
         { "Save Program Data...", "" },
+        { "Export Selected Programs...", "" },
         { "-", "" },
         { "Quit", "ctrl + Q" },
     };
@@ -1516,4 +1518,64 @@ TEST_F (WindowCommands, ComparisonWindowScreenshots)
     CPXRResource::instance().reload();
     x38200_application::searchDefaultFont();
     x38200_application::initializeFontLibrary();
+}
+
+// File > Export Selected Programs...: three selected programs become a .syx of their dumps that
+// reads back as the same programs in the same places; the dialog offers the first program's
+// name; one program goes to a .toprog when that is the name chosen, and several are refused
+// there with a message and nothing written.
+TEST_F (WindowCommands, ExportSelectedProgramsWritesDumpsOrAProgramFile)
+{
+    for (const int number : { 4, 9, 250 })
+        library().getProgramData (number) = makeProgram (number + 1000);
+    std::memcpy (library().getProgramData (4).rawData.bytes, "Warm/Pad    ", 12);
+    library().getProgramData (4).updateMD5();
+    select ({ 4, 9, 250 });
+
+    chooser->answers = { folder.getChildFile ("three") };
+    invoke (CommandExportSelectedPrograms);
+    ASSERT_EQ (chooser->asked.size(), 1u);
+    EXPECT_TRUE (chooser->asked[0].save);
+    EXPECT_EQ (chooser->asked[0].title, "Export selected programs");
+    EXPECT_EQ (chooser->asked[0].name, "WarmPad.syx"); // no slash in a file name
+    EXPECT_TRUE (chooser->asked[0].pattern.contains ("*.syx") && chooser->asked[0].pattern.contains ("*.toprog"))
+        << chooser->asked[0].pattern;
+
+    x38200_data::LibraryData readBack;
+    juce::String error;
+    EXPECT_EQ (x38200_midi::SysExFile::readLibraryFile (folder.getChildFile ("three.syx"), readBack, error), 3)
+        << error;
+    for (const int number : { 4, 9, 250 })
+        EXPECT_EQ (readBack.getProgramData (number), library().getProgramData (number)) << number;
+
+    // Several programs do not fit a program file.
+    juce::String told;
+    {
+        AlertDialog::ScopedResponder responder (
+            [&] (int, const juce::String&, const juce::String& message)
+            {
+                told = message;
+                return 1;
+            });
+        chooser->answers = { folder.getChildFile ("three.toprog") };
+        invoke (CommandExportSelectedPrograms);
+    }
+    EXPECT_TRUE (told.contains (".syx")) << told;
+    EXPECT_FALSE (folder.getChildFile ("three.toprog").exists());
+
+    // One program, as a program file.
+    select ({ 9 });
+    chooser->answers = { folder.getChildFile ("one.toprog") };
+    invoke (CommandExportSelectedPrograms);
+    EXPECT_EQ (chooser->asked.back().name, library().getProgramData (9).getProgramName().trim() + ".toprog");
+    x38200_file::AnyFileContent one;
+    ASSERT_EQ (x38200_file::readAnyFile (folder.getChildFile ("one.toprog"), one), 0);
+    EXPECT_EQ (one.numPrograms, 1);
+    EXPECT_EQ (one.library.getProgramData (0), library().getProgramData (9));
+
+    // Cancel writes nothing.
+    const auto filesBefore = folder.findChildFiles (juce::File::findFiles, false).size();
+    invoke (CommandExportSelectedPrograms);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), filesBefore);
+    EXPECT_FALSE (undoManager().canUndo());
 }
