@@ -57,8 +57,8 @@ juce::String ComparedProgram::describe() const
         return "-";
     auto text = juce::String (programNumber + 1) + " " + program->getProgramName().trimEnd();
     if (presetIndex >= 0)
-        text =
-            x38200_data::DataCenter::instance().presetLibrary.getPresetData (presetIndex).information.name + " " + text;
+        text = x38200_data::DataCenter::instance().presetLibrary.getPresetData (presetIndex).information.name + ": " +
+               text;
     return text;
 }
 

@@ -20,7 +20,7 @@ struct ComparedProgram
 
     // The program there now, or nullptr when there is none (its preset was closed).
     const x38200_data::ProgramData* find() const;
-    // "12 Bright Keys", with the preset's name before it for a preset program.
+    // "12 Bright Keys", after "Factory Preset: " for a program of a preset.
     juce::String describe() const;
 };
 

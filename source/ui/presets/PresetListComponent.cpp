@@ -128,6 +128,12 @@ PresetListComponent::PresetListComponent()
     treeView.setRootItemVisible (false);
     addAndMakeVisible (treeView);
 
+    searchBox.onQueryChanged = [this] (const juce::String& text) { setQueryText (text); };
+    // The box stays: Escape on an empty box has nothing to close.
+    searchBox.onClose = [] {};
+    searchBox.onHeightChanged = [this] { resized(); };
+    addAndMakeVisible (searchBox);
+
     updateTreeViewItems();
 
     data::PresetDataChangeBroadcaster::instance().addListener (this);
@@ -147,15 +153,46 @@ void PresetListComponent::updateTreeViewItems()
     treeView.setRootItem (nullptr);
     auto newRoot = std::make_unique<RootItem>();
     const int numPresets = presets().getNumPresetData();
+    const bool filtering = !query.isEmpty();
+    numShown = 0;
     for (int presetIndex = 0; presetIndex < numPresets; ++presetIndex)
     {
-        auto* presetItem = new PresetRootItem (presetIndex);
+        auto presetItem = std::make_unique<PresetRootItem> (presetIndex);
+        const auto& preset = presets().getPresetData (presetIndex);
         for (int programNumber = 0; programNumber < x38200_data::PresetData::NumPrograms; ++programNumber)
-            presetItem->addSubItem (new PresetDataItem (presetIndex, programNumber));
-        newRoot->addSubItem (presetItem);
+            if (!filtering || query.matches (preset.getProgramData (programNumber)))
+                presetItem->addSubItem (new PresetDataItem (presetIndex, programNumber));
+        numShown += presetItem->getNumSubItems();
+        if (!filtering || presetItem->getNumSubItems() > 0)
+            newRoot->addSubItem (presetItem.release());
     }
     rootItem = std::move (newRoot);
     treeView.setRootItem (rootItem.get());
+    searchBox.setCount (numShown, numPresets * x38200_data::PresetData::NumPrograms);
+}
+
+void PresetListComponent::setQueryText (const juce::String& text)
+{
+    x38200_data::ProgramQuery parsed;
+    x38200_data::ProgramQueryError error;
+    if (!parsed.parse (text, error))
+    {
+        searchBox.setMessage (error.getMessage());
+        return;
+    }
+    searchBox.setMessage ({});
+    query = parsed;
+    updateTreeViewItems();
+}
+
+bool PresetListComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress ('f', juce::ModifierKeys::commandModifier, 0))
+    {
+        searchBox.getEditor().grabKeyboardFocus();
+        return true;
+    }
+    return false;
 }
 
 void PresetListComponent::presetDataChanged()
@@ -165,10 +202,13 @@ void PresetListComponent::presetDataChanged()
 
 void PresetListComponent::preferencesDataChanged()
 {
+    searchBox.updateTexts();
     updateTreeViewItems();
 }
 
 void PresetListComponent::resized()
 {
-    treeView.setBounds (getLocalBounds());
+    auto area = getLocalBounds();
+    searchBox.setBounds (area.removeFromTop (searchBox.getPreferredHeight()));
+    treeView.setBounds (area);
 }
