@@ -490,6 +490,16 @@ TEST_F (PresetWindowTest, ComparingAPresetProgramWithTheSelectedLibraryProgram)
     ASSERT_EQ (comparison.getDifferences().size(), 2u);
     EXPECT_EQ (comparison.getDifferences()[0].name, "Category");
     saveScreenshot (*comparisons.getWindow(), "compare-preset-program-en");
+
+    // The preset before it closed: the comparison still finds its preset; the preset gone, it
+    // says so and lists nothing.
+    auto user = presetsWithThreeBasses()[1];
+    installPresets ({ user, presetsWithThreeBasses()[0] });
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return comparison.getNameText (1) == "Factory Preset: 6 Factory 006"; }));
+    EXPECT_EQ (comparison.getDifferences().size(), 2u);
+    installPresets ({ user });
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return comparison.getDifferences().empty(); }));
+    EXPECT_EQ (comparison.getCountText(), "One of the programs is no longer loaded.");
     comparisons.close();
 }
 

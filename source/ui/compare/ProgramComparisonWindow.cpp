@@ -45,9 +45,30 @@ const x38200_data::ProgramData* ComparedProgram::find() const
     if (presetIndex < 0)
         return programNumber < x38200_data::LibraryData::NumPrograms ? &data.libraryData.getProgramData (programNumber)
                                                                      : nullptr;
-    if (presetIndex >= data.presetLibrary.getNumPresetData() || programNumber >= x38200_data::PresetData::NumPrograms)
+    if (programNumber >= x38200_data::PresetData::NumPrograms)
         return nullptr;
-    return &data.presetLibrary.getPresetData (presetIndex).getProgramData (programNumber);
+    const auto index = findPresetIndex();
+    return index < 0 ? nullptr : &data.presetLibrary.getPresetData (index).getProgramData (programNumber);
+}
+
+int ComparedProgram::findPresetIndex() const
+{
+    const auto& presets = x38200_data::DataCenter::instance().presetLibrary;
+    if (presetID.isEmpty())
+        return presetIndex < presets.getNumPresetData() ? presetIndex : -1;
+    for (int i = 0; i < presets.getNumPresetData(); ++i)
+        if (presets.getPresetData (i).information.dataID == presetID)
+            return i;
+    return -1;
+}
+
+ComparedProgram ComparedProgram::pinned() const
+{
+    auto copy = *this;
+    const auto& presets = x38200_data::DataCenter::instance().presetLibrary;
+    if (copy.presetIndex >= 0 && copy.presetID.isEmpty() && copy.presetIndex < presets.getNumPresetData())
+        copy.presetID = presets.getPresetData (copy.presetIndex).information.dataID;
+    return copy;
 }
 
 juce::String ComparedProgram::describe() const
@@ -57,14 +78,14 @@ juce::String ComparedProgram::describe() const
         return "-";
     auto text = juce::String (programNumber + 1) + " " + program->getProgramName().trimEnd();
     if (presetIndex >= 0)
-        text = x38200_data::DataCenter::instance().presetLibrary.getPresetData (presetIndex).information.name + ": " +
-               text;
+        text = x38200_data::DataCenter::instance().presetLibrary.getPresetData (findPresetIndex()).information.name +
+               ": " + text;
     return text;
 }
 
 //==============================================================================
 ProgramComparisonComponent::ProgramComparisonComponent (ComparedProgram first, ComparedProgram second)
-    : sides { first, second }
+    : sides { first.pinned(), second.pinned() }
 {
     setOpaque (true);
     for (int i = 0; i < 2; ++i)

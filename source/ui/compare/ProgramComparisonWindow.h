@@ -17,11 +17,18 @@ struct ComparedProgram
 {
     int presetIndex = -1; // -1: the library
     int programNumber = 0;
+    // The preset's data ID, which finds it again when presets before it are closed; an empty one
+    // is taken from the preset at presetIndex when the comparison opens.
+    juce::String presetID = {};
 
     // The program there now, or nullptr when there is none (its preset was closed).
     const x38200_data::ProgramData* find() const;
     // "12 Bright Keys", after "Factory Preset: " for a program of a preset.
     juce::String describe() const;
+    // The preset's place now, or -1.
+    int findPresetIndex() const;
+    // With the preset's data ID filled in.
+    ComparedProgram pinned() const;
 };
 
 // The two programs' names, the count of the parameters in which they differ and those
