@@ -1,14 +1,17 @@
 // A keystroke in the program list's search box: the query read anew and run over the library.
 // Prints the median time of one keystroke over 300 programs (target: under 3 ms) and over 20
 // preset files of 300 programs each (target: under 30 ms), for a word, a parameter condition and
-// both.
+// both. Then the search for programs that sound the same among the 6 000 programs of those 20
+// files, with 100 copies among them (target: under 20 ms).
 
 #include "data/ProgramData.h"
+#include "data/ProgramDuplicates.h"
 #include "data/ProgramQuery.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -76,5 +79,30 @@ int main()
         std::printf ("%-58s 300 programs: %.3f ms (%zu found)   6000 programs: %.3f ms (%zu found)\n", text, library,
                      libraryFound, twenty, found);
     }
+
+    // 100 programs of the last file become copies of programs of the first under their own names.
+    for (int i = 0; i < 100; ++i)
+    {
+        auto copy = presets.front().getProgramData (i * 3);
+        std::memcpy (copy.rawData.bytes, presets.back().getProgramData (i).rawData.bytes, 12);
+        copy.updateMD5();
+        presets.back().getProgramData (i) = copy;
+    }
+    std::vector<const x38200_data::ProgramData*> all;
+    for (const auto& library : presets)
+        for (int number = 0; number < x38200_data::LibraryData::NumPrograms; ++number)
+            all.push_back (&library.getProgramData (number));
+    std::vector<double> milliseconds;
+    size_t groups = 0;
+    for (int run = 0; run < 31; ++run)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        groups = x38200_data::findSameSoundGroups (all).size();
+        milliseconds.push_back (
+            std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort (milliseconds.begin(), milliseconds.end());
+    std::printf ("duplicates among %zu programs: median %.3f ms (%zu groups)\n", all.size(),
+                 milliseconds[milliseconds.size() / 2], groups);
     return 0;
 }

@@ -42,6 +42,9 @@ const CommandDescription commands[] = {
     { CommandTakeDifferingPrograms, "MenuMidiTakeDifferingPrograms", true, "MIDI", 0, false },
     { CommandShowInstrumentDifferences, "MenuOptionShowInstrumentDifferences", true, "Option", 0, false },
     { CommandMastodonAccount, "", true, "Option", 0, false },
+    { CommandSelectDuplicates, "MenuEditSelectDuplicates", true, "Edit", 0, false },
+    { CommandComparePrograms, "MenuMidiComparePrograms", true, "MIDI", 0, false },
+    { CommandExportSelectedPrograms, "MenuFileExportSelectedPrograms", true, "File", 0, false },
 };
 
 const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi",
@@ -71,6 +74,7 @@ bool isCommandEnabled (int id, const CommandContext& context)
         case CommandPaste:
             return selected == 1;
         case CommandClear:
+        case CommandExportSelectedPrograms:
         case CommandReceiveProgram:
         case CommandWriteProgram:
             return selected >= 1;
@@ -84,6 +88,10 @@ bool isCommandEnabled (int id, const CommandContext& context)
             return context.hasProgramSearch;
         case CommandRenameProgram:
             return context.hasProgramRename && selected == 1;
+        case CommandSelectDuplicates:
+            return context.hasDuplicateSelection;
+        case CommandComparePrograms:
+            return selected == 2;
         case CommandWriteDifferingPrograms:
         case CommandTakeDifferingPrograms:
             return context.hasInstrumentDifferences;
@@ -98,19 +106,37 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
     switch (menuIndex)
     {
         case 0:
-            items = { CommandNew, CommandOpen, CommandSave, CommandSaveAs, 0, CommandLoadProgram, CommandSaveProgram };
+            items = { CommandNew, CommandOpen,        CommandSave,        CommandSaveAs,
+                      0,          CommandLoadProgram, CommandSaveProgram, CommandExportSelectedPrograms };
             if (developerMode)
                 items.insert (items.end(), { 0, CommandImportTimbrixEditorFile, CommandSavePreset });
             items.insert (items.end(), { 0, CommandExit });
             break;
         case 1:
-            items = { CommandUndo,  CommandRedo,  0, CommandCut,           CommandCopy,
-                      CommandPaste, CommandClear, 0, CommandRenameProgram, CommandFindPrograms };
+            items = { CommandUndo,
+                      CommandRedo,
+                      0,
+                      CommandCut,
+                      CommandCopy,
+                      CommandPaste,
+                      CommandClear,
+                      0,
+                      CommandRenameProgram,
+                      CommandFindPrograms,
+                      CommandSelectDuplicates };
             break;
         case 2:
-            items = { CommandReceiveLibrary,        CommandWriteLibrary,           0,
-                      CommandReceiveProgram,        CommandWriteProgram,           0,
-                      CommandCompareWithInstrument, CommandWriteDifferingPrograms, CommandTakeDifferingPrograms };
+            items = { CommandReceiveLibrary,
+                      CommandWriteLibrary,
+                      0,
+                      CommandReceiveProgram,
+                      CommandWriteProgram,
+                      0,
+                      CommandCompareWithInstrument,
+                      CommandWriteDifferingPrograms,
+                      CommandTakeDifferingPrograms,
+                      0,
+                      CommandComparePrograms };
             break;
         case 3:
             items = { CommandOpenPresetWindow, CommandShowInstrumentDifferences, 0, CommandPreferences,

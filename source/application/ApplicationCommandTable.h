@@ -41,7 +41,10 @@ enum CommandID
     CommandTakeDifferingPrograms,
     CommandShowInstrumentDifferences,
     CommandMastodonAccount,
-    NumCommands = CommandMastodonAccount
+    CommandSelectDuplicates,
+    CommandComparePrograms,
+    CommandExportSelectedPrograms,
+    NumCommands = CommandExportSelectedPrograms
 };
 
 // One row of the command table: the key of its text (or the fixed text of the debug window
@@ -73,6 +76,7 @@ struct CommandContext
     // The search box of the program list exists only with the main window.
     bool hasProgramSearch = false;
     bool hasProgramRename = false;
+    bool hasDuplicateSelection = false;
     // Programs or favorite slots of the library differ from what the instrument is known to hold.
     bool hasInstrumentDifferences = false;
 };

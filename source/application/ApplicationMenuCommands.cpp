@@ -21,6 +21,7 @@
 #include "midi/MidiDeviceManager.h"
 #include "twitter/MastodonClient.h"
 #include "twitter/TwitterClient.h"
+#include "ui/compare/ProgramComparisonWindow.h"
 #include "ui/dialogs/AboutComponent.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
@@ -81,6 +82,7 @@ CommandContext ApplicationMenuCommands::getCurrentContext()
     context.hasDebugWindow = ApplicationMenuPieces::get().openDebugWindow != nullptr;
     context.hasProgramSearch = ApplicationMenuPieces::get().showProgramSearch != nullptr;
     context.hasProgramRename = ApplicationMenuPieces::get().renameSelectedProgram != nullptr;
+    context.hasDuplicateSelection = ApplicationMenuPieces::get().selectDuplicates != nullptr;
     context.hasInstrumentDifferences = x38200_application::hasDifferences();
     return context;
 }
@@ -204,6 +206,12 @@ bool ApplicationMenuCommands::perform (const InvocationInfo& info)
         case CommandMastodonAccount:
             x38200_application::executeMastodonAccountCommand();
             return true;
+        case CommandSelectDuplicates:
+            return executeSelectDuplicates();
+        case CommandComparePrograms:
+            return executeComparePrograms();
+        case CommandExportSelectedPrograms:
+            return executeExportSelectedPrograms();
         default:
             return false;
     }
@@ -238,6 +246,10 @@ bool ApplicationMenuCommands::executeLoadProgram()
 bool ApplicationMenuCommands::executeSaveProgram()
 {
     return x38200_application::FileDialogProcessor().executeFileSaveProgram(), true;
+}
+bool ApplicationMenuCommands::executeExportSelectedPrograms()
+{
+    return x38200_application::FileDialogProcessor().executeExportSelectedPrograms(), true;
 }
 bool ApplicationMenuCommands::executeImportTimbrixEditorFile()
 {
@@ -436,6 +448,22 @@ bool ApplicationMenuCommands::executeRenameProgram()
 {
     if (const auto& rename = ApplicationMenuPieces::get().renameSelectedProgram)
         rename();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeSelectDuplicates()
+{
+    if (const auto& selectDuplicates = ApplicationMenuPieces::get().selectDuplicates)
+        selectDuplicates();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeComparePrograms()
+{
+    const auto numbers = selectedPrograms();
+    if (numbers.size() != 2)
+        return false;
+    x38200_ui::ProgramComparisonWindowManager::instance().open ({ -1, numbers[0] }, { -1, numbers[1] });
     return true;
 }
 } // namespace x38200_menu

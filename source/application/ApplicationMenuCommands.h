@@ -22,6 +22,8 @@ struct ApplicationMenuPieces
     std::function<void()> showProgramSearch;
     // Opens the name editor of the selected program.
     std::function<void()> renameSelectedProgram;
+    // Selects the programs that sound like an earlier one in the list.
+    std::function<void()> selectDuplicates;
 
     static ApplicationMenuPieces& get();
 };
@@ -73,6 +75,9 @@ public:
     bool executeWriteDifferingPrograms();
     bool executeTakeDifferingPrograms();
     bool executeShowInstrumentDifferences();
+    bool executeSelectDuplicates();
+    bool executeComparePrograms();
+    bool executeExportSelectedPrograms();
 
     // Before every transfer: asks whether to go on when the ports are not the maker's driver.
     // Before every write: the write warning, unless the user turned it off.

@@ -23,12 +23,20 @@ public:
         return run (title, pattern, true);
     }
 
+    juce::File chooseFileToSaveWithName (const juce::String& title, const juce::String& pattern,
+                                         const juce::String& defaultName) override
+    {
+        return run (title, pattern, true,
+                    juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (defaultName));
+    }
+
 private:
-    static juce::File run (const juce::String& title, const juce::String& pattern, bool save)
+    static juce::File run (const juce::String& title, const juce::String& pattern, bool save,
+                           const juce::File& initial = {})
     {
         auto& state = ui::ModalDialogState::instance();
         state.setShowing (true);
-        juce::FileChooser chooser (title, juce::File(), pattern, true);
+        juce::FileChooser chooser (title, initial, pattern, true);
         const bool chosen = save ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
         state.setShowing (false);
         return chosen ? chooser.getResult() : juce::File();

@@ -18,6 +18,14 @@ public:
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) = 0;
     // Warns before an existing file is overwritten.
     virtual juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) = 0;
+    // The same, with the dialog starting at a file name of its own (in the home folder). A
+    // chooser that cannot offer a name asks as chooseFileToSave does.
+    virtual juce::File chooseFileToSaveWithName (const juce::String& title, const juce::String& pattern,
+                                                 const juce::String& defaultName)
+    {
+        juce::ignoreUnused (defaultName);
+        return chooseFileToSave (title, pattern);
+    }
 
     // The chooser in use.
     static FileChooserService& get();

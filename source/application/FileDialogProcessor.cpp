@@ -7,9 +7,11 @@
 #include "application/FileDiscardChecker.h"
 #include "application/FileErrorDialogs.h"
 #include "common/CPXRResource.h"
+#include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
 #include "file/LibraryFiles.h"
+#include "midi/SysExFile.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
 
@@ -141,6 +143,71 @@ bool FileDialogProcessor::executeFileSaveProgram()
     if (const auto result = FileAccessProcessor().executeFileSaveProgram (file, programNumber); result != 0)
     {
         showFileWriteErrorDialog (result);
+        return false;
+    }
+    return true;
+}
+
+juce::String FileDialogProcessor::makeExportFileName (const x38200_data::ProgramData& program, int programNumber,
+                                                      bool severalPrograms)
+{
+    auto name = juce::File::createLegalFileName (program.getProgramName().trim());
+    if (name.isEmpty() || name.startsWithChar ('.'))
+        name = "Program " + juce::String (programNumber + 1);
+    return name +
+           (severalPrograms ? juce::String (x38200_midi::SysExFile::Extension) : x38200_file::ProgramFileExtension);
+}
+
+bool FileDialogProcessor::executeExportSelectedPrograms()
+{
+    if (ui::modalDialogShowing())
+        return false;
+    const auto numbers = ui::SelectedProgramStatus::instance().getSelectedProgramNumbers();
+    if (numbers.empty())
+        return false;
+
+    const auto& library = x38200_data::DataCenter::instance().libraryData;
+    const auto title = getLocalizedString ("FileExportProgramsTitle");
+    const juce::String syx = x38200_midi::SysExFile::Extension;
+    const auto pattern = makePattern (syx) + ";" + makePattern (x38200_file::ProgramFileExtension);
+    const auto chosen = FileChooserService::get().chooseFileToSaveWithName (
+        title, pattern, makeExportFileName (library.getProgramData (numbers[0]), numbers[0], numbers.size() > 1));
+    if (chosen == juce::File())
+        return false;
+
+    const bool asProgramFile = chosen.hasFileExtension (x38200_file::ProgramFileExtension);
+    if (asProgramFile && numbers.size() > 1)
+    {
+        AlertDialog::showMessageBox (
+            title,
+            getLocalizedString ("ExportProgramFileHoldsOne").replace ("%1", juce::String ((int) numbers.size())));
+        return false;
+    }
+    const auto file = asProgramFile ? chosen : withForcedExtension (chosen, syx);
+    // The dialog asked about the name as typed; a different file that exists is asked about here.
+    if (file != chosen && file.exists())
+    {
+        const auto message = getLocalizedString ("FileReplaceConfirmMessage").replace ("%s", file.getFileName());
+        if (!AlertDialog::showYesNoDialog (getLocalizedString ("FileReplaceConfirmTitle"), message,
+                                           juce::AlertWindow::WarningIcon))
+            return false;
+    }
+
+    if (asProgramFile)
+    {
+        if (const auto result = x38200_file::ProgramFileWriter (library.getProgramData (numbers[0])).writeToFile (file);
+            result != 0)
+        {
+            showFileWriteErrorDialog (result);
+            return false;
+        }
+        return true;
+    }
+    juce::String error;
+    if (!x38200_midi::SysExFile::writeProgramsFile (file, library, numbers, error))
+    {
+        AlertDialog::showMessageBox (
+            title, getLocalizedString ("ExportProgramsFailed").replace ("%1", file.getFileName()) + "\n" + error);
         return false;
     }
     return true;

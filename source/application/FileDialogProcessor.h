@@ -27,6 +27,15 @@ public:
     // The save dialog, then the preset information editor; cancelled dialogs count as done.
     bool executeFileSaveLibraryAsPreset();
 
+    // Writes the selected programs as program dumps (.syx) or, for one program, as a program
+    // file (.toprog), by the extension chosen; without one, .syx. The dialog offers the first
+    // program's name. False when nothing was written.
+    bool executeExportSelectedPrograms();
+    // The name the export dialog offers: the program's name, or "Program N" for a blank one,
+    // with no character that a file name cannot hold.
+    static juce::String makeExportFileName (const x38200_data::ProgramData& program, int programNumber,
+                                            bool severalPrograms);
+
     // The first selected program, or -1.
     static int getSelectedProgramNumber();
 

@@ -5,10 +5,12 @@
 #include "application/FileDiscardChecker.h"
 #include "application/FileDropProcessor.h"
 #include "application/TwitterCommands.h"
+#include "common/CPXRResource.h"
 #include "data/DataCenter.h"
 #include "data/DebugModeModel.h"
 #include "data/SelectedProgramStatus.h"
 #include "ui/debug/DebugWindow.h"
+#include "ui/dialogs/AlertDialog.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
 #include "ui/favorites/FavoriteEditComponent.h"
@@ -106,6 +108,13 @@ void connectMainWindow()
     {
         if (auto* pane = x38200_ui::ProgramListPane::getMainPane())
             pane->showSearch();
+    };
+    x38200_menu::ApplicationMenuPieces::get().selectDuplicates = []
+    {
+        // Nothing to select says so, and leaves the selection as it was.
+        if (auto* pane = x38200_ui::ProgramListPane::getMainPane(); pane != nullptr && pane->selectDuplicates() == 0)
+            AlertDialog::showMessageBox (getLocalizedString ("MenuEditSelectDuplicates"),
+                                         getLocalizedString ("ProgramDuplicatesNone"), juce::AlertWindow::InfoIcon);
     };
 
     if (juce::SystemStats::getEnvironmentVariable ("TARNOMBI_REPORT_FIRST_PAINT", {}).isNotEmpty())

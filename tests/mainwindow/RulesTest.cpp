@@ -92,11 +92,11 @@ TEST (Menus, ItemsPerMode)
 {
     using Items = std::vector<int>;
     // File: Quit ends it after a separator in every mode; the developer items come before.
-    EXPECT_EQ (getMenuItems (0, false, false), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 9 }));
-    EXPECT_EQ (getMenuItems (0, true, false), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9 }));
-    EXPECT_EQ (getMenuItems (0, false, true), (Items { 1, 2, 3, 4, 0, 5, 6, 0, 9 }));
-    EXPECT_EQ (getMenuItems (1, true, true), (Items { 10, 11, 0, 12, 13, 14, 15, 0, 27, 26 }));
-    EXPECT_EQ (getMenuItems (2, true, true), (Items { 16, 17, 0, 18, 19, 0, 28, 29, 30 }));
+    EXPECT_EQ (getMenuItems (0, false, false), (Items { 1, 2, 3, 4, 0, 5, 6, 35, 0, 9 }));
+    EXPECT_EQ (getMenuItems (0, true, false), (Items { 1, 2, 3, 4, 0, 5, 6, 35, 0, 7, 8, 0, 9 }));
+    EXPECT_EQ (getMenuItems (0, false, true), (Items { 1, 2, 3, 4, 0, 5, 6, 35, 0, 9 }));
+    EXPECT_EQ (getMenuItems (1, true, true), (Items { 10, 11, 0, 12, 13, 14, 15, 0, 27, 26, 33 }));
+    EXPECT_EQ (getMenuItems (2, true, true), (Items { 16, 17, 0, 18, 19, 0, 28, 29, 30, 0, 34 }));
     EXPECT_EQ (getMenuItems (3, false, false), (Items { 22, 31, 0, 20, 21, 32, 0, 23 }));
     EXPECT_EQ (getMenuItems (3, true, false), (Items { 22, 31, 0, 20, 21, 32, 0, 23 }));
     EXPECT_EQ (getMenuItems (3, false, true), (Items { 22, 31, 0, 20, 21, 32, 0, 23, 0, 25 }));
@@ -163,6 +163,24 @@ TEST (Commands, EnablementOverSelectionUndoAndModalState)
     EXPECT_TRUE (isCommandEnabled (CommandRenameProgram, bare));
     bare.numSelectedPrograms = 2;
     EXPECT_FALSE (isCommandEnabled (CommandRenameProgram, bare));
+    // Select Duplicates needs the list, whatever is selected.
+    EXPECT_FALSE (isCommandEnabled (CommandSelectDuplicates, bare));
+    bare.hasDuplicateSelection = true;
+    EXPECT_TRUE (isCommandEnabled (CommandSelectDuplicates, bare));
+    // Compare Programs needs exactly two.
+    EXPECT_TRUE (isCommandEnabled (CommandComparePrograms, bare));
+    bare.numSelectedPrograms = 3;
+    EXPECT_FALSE (isCommandEnabled (CommandComparePrograms, bare));
+    EXPECT_TRUE (isCommandEnabled (CommandExportSelectedPrograms, bare));
+    bare.numSelectedPrograms = 0;
+    EXPECT_FALSE (isCommandEnabled (CommandExportSelectedPrograms, bare));
+    bare.numSelectedPrograms = 1;
+    bare.numSelectedPrograms = 1;
+    EXPECT_FALSE (isCommandEnabled (CommandComparePrograms, bare));
+    EXPECT_TRUE (isCommandEnabled (CommandExportSelectedPrograms, bare));
+    bare.numSelectedPrograms = 0;
+    EXPECT_FALSE (isCommandEnabled (CommandExportSelectedPrograms, bare));
+    bare.numSelectedPrograms = 1;
     EXPECT_TRUE (isCommandEnabled (CommandTwitterAccount, bare));
     EXPECT_TRUE (isCommandEnabled (CommandAbout, bare));
     EXPECT_TRUE (isCommandEnabled (CommandPostMovieTweet, bare));
@@ -209,7 +227,10 @@ TEST (Commands, ShortcutsAreCtrlKeys)
     EXPECT_EQ (getCommandDescription (CommandRenameProgram).key, (juce::juce_wchar) juce::KeyPress::F2Key);
     EXPECT_TRUE (getCommandDescription (CommandRenameProgram).plainKey);
     EXPECT_STREQ (getCommandDescription (CommandMastodonAccount).category, "Option");
-    EXPECT_EQ (getCommandDescription (33).id, 0);
+    EXPECT_EQ (getCommandDescription (CommandSelectDuplicates).id, 33);
+    EXPECT_EQ (getCommandDescription (CommandComparePrograms).id, 34);
+    EXPECT_EQ (getCommandDescription (CommandExportSelectedPrograms).id, 35);
+    EXPECT_EQ (getCommandDescription (NumCommands + 1).id, 0);
 }
 
 TEST (Clipboard, TextFormAndTheTextsItRefuses)

@@ -24,15 +24,18 @@
 #include "data/parameter/UserParameter.h"
 #include "file/AnyFileReader.h"
 #include "file/LibraryFiles.h"
+#include "midi/SysExFile.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
+#include "ui/compare/ProgramComparisonWindow.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
 #include "ui/favorites/FavoriteEditComponent.h"
 #include "ui/favorites/FavoriteEdits.h"
+#include "ui/mainwindow/DefaultLookAndFeel.h"
 #include "ui/mainwindow/MainAppWindow.h"
 #include "ui/mainwindow/RightPanePageModel.h"
 #include "ui/mainwindow/TooltipWindowManager.h"
@@ -736,6 +739,7 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
         { "-", "" },
         { "Load Program Data...", "" },
         { "Save Program Data...", "" },
+        { "Export Selected Programs...", "" },
         { "-", "" },
         { "Quit", "ctrl + Q" },
     };
@@ -747,7 +751,7 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     }
 
     const auto edit = itemsOf (1);
-    ASSERT_EQ (edit.size(), 10u);
+    ASSERT_EQ (edit.size(), 11u);
     EXPECT_EQ (edit[0].text, "Undo");
     EXPECT_EQ (edit[8].text, "Rename Program");
     EXPECT_EQ (edit[8].shortcut, "F2");
@@ -755,6 +759,8 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     EXPECT_EQ (edit[9].text, "Find Programs...");
     EXPECT_EQ (edit[9].shortcut.toLowerCase(), "ctrl + f");
     EXPECT_TRUE (edit[9].enabled);
+    EXPECT_EQ (edit[10].text, "Select Duplicates");
+    EXPECT_TRUE (edit[10].enabled);
     EXPECT_FALSE (edit[0].enabled);
     EXPECT_EQ (edit[1].shortcut.toLowerCase(), "ctrl + shift + z");
     EXPECT_TRUE (edit[3].enabled) << "Cut with one program selected";
@@ -772,9 +778,11 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     EXPECT_EQ (option[5].text, "Connect Mastodon account...");
     EXPECT_TRUE (option[7].enabled) << "About";
 
-    // The instrument's menu ends with the comparison; what it offers needs something that differs.
+    // The instrument's menu ends with the comparisons; what it offers needs something that differs.
     const auto instrument = itemsOf (2);
-    ASSERT_EQ (instrument.size(), 9u);
+    ASSERT_EQ (instrument.size(), 11u);
+    EXPECT_EQ (instrument[10].text, "Compare Programs");
+    EXPECT_TRUE (instrument[10].enabled) << "with two programs selected";
     EXPECT_EQ (instrument[6].text, "Compare with Instrument");
     EXPECT_TRUE (instrument[6].enabled);
     EXPECT_EQ (instrument[7].text, "Write Differing Programs");
@@ -1256,5 +1264,318 @@ TEST_F (WindowCommands, TheCategoryMenuSetsTheCategoryInOneUndoStep)
     EXPECT_EQ (undoManager().getUndoDescription(), "Set Category");
     ASSERT_TRUE (undoManager().undo());
     EXPECT_EQ (library().getProgramData (3), before);
+    EXPECT_FALSE (undoManager().canUndo());
+}
+
+namespace
+{
+// A library of 300 different sounds in which program 41 sounds like program 8 (under another
+// name) and program 121 like program 31 (under the same name).
+void makeLibraryWithTwoDuplicatePairs()
+{
+    for (int i = 0; i < x38200_data::LibraryData::NumPrograms; ++i)
+    {
+        auto program = makeProgram (i);
+        program.rawData.bytes[12] = (std::uint8_t) (i & 0x7F);
+        program.rawData.bytes[13] = (std::uint8_t) (i >> 7);
+        program.updateMD5();
+        library().getProgramData (i) = program;
+    }
+    auto copy = library().getProgramData (7);
+    std::memcpy (copy.rawData.bytes, "Copy of 8   ", 12);
+    copy.updateMD5();
+    library().getProgramData (40) = copy;
+    library().getProgramData (120) = library().getProgramData (30);
+    data::DataChangeBroadcaster::instance().update();
+}
+} // namespace
+
+// Edit > Select Duplicates, picked from the menu bar, selects exactly the later program of each
+// pair that sounds the same, and those rows show the duplicate mark until the selection changes.
+TEST_F (WindowCommands, SelectDuplicatesSelectsTheLaterProgramOfEachPair)
+{
+    if (!juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs xdotool";
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (window->getMainComponent().getLeftPane().getProgramList());
+    ASSERT_NE (pane, nullptr);
+    makeLibraryWithTwoDuplicatePairs();
+    const auto before = library();
+    auto* menuBar = window->getMenuBarComponent();
+    ASSERT_NE (menuBar, nullptr);
+
+    // The Edit menu, the second of the bar, ends with Select Duplicates: Up from the bar picks it.
+    const auto windowId = juce::String ((juce::pointer_sized_uint) window->getPeer()->getNativeHandle());
+    ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId }));
+    const auto edit = menuBar->localPointToGlobal (
+        juce::Point<int> (x38200_ui::DefaultLookAndFeel::MenuBarItemWidth * 3 / 2, menuBar->getHeight() / 2));
+    ASSERT_TRUE (
+        xdotoolWhileRunning ({ "mousemove", "--sync", juce::String (edit.x), juce::String (edit.y), "click", "1" }));
+    ASSERT_TRUE (
+        runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+    runMessageLoopFor (100);
+    ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Up", "sleep", "0.1", "key", "Return" }));
+
+    EXPECT_TRUE (runMessageLoopUntil (
+        [] {
+            return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers() == std::vector<int> { 40, 120 };
+        }))
+        << ui::SelectedProgramStatus::instance().getNumSelectedItems() << " selected";
+    auto& view = pane->getView();
+    EXPECT_EQ (view.getShownDuplicateOf (40), 7);
+    EXPECT_EQ (view.getShownDuplicateOf (120), 30);
+    EXPECT_EQ (view.getShownDuplicateOf (7), -1);
+    EXPECT_EQ (pane->getProgramList().getCellTooltip (40, x38200_ui::ProgramListView::CategoryColumn),
+               "Sounds the same as program 8");
+    EXPECT_EQ (library(), before) << "a selection changes nothing";
+    EXPECT_FALSE (undoManager().canUndo());
+
+    // Another selection takes the marks away.
+    select ({ 40 });
+    EXPECT_EQ (view.getShownDuplicateOf (40), -1);
+
+    // With no duplicates, a box says so and the selection stays.
+    library().getProgramData (40) = before.getProgramData (41);
+    library().getProgramData (40).rawData.bytes[12] = 40;
+    library().getProgramData (40).updateMD5();
+    library().getProgramData (120) = makeProgram (500);
+    data::DataChangeBroadcaster::instance().update();
+    juce::String told;
+    AlertDialog::ScopedResponder responder (
+        [&] (int, const juce::String&, const juce::String& message)
+        {
+            told = message;
+            return 1;
+        });
+    invoke (CommandSelectDuplicates);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return told.isNotEmpty(); }));
+    EXPECT_EQ (ui::SelectedProgramStatus::instance().getSelectedProgramNumbers(), std::vector<int> { 40 });
+}
+
+// The duplicate marks in both languages and at both row heights.
+TEST_F (WindowCommands, DuplicateMarkScreenshots)
+{
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (window->getMainComponent().getLeftPane().getProgramList());
+    ASSERT_NE (pane, nullptr);
+    makeLibraryWithTwoDuplicatePairs();
+    // Two more in the first rows, so that the screenshots show marks.
+    library().getProgramData (3) = library().getProgramData (1);
+    library().getProgramData (5) = library().getProgramData (1);
+    data::DataChangeBroadcaster::instance().update();
+
+    auto& preferences = x38200_preferences::PreferencesData::instance();
+    const auto storedHeight = preferences.getIntValue (x38200_preferences::PreferencesProgramListHeight, 0);
+    auto& language = x38200_application::CurrentLanguageModel::instance();
+    for (const auto lang :
+         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
+    {
+        language.setLanguage (lang);
+        CPXRResource::instance().reload();
+        x38200_application::searchDefaultFont();
+        x38200_application::initializeFontLibrary();
+        for (const int rowHeight : { 20, 40 })
+        {
+            preferences.setValue (x38200_preferences::PreferencesProgramListHeight, rowHeight);
+            application::PreferencesDataChangeBroadcaster::instance().update();
+            EXPECT_EQ (pane->selectDuplicates(), 4);
+            pane->getProgramList().getTable().scrollToEnsureRowIsOnscreen (0);
+            runMessageLoopFor (50);
+            EXPECT_EQ (pane->getView().getShownDuplicateOf (5), 1);
+            const auto suffix =
+                juce::String (lang == x38200_application::CurrentLanguageModel::Japanese ? "ja" : "en") + "-rows-" +
+                juce::String (rowHeight);
+            saveScreenshot (*pane, "duplicate-marks-" + suffix);
+        }
+    }
+    language.setLanguage (x38200_application::CurrentLanguageModel::English);
+    CPXRResource::instance().reload();
+    x38200_application::searchDefaultFont();
+    x38200_application::initializeFontLibrary();
+    preferences.setValue (x38200_preferences::PreferencesProgramListHeight, storedHeight);
+    application::PreferencesDataChangeBroadcaster::instance().update();
+}
+
+// With two programs selected by the mouse, TarnOMBI > Compare Programs opens a window of the
+// three parameters in which they differ, no more; it follows an edit of either program, copies
+// its table as text, and closes with the main window.
+TEST_F (WindowCommands, CompareProgramsListsExactlyTheParametersThatDiffer)
+{
+    if (!juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs xdotool";
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (window->getMainComponent().getLeftPane().getProgramList());
+    ASSERT_NE (pane, nullptr);
+
+    ::ProgramData first, second;
+    userparameter::InitData (&first);
+    userparameter::InitData (&second);
+    std::memcpy (first.bytes, "Plain Init  ", 12);
+    std::memcpy (second.bytes, "Three Apart ", 12);
+    userparameter::SetParameterValueInternal (&second, { 0, 12 }, 3); // Category: Brass
+    userparameter::SetParameterValueInternal (&second, { 8, 17 }, 0); // Step7
+    userparameter::SetParameterValueInternal (&second, { 8, 18 }, 0); // Step8
+    library().getProgramData (2).copyFromNativeData (first);
+    library().getProgramData (4).copyFromNativeData (second);
+    data::DataChangeBroadcaster::instance().update();
+    select ({ 0 });
+
+    auto& table = pane->getProgramList().getTable();
+    table.scrollToEnsureRowIsOnscreen (0);
+    runMessageLoopFor (20);
+    const auto windowId = juce::String ((juce::pointer_sized_uint) window->getPeer()->getNativeHandle());
+    ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId }));
+    const auto row2 = table.localPointToGlobal (table.getCellPosition (3, 2, true).getCentre());
+    const auto row4 = table.localPointToGlobal (table.getCellPosition (3, 4, true).getCentre());
+    ASSERT_TRUE (
+        xdotoolWhileRunning ({ "mousemove", "--sync", juce::String (row2.x), juce::String (row2.y), "click", "1" }));
+    ASSERT_TRUE (xdotoolWhileRunning ({ "mousemove", "--sync", juce::String (row4.x), juce::String (row4.y), "keydown",
+                                        "ctrl", "click", "1", "keyup", "ctrl" }));
+    ASSERT_TRUE (runMessageLoopUntil (
+        [] {
+            return ui::SelectedProgramStatus::instance().getSelectedProgramNumbers() == std::vector<int> { 2, 4 };
+        }));
+
+    // The instrument's menu, the third of the bar, ends with Compare Programs.
+    auto* menuBar = window->getMenuBarComponent();
+    ASSERT_NE (menuBar, nullptr);
+    const auto instrumentMenu = menuBar->localPointToGlobal (
+        juce::Point<int> (x38200_ui::DefaultLookAndFeel::MenuBarItemWidth * 5 / 2, menuBar->getHeight() / 2));
+    ASSERT_TRUE (xdotoolWhileRunning (
+        { "mousemove", "--sync", juce::String (instrumentMenu.x), juce::String (instrumentMenu.y), "click", "1" }));
+    ASSERT_TRUE (
+        runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+    runMessageLoopFor (100);
+    ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Up", "sleep", "0.1", "key", "Return" }));
+
+    auto& manager = x38200_ui::ProgramComparisonWindowManager::instance();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return manager.getWindow() != nullptr; }));
+    auto& comparison = manager.getWindow()->getComparison();
+    std::vector<std::string> names;
+    for (const auto& d : comparison.getDifferences())
+        names.push_back (d.name);
+    EXPECT_EQ (names, (std::vector<std::string> { "Category", "Step7", "Step8" }));
+    EXPECT_EQ (comparison.getCountText(), "3 parameters differ");
+    EXPECT_EQ (comparison.getNameText (0), "3 Plain Init");
+    EXPECT_EQ (comparison.getNameText (1), "5 Three Apart");
+    // Two areas' titles and the three parameters.
+    EXPECT_EQ (comparison.getNumRows(), 5);
+
+    comparison.getCopyButton().triggerClick();
+    runMessageLoopFor (50);
+    const auto copied = juce::SystemClipboard::getTextFromClipboard();
+    EXPECT_TRUE (copied.contains ("Category\tSynth\tBrass")) << copied;
+    EXPECT_TRUE (copied.startsWith ("3 Plain Init / 5 Three Apart: 3 parameters differ")) << copied;
+
+    // An edit of the second program reaches the open window.
+    userparameter::SetParameterValueInternal (&library().getProgramData (4).rawData, { 0, 12 }, 0);
+    library().getProgramData (4).updateMD5();
+    data::DataChangeBroadcaster::instance().update();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return comparison.getDifferences().size() == 2; }));
+    EXPECT_EQ (comparison.getCountText(), "2 parameters differ");
+
+    // It goes with the main window.
+    x38200_ui::MainWindowManager::instance().close();
+    EXPECT_EQ (manager.getWindow(), nullptr);
+    x38200_ui::MainWindowManager::instance().open();
+    runMessageLoopFor (50);
+}
+
+// The comparison window in both languages.
+TEST_F (WindowCommands, ComparisonWindowScreenshots)
+{
+    ::ProgramData first, second;
+    userparameter::InitData (&first);
+    userparameter::InitData (&second);
+    std::memcpy (second.bytes, "Brass Lead  ", 12);
+    userparameter::SetParameterValueInternal (&second, { 0, 12 }, 3);
+    userparameter::SetParameterValueInternal (&second, { 0, 13 }, 1); // layered: other parameters come into effect
+    userparameter::SetParameterValueInternal (&second, { 8, 18 }, 0);
+    library().getProgramData (0).copyFromNativeData (first);
+    library().getProgramData (1).copyFromNativeData (second);
+    data::DataChangeBroadcaster::instance().update();
+    runMessageLoopFor (20);
+
+    auto& language = x38200_application::CurrentLanguageModel::instance();
+    auto& manager = x38200_ui::ProgramComparisonWindowManager::instance();
+    for (const auto lang :
+         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
+    {
+        language.setLanguage (lang);
+        CPXRResource::instance().reload();
+        x38200_application::searchDefaultFont();
+        x38200_application::initializeFontLibrary();
+        manager.open ({ -1, 0 }, { -1, 1 });
+        ASSERT_NE (manager.getWindow(), nullptr);
+        runMessageLoopFor (100);
+        EXPECT_GT (manager.getWindow()->getComparison().getDifferences().size(), 3u);
+        saveScreenshot (*manager.getWindow(),
+                        juce::String ("compare-programs-") +
+                            (lang == x38200_application::CurrentLanguageModel::Japanese ? "ja" : "en"));
+    }
+    manager.close();
+    language.setLanguage (x38200_application::CurrentLanguageModel::English);
+    CPXRResource::instance().reload();
+    x38200_application::searchDefaultFont();
+    x38200_application::initializeFontLibrary();
+}
+
+// File > Export Selected Programs...: three selected programs become a .syx of their dumps that
+// reads back as the same programs in the same places; the dialog offers the first program's
+// name; one program goes to a .toprog when that is the name chosen, and several are refused
+// there with a message and nothing written.
+TEST_F (WindowCommands, ExportSelectedProgramsWritesDumpsOrAProgramFile)
+{
+    for (const int number : { 4, 9, 250 })
+        library().getProgramData (number) = makeProgram (number + 1000);
+    std::memcpy (library().getProgramData (4).rawData.bytes, "Warm/Pad    ", 12);
+    library().getProgramData (4).updateMD5();
+    select ({ 4, 9, 250 });
+
+    chooser->answers = { folder.getChildFile ("three") };
+    invoke (CommandExportSelectedPrograms);
+    ASSERT_EQ (chooser->asked.size(), 1u);
+    EXPECT_TRUE (chooser->asked[0].save);
+    EXPECT_EQ (chooser->asked[0].title, "Export selected programs");
+    EXPECT_EQ (chooser->asked[0].name, "WarmPad.syx"); // no slash in a file name
+    EXPECT_TRUE (chooser->asked[0].pattern.contains ("*.syx") && chooser->asked[0].pattern.contains ("*.toprog"))
+        << chooser->asked[0].pattern;
+
+    x38200_data::LibraryData readBack;
+    juce::String error;
+    EXPECT_EQ (x38200_midi::SysExFile::readLibraryFile (folder.getChildFile ("three.syx"), readBack, error), 3)
+        << error;
+    for (const int number : { 4, 9, 250 })
+        EXPECT_EQ (readBack.getProgramData (number), library().getProgramData (number)) << number;
+
+    // Several programs do not fit a program file.
+    juce::String told;
+    {
+        AlertDialog::ScopedResponder responder (
+            [&] (int, const juce::String&, const juce::String& message)
+            {
+                told = message;
+                return 1;
+            });
+        chooser->answers = { folder.getChildFile ("three.toprog") };
+        invoke (CommandExportSelectedPrograms);
+    }
+    EXPECT_TRUE (told.contains (".syx")) << told;
+    EXPECT_FALSE (folder.getChildFile ("three.toprog").exists());
+
+    // One program, as a program file.
+    select ({ 9 });
+    chooser->answers = { folder.getChildFile ("one.toprog") };
+    invoke (CommandExportSelectedPrograms);
+    EXPECT_EQ (chooser->asked.back().name, library().getProgramData (9).getProgramName().trim() + ".toprog");
+    x38200_file::AnyFileContent one;
+    ASSERT_EQ (x38200_file::readAnyFile (folder.getChildFile ("one.toprog"), one), 0);
+    EXPECT_EQ (one.numPrograms, 1);
+    EXPECT_EQ (one.library.getProgramData (0), library().getProgramData (9));
+
+    // Cancel writes nothing.
+    const auto filesBefore = folder.findChildFiles (juce::File::findFiles, false).size();
+    invoke (CommandExportSelectedPrograms);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), filesBefore);
     EXPECT_FALSE (undoManager().canUndo());
 }

@@ -18,6 +18,8 @@ public:
     {
         bool save;
         juce::String title, pattern;
+        // The file name the dialog offered, if any.
+        juce::String name = {};
     };
 
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) override
@@ -27,6 +29,13 @@ public:
     juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override
     {
         return next (true, title, pattern);
+    }
+    juce::File chooseFileToSaveWithName (const juce::String& title, const juce::String& pattern,
+                                         const juce::String& name) override
+    {
+        auto file = next (true, title, pattern);
+        asked.back().name = name;
+        return file;
     }
 
     std::deque<juce::File> answers;

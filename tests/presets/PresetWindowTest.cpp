@@ -9,8 +9,10 @@
 #include "data/DataCenter.h"
 #include "data/SelectedProgramStatus.h"
 #include "data/UndoActions.h"
+#include "data/parameter/UserParameter.h"
 #include "file/PresetFileManager.h"
 #include "support/TestSupport.h"
+#include "ui/compare/ProgramComparisonWindow.h"
 #include "ui/presets/PresetListComponent.h"
 #include "ui/presets/PresetListModel.h"
 #include "ui/presets/PresetWindow.h"
@@ -387,6 +389,137 @@ TEST_F (PresetWindowTest, Screenshots)
         runMessageLoopFor (50);
         saveScreenshot (*PresetWindowManager::instance().getWindow(),
                         juce::String ("preset-window-") + juce::String (lang).substring (0, 2));
+        auto& manager = PresetWindowManager::instance();
+        manager.closePresetWindow();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return !manager.isShowingPresetWindow(); }));
+    }
+    startInterface ("en_US.UTF-8");
+}
+
+namespace
+{
+// Two presets in which programs 6 of the first and 8 and 9 of the second are basses.
+std::vector<x38200_data::PresetData> presetsWithThreeBasses()
+{
+    auto factory = makePreset ("FACTORY", "Factory Preset", "Factory");
+    auto user = makePreset ("USER-7", "User Sounds", "Usr");
+    for (auto* program : { &factory.getProgramData (5), &user.getProgramData (7), &user.getProgramData (8) })
+    {
+        userparameter::SetParameterValueInternal (&program->rawData, { 0, 12 }, 2); // Bass
+        program->updateMD5();
+    }
+    return { factory, user };
+}
+
+std::vector<juce::String> shownItems (juce::TreeView& tree)
+{
+    std::vector<juce::String> names;
+    for (int row = 0; row < tree.getNumRowsInTree(); ++row)
+        names.push_back (tree.getItemOnRow (row)->getUniqueName());
+    return names;
+}
+} // namespace
+
+// The program list's search box over every preset: a query leaves the programs of every preset
+// that match, under their presets, with the count over all of them; a preset without a match is
+// left out; a query that does not read says why and keeps the tree; an empty box shows all.
+TEST_F (PresetWindowTest, TheSearchBoxFindsTheProgramsOfEveryPreset)
+{
+    auto& list = openList();
+    auto& tree = list.getTreeView();
+    installPresets (presetsWithThreeBasses());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return tree.getNumRowsInTree() == 602; }));
+    EXPECT_EQ (list.getSearchBox().getBounds().getY(), 0);
+    EXPECT_EQ (tree.getY(), list.getSearchBox().getBottom());
+
+    // Ctrl+F in the tree puts the keyboard focus into the box.
+    tree.grabKeyboardFocus();
+    EXPECT_TRUE (list.keyPressed (juce::KeyPress ('f', juce::ModifierKeys::commandModifier, 0)));
+    auto& editor = list.getSearchBox().getEditor();
+    editor.setText ("category = bass", juce::sendNotification);
+    runMessageLoopFor (20);
+    EXPECT_EQ (shownItems (tree),
+               (std::vector<juce::String> { "FACTORY", "Preset:0-5", "USER-7", "Preset:1-7", "Preset:1-8" }));
+    EXPECT_EQ (list.getSearchBox().getCountText(), "3 of 600");
+
+    editor.setText ("category = bass usr", juce::sendNotification);
+    runMessageLoopFor (20);
+    EXPECT_EQ (shownItems (tree), (std::vector<juce::String> { "USER-7", "Preset:1-7", "Preset:1-8" }));
+
+    editor.setText ("category = bas usr >", juce::sendNotification);
+    runMessageLoopFor (20);
+    EXPECT_TRUE (list.getSearchBox().getMessage().isNotEmpty());
+    EXPECT_EQ (tree.getNumRowsInTree(), 3);
+
+    // The presets changing keep the query.
+    installPresets (presetsWithThreeBasses());
+    editor.setText ("category = bass", juce::sendNotification);
+    runMessageLoopFor (20);
+    EXPECT_EQ (tree.getNumRowsInTree(), 5);
+    EXPECT_EQ (list.getNumShownPrograms(), 3);
+
+    editor.setText ({}, juce::sendNotification);
+    runMessageLoopFor (20);
+    EXPECT_EQ (tree.getNumRowsInTree(), 602);
+    EXPECT_EQ (list.getSearchBox().getCountText(), "600 of 600");
+}
+
+// From a preset program's context menu: the program selected in the library with this one.
+TEST_F (PresetWindowTest, ComparingAPresetProgramWithTheSelectedLibraryProgram)
+{
+    auto& tree = openList().getTreeView();
+    installPresets (presetsWithThreeBasses());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return tree.getNumRowsInTree() == 602; }));
+    auto& library = x38200_data::DataCenter::instance().libraryData;
+    library.getProgramData (2) = x38200_data::DataCenter::instance().presetLibrary.getPresetData (0).getProgramData (4);
+    auto* item = dynamic_cast<PresetDataItem*> (tree.getRootItem()->getSubItem (0)->getSubItem (5));
+    ASSERT_NE (item, nullptr);
+
+    auto& comparisons = x38200_ui::ProgramComparisonWindowManager::instance();
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 1, 2 });
+    EXPECT_FALSE (item->compareWithSelectedLibraryProgram()) << "two library programs selected";
+    EXPECT_EQ (comparisons.getWindow(), nullptr);
+
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers ({ 2 });
+    ASSERT_TRUE (item->compareWithSelectedLibraryProgram());
+    ASSERT_NE (comparisons.getWindow(), nullptr);
+    auto& comparison = comparisons.getWindow()->getComparison();
+    EXPECT_EQ (comparison.getNameText (0), "3 Factory 005");
+    EXPECT_EQ (comparison.getNameText (1), "Factory Preset: 6 Factory 006");
+    // The category, and the byte in which every program of the made preset differs.
+    ASSERT_EQ (comparison.getDifferences().size(), 2u);
+    EXPECT_EQ (comparison.getDifferences()[0].name, "Category");
+    saveScreenshot (*comparisons.getWindow(), "compare-preset-program-en");
+
+    // The preset before it closed: the comparison still finds its preset; the preset gone, it
+    // says so and lists nothing.
+    auto user = presetsWithThreeBasses()[1];
+    installPresets ({ user, presetsWithThreeBasses()[0] });
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return comparison.getNameText (1) == "Factory Preset: 6 Factory 006"; }));
+    EXPECT_EQ (comparison.getDifferences().size(), 2u);
+    installPresets ({ user });
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return comparison.getDifferences().empty(); }));
+    EXPECT_EQ (comparison.getCountText(), "One of the programs is no longer loaded.");
+    comparisons.close();
+}
+
+// The box with a query, in both languages.
+TEST_F (PresetWindowTest, SearchScreenshots)
+{
+    for (const auto* lang : { "en_US.UTF-8", "ja_JP.UTF-8" })
+    {
+        startInterface (lang);
+        auto& list = openList();
+        installPresets (presetsWithThreeBasses());
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return list.getTreeView().getNumRowsInTree() == 602; }));
+        list.getSearchBox().getEditor().setText ("category = bass", juce::sendNotification);
+        runMessageLoopFor (50);
+        saveScreenshot (*PresetWindowManager::instance().getWindow(),
+                        juce::String ("preset-search-") + juce::String (lang).substring (0, 2));
+        list.getSearchBox().getEditor().setText ("category = flute", juce::sendNotification);
+        runMessageLoopFor (50);
+        saveScreenshot (*PresetWindowManager::instance().getWindow(),
+                        juce::String ("preset-search-message-") + juce::String (lang).substring (0, 2));
         auto& manager = PresetWindowManager::instance();
         manager.closePresetWindow();
         ASSERT_TRUE (runMessageLoopUntil ([&] { return !manager.isShowingPresetWindow(); }));

@@ -2,6 +2,7 @@
 
 #include "common/CPXRResource.h"
 #include "common/PreferencesData.h"
+#include "ui/compare/ProgramComparisonWindow.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "ui/mainwindow/MainWindowPieces.h"
 #include "ui/mainwindow/MainWindowRules.h"
@@ -155,7 +156,7 @@ void MainAppWindow::lastSavedFileChanged (const juce::File&)
 //==============================================================================
 MainWindowManager::~MainWindowManager()
 {
-    window.reset();
+    close();
 }
 
 void MainWindowManager::open()
@@ -166,6 +167,9 @@ void MainWindowManager::open()
 
 void MainWindowManager::close()
 {
+    // The comparison of programs goes with the window that it compares.
+    if (ProgramComparisonWindowManager::exists())
+        ProgramComparisonWindowManager::instance().close();
     window.reset();
 }
 } // namespace x38200_ui

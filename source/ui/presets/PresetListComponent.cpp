@@ -1,5 +1,8 @@
 #include "ui/presets/PresetListComponent.h"
 
+#include "common/CPXRResource.h"
+#include "data/SelectedProgramStatus.h"
+#include "ui/compare/ProgramComparisonWindow.h"
 #include "ui/presets/PresetListModel.h"
 #include "ui/widgets/FontLibrary.h"
 
@@ -82,6 +85,32 @@ void PresetDataItem::itemSelectionChanged (bool isNowSelected)
         x38200_data::CurrentProgramData::instance().setProgramFromPresetData (presetIndex, programNumber);
 }
 
+bool PresetDataItem::compareWithSelectedLibraryProgram() const
+{
+    const auto& selection = ui::SelectedProgramStatus::instance();
+    if (selection.getNumSelectedItems() != 1)
+        return false;
+    x38200_ui::ProgramComparisonWindowManager::instance().open ({ -1, selection.getSelectedProgramNumber (0) },
+                                                                { presetIndex, programNumber });
+    return true;
+}
+
+void PresetDataItem::itemClicked (const juce::MouseEvent& event)
+{
+    if (!event.mods.isPopupMenu())
+        return;
+    juce::PopupMenu menu;
+    menu.addItem (1, getLocalizedString ("MenuMidiComparePrograms"),
+                  ui::SelectedProgramStatus::instance().getNumSelectedItems() == 1);
+    const int index = presetIndex, number = programNumber;
+    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+                        [index, number] (int chosen)
+                        {
+                            if (chosen == 1)
+                                PresetDataItem (index, number).compareWithSelectedLibraryProgram();
+                        });
+}
+
 juce::var PresetDataItem::getDragSourceDescription()
 {
     return x38200_ui::presetlist::makeDragDescription (presetIndex, programNumber);
@@ -98,6 +127,12 @@ PresetListComponent::PresetListComponent()
                                                               juce::Colour (0xFF666666));
     treeView.setRootItemVisible (false);
     addAndMakeVisible (treeView);
+
+    searchBox.onQueryChanged = [this] (const juce::String& text) { setQueryText (text); };
+    // The box stays: Escape on an empty box has nothing to close.
+    searchBox.onClose = [] {};
+    searchBox.onHeightChanged = [this] { resized(); };
+    addAndMakeVisible (searchBox);
 
     updateTreeViewItems();
 
@@ -118,15 +153,46 @@ void PresetListComponent::updateTreeViewItems()
     treeView.setRootItem (nullptr);
     auto newRoot = std::make_unique<RootItem>();
     const int numPresets = presets().getNumPresetData();
+    const bool filtering = !query.isEmpty();
+    numShown = 0;
     for (int presetIndex = 0; presetIndex < numPresets; ++presetIndex)
     {
-        auto* presetItem = new PresetRootItem (presetIndex);
+        auto presetItem = std::make_unique<PresetRootItem> (presetIndex);
+        const auto& preset = presets().getPresetData (presetIndex);
         for (int programNumber = 0; programNumber < x38200_data::PresetData::NumPrograms; ++programNumber)
-            presetItem->addSubItem (new PresetDataItem (presetIndex, programNumber));
-        newRoot->addSubItem (presetItem);
+            if (!filtering || query.matches (preset.getProgramData (programNumber)))
+                presetItem->addSubItem (new PresetDataItem (presetIndex, programNumber));
+        numShown += presetItem->getNumSubItems();
+        if (!filtering || presetItem->getNumSubItems() > 0)
+            newRoot->addSubItem (presetItem.release());
     }
     rootItem = std::move (newRoot);
     treeView.setRootItem (rootItem.get());
+    searchBox.setCount (numShown, numPresets * x38200_data::PresetData::NumPrograms);
+}
+
+void PresetListComponent::setQueryText (const juce::String& text)
+{
+    x38200_data::ProgramQuery parsed;
+    x38200_data::ProgramQueryError error;
+    if (!parsed.parse (text, error))
+    {
+        searchBox.setMessage (error.getMessage());
+        return;
+    }
+    searchBox.setMessage ({});
+    query = parsed;
+    updateTreeViewItems();
+}
+
+bool PresetListComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress ('f', juce::ModifierKeys::commandModifier, 0))
+    {
+        searchBox.getEditor().grabKeyboardFocus();
+        return true;
+    }
+    return false;
 }
 
 void PresetListComponent::presetDataChanged()
@@ -136,10 +202,13 @@ void PresetListComponent::presetDataChanged()
 
 void PresetListComponent::preferencesDataChanged()
 {
+    searchBox.updateTexts();
     updateTreeViewItems();
 }
 
 void PresetListComponent::resized()
 {
-    treeView.setBounds (getLocalBounds());
+    auto area = getLocalBounds();
+    searchBox.setBounds (area.removeFromTop (searchBox.getPreferredHeight()));
+    treeView.setBounds (area);
 }

@@ -1,6 +1,7 @@
 #include "ui/programlist/ProgramListPane.h"
 
 #include "common/CPXRResource.h"
+#include "data/ProgramDuplicates.h"
 #include "data/ProgramName.h"
 #include "data/parameter/UserParameter.h"
 #include "ui/programlist/DragItems.h"
@@ -203,6 +204,37 @@ void ProgramListPane::showCategoryMenu (int programNumber)
                             if (safe != nullptr && chosen > 0)
                                 safe->controller.executeSetCategory (programNumber, chosen - 1);
                         });
+}
+
+int ProgramListPane::selectDuplicates()
+{
+    const auto& library = x38200_data::DataCenter::instance().libraryData;
+    std::vector<int> shown;
+    std::vector<const x38200_data::ProgramData*> programs;
+    const int rows = rowTable.getNumRows (view.getNumPrograms());
+    for (int row = 0; row < rows; ++row)
+    {
+        const auto number = rowTable.getProgramNumberFromRow (row);
+        shown.push_back (number);
+        programs.push_back (number >= 0 ? &library.getProgramData (number) : nullptr);
+    }
+    std::map<int, int> laterToEarlier;
+    for (const auto& group : x38200_data::findSameSoundGroups (programs))
+        for (size_t i = 1; i < group.size(); ++i)
+            laterToEarlier[shown[(size_t) group[i]]] = shown[(size_t) group[0]];
+    if (laterToEarlier.empty())
+        return 0;
+
+    std::vector<int> selection;
+    for (const auto& entry : laterToEarlier)
+        selection.push_back (entry.first);
+    view.setDuplicateMarks (std::move (laterToEarlier));
+    ui::SelectedProgramStatus::instance().setSelectedProgramNumbers (selection);
+    controller.selectedProgramsChanged();
+    list->selectedProgramChanged();
+    list->getTable().scrollToEnsureRowIsOnscreen (rowTable.getRowFromProgramNumber (selection.front()));
+    list->refreshContents();
+    return (int) selection.size();
 }
 
 void ProgramListPane::showNameMessage (const juce::String& text)

@@ -64,6 +64,11 @@ public:
     juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
     juce::String getNameMessage() const { return nameMessage.isVisible() ? nameMessage.getText() : juce::String(); }
 
+    // Selects every program shown whose sound (its bytes apart from the name) equals that of an
+    // earlier program shown, and marks those rows while that selection lasts. Returns how many
+    // it selected; with none, the selection stays as it was.
+    int selectDuplicates();
+
     // The newest pane that exists (the main window's), for the Find command.
     static ProgramListPane* getMainPane() noexcept;
 

@@ -1,6 +1,7 @@
 #include "ui/programlist/ProgramListView.h"
 
 #include "data/InstrumentDifferences.h"
+#include "data/SelectedProgramStatus.h"
 
 #include "common/CPXRResource.h"
 #include "data/parameter/UserParameter.h"
@@ -89,10 +90,46 @@ void ProgramListView::drawCell (juce::Graphics& g, int programNumber, int column
         g.setColour (juce::Colour (DifferenceMarkColour));
         g.fillEllipse (getDifferenceMarkBounds (height));
     }
+    int textRight = width;
+    if (columnId == CategoryColumn && getShownDuplicateOf (programNumber) >= 0)
+    {
+        const auto mark = getDuplicateMarkBounds (width, height);
+        const auto square = mark.getWidth() * 0.68f;
+        const auto corner = square * 0.18f;
+        g.setColour (juce::Colour (DuplicateMarkColour));
+        g.drawRoundedRectangle (mark.withSize (square, square).reduced (0.5f), corner, 1.2f);
+        g.fillRoundedRectangle (
+            mark.withTrimmedLeft (mark.getWidth() - square).withTrimmedTop (mark.getHeight() - square), corner);
+        textRight = juce::roundToInt (mark.getX()) - 2;
+    }
     g.setColour (juce::Colours::white);
     g.setFont (ui::FontLibrary::instance().getFont (fontName));
-    g.drawText (getCellText (programNumber, columnId), TextLeft, 0, width - TextLeft, height,
+    g.drawText (getCellText (programNumber, columnId), TextLeft, 0, textRight - TextLeft, height,
                 juce::Justification::centredLeft, true);
+}
+
+int ProgramListView::getShownDuplicateOf (int programNumber) const
+{
+    if (duplicateOf.empty())
+        return -1;
+    const auto found = duplicateOf.find (programNumber);
+    if (found == duplicateOf.end())
+        return -1;
+    const auto& selected = ui::SelectedProgramStatus::instance().getSelectedProgramNumbers();
+    if (selected.size() != duplicateOf.size())
+        return -1;
+    auto marked = duplicateOf.begin();
+    for (const auto number : selected)
+        if (number != (marked++)->first)
+            return -1;
+    return found->second;
+}
+
+juce::Rectangle<float> ProgramListView::getDuplicateMarkBounds (int width, int height)
+{
+    // 10 pixels across in the 20-pixel rows, 14 in the 40-pixel ones.
+    const float size = juce::jlimit (10.0f, 14.0f, (float) height * 0.35f);
+    return { (float) width - size - 6.0f, ((float) height - size) / 2.0f, size, size };
 }
 
 juce::Rectangle<float> ProgramListView::getDifferenceMarkBounds (int height)
@@ -104,6 +141,13 @@ juce::Rectangle<float> ProgramListView::getDifferenceMarkBounds (int height)
 
 juce::String ProgramListView::getCellTooltip (int programNumber, int columnId) const
 {
+    if (columnId == CategoryColumn)
+    {
+        const auto earlier = getShownDuplicateOf (programNumber);
+        return earlier < 0
+                   ? juce::String()
+                   : getLocalizedString ("ProgramDuplicateMarkTooltip").replace ("%1", juce::String (earlier + 1));
+    }
     if (columnId != NumberColumn || !x38200_data::InstrumentDifferences::exists())
         return {};
     return x38200_data::InstrumentDifferences::instance().describeProgramMark (programNumber);

@@ -3,6 +3,8 @@
 #include "data/ProgramData.h"
 #include "ui/programlist/ProgramListInterfaces.h"
 
+#include <map>
+
 namespace x38200_ui
 {
 // The program list over a library: number, name and category of its 300 programs.
@@ -39,10 +41,21 @@ public:
     static juce::Rectangle<float> getDifferenceMarkBounds (int height);
     static constexpr juce::uint32 DifferenceMarkColour = 0xFFFF9F1A;
 
+    // The programs that Select Duplicates selected, each with the earlier program it sounds like.
+    // They show the duplicate mark at the end of their category cell while the selection is
+    // exactly these programs; any other selection hides the marks.
+    void setDuplicateMarks (std::map<int, int> laterToEarlier) { duplicateOf = std::move (laterToEarlier); }
+    // The earlier program whose sound the program shows as a duplicate now, or -1.
+    int getShownDuplicateOf (int programNumber) const;
+    // Two overlapping squares, right-aligned in the cell; it scales with the row height.
+    static juce::Rectangle<float> getDuplicateMarkBounds (int width, int height);
+    static constexpr juce::uint32 DuplicateMarkColour = 0xFF8CC8FF;
+
     // The texts a row shows, without drawing.
     juce::String getCellText (int programNumber, int columnId) const;
 
 private:
     x38200_data::LibraryData& library;
+    std::map<int, int> duplicateOf;
 };
 } // namespace x38200_ui
