@@ -3,10 +3,12 @@
 // dump arrives over JACK (private server, dummy driver, -p 64). 50 selections of alternating rows.
 // Targets: median under 3 ms (two periods of the line), slowest under 8 ms; the click's own work on
 // the message thread under 1 ms median and 4 ms at worst (the dump goes out on the transmitter's
-// thread, on the line that stays open). Then a burst of 50 selections in a second: the instrument
-// ends with the last one selected, and no selection waits in a queue: each goes out at once, or a
-// later one takes its place.
-// Needs an X display (Xvfb) and the built emulator. Usage: bench_ProgramListSelection
+// thread, on the line that stays open). The click's processor time on the message thread is given
+// beside its wall time: on a busy computer a click can wait for the processor far longer than it
+// uses it. BENCH_VERBOSE=1 prints every selection, a slow click with its three mouse events. Then a burst of 50
+// selections in a second: the instrument ends with the last one selected, and no selection waits in a queue: each goes
+// out at once, or a later one takes its place. Needs an X display (Xvfb) and the built emulator. Usage:
+// bench_ProgramListSelection
 
 #include "../tests/programlist/ProgramListTestSupport.cpp"
 #include "../tests/programlist/SharedTestSupport.cpp"
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 using namespace tarnombi::test;
 
@@ -45,17 +49,40 @@ public:
     std::atomic<double> sentTime { 0.0 };
 };
 
-void click (juce::Component& component, juce::Point<int> position)
+double threadProcessorMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1e6;
+}
+
+bool verbose()
+{
+    return std::getenv ("BENCH_VERBOSE") != nullptr;
+}
+
+// A move onto the row, a press and a release; returns the processor time they took.
+double click (juce::Component& component, juce::Point<int> position)
 {
     auto* top = component.getTopLevelComponent();
     auto* peer = top->getPeer();
     const auto point = top->getLocalPoint (&component, position).toFloat();
     const auto now = juce::Time::currentTimeMillis();
     const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    const auto processor = threadProcessorMs();
+    const auto t0 = juce::Time::getMillisecondCounterHiRes();
     peer->handleMouseEvent (mouse, point, juce::ModifierKeys(), 1.0f, 0.0f, now);
+    const auto t1 = juce::Time::getMillisecondCounterHiRes();
     peer->handleMouseEvent (mouse, point, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f,
                             now + 1);
+    const auto t2 = juce::Time::getMillisecondCounterHiRes();
     peer->handleMouseEvent (mouse, point, juce::ModifierKeys(), 1.0f, 0.0f, now + 2);
+    const auto t3 = juce::Time::getMillisecondCounterHiRes();
+    const auto used = threadProcessorMs() - processor;
+    if (verbose() && t3 - t0 > 4.0)
+        std::printf ("  slow click: move %.3f, press %.3f, release %.3f ms; processor %.3f ms\n", t1 - t0, t2 - t1,
+                     t3 - t2, used);
+    return used;
 }
 
 double percentile (std::vector<double> values, double p)
@@ -105,7 +132,7 @@ int main()
         auto& manager = x38200_midi::MidiCommunicationManager::instance();
         auto& table = host.getTable();
 
-        std::vector<double> toAck, clickTimes, toSent;
+        std::vector<double> toAck, clickTimes, clickProcessor, toSent;
         for (int i = 0; i < 51; ++i)
         {
             runMessageLoopUntilOrExit ([&] { return !manager.isProcessing(); }, "the transfer before to end", 5000);
@@ -117,7 +144,7 @@ int main()
             midi::MidiDeviceManager::instance().getMidi().RemoveListener (&watcher);
             midi::MidiDeviceManager::instance().getMidi().AddListener (&watcher);
             const auto start = juce::Time::getMillisecondCounterHiRes();
-            click (table, position);
+            const auto processor = click (table, position);
             const auto clicked = juce::Time::getMillisecondCounterHiRes();
             const auto deadline = start + 2000.0;
             while (watcher.ackTime == 0.0 && juce::Time::getMillisecondCounterHiRes() < deadline)
@@ -134,9 +161,13 @@ int main()
             // The first one also opens the ports for the first time.
             if (i == 0)
                 continue;
+            if (verbose())
+                std::printf ("  selection %d, row %d: click %.3f ms (processor %.3f ms), acknowledged after %.3f ms\n",
+                             i, row, clicked - start, processor, watcher.ackTime - start);
             toAck.push_back (watcher.ackTime - start);
             toSent.push_back (watcher.sentTime - start);
             clickTimes.push_back (clicked - start);
+            clickProcessor.push_back (processor);
         }
         if (toAck.empty())
         {
@@ -150,6 +181,8 @@ int main()
                      percentile (toSent, 1.0));
         std::printf ("click handling on the message thread: median %.3f ms, slowest %.3f ms (targets < 1 ms, < 4 ms)\n",
                      percentile (clickTimes, 0.5), percentile (clickTimes, 1.0));
+        std::printf ("  its processor time on the message thread: median %.3f ms, most %.3f ms\n",
+                     percentile (clickProcessor, 0.5), percentile (clickProcessor, 1.0));
 
         // A burst: 50 selections in a second, then what the instrument holds.
         runMessageLoopUntilOrExit ([&] { return !manager.isProcessing(); }, "the transfer before to end", 5000);
