@@ -4,6 +4,7 @@
 // Targets: under 150 ms each.
 
 #include "ui/presets/PresetWindow.h"
+#include "PaintProbe.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "common/PreferencesData.h"
@@ -20,20 +21,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// Painted last, on top of the list: tells when a paint of the window has reached the end.
-class PaintProbe : public juce::Component
-{
-public:
-    PaintProbe() { setInterceptsMouseClicks (false, false); }
-    void paint (juce::Graphics&) override
-    {
-        ++paints;
-        lastPaint = Clock::now();
-    }
-    int paints = 0;
-    Clock::time_point lastPaint;
-};
 
 x38200_data::PresetData makePreset (int index)
 {

@@ -5,6 +5,7 @@
 // - Compare Programs: from the command to the comparison window's first paint (target: under
 //   30 ms).
 
+#include "PaintProbe.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "common/PreferencesData.h"
@@ -24,20 +25,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// Painted last, on top of the content: tells when a paint of the window has reached the end.
-class PaintProbe : public juce::Component
-{
-public:
-    PaintProbe() { setInterceptsMouseClicks (false, false); }
-    void paint (juce::Graphics&) override
-    {
-        ++paints;
-        lastPaint = Clock::now();
-    }
-    int paints = 0;
-    Clock::time_point lastPaint;
-};
 
 // Programs that differ in every parameter area, so that conditions meet every kind of value.
 x38200_data::PresetData makeVariedPreset (int index)

@@ -996,6 +996,37 @@ TEST_F (WindowCommands, TheDividerStopsAtThePanesLimits)
 
 namespace
 {
+// Runs shoot in English and in Japanese at both list row heights, with the suffix of a
+// screenshot's name ("en-rows-20"); then back to English and the stored row height.
+void forEachLanguageAndRowHeight (const std::function<void (const juce::String& suffix)>& shoot)
+{
+    auto& preferences = x38200_preferences::PreferencesData::instance();
+    const auto storedHeight = preferences.getIntValue (x38200_preferences::PreferencesProgramListHeight, 0);
+    auto& language = x38200_application::CurrentLanguageModel::instance();
+    const auto useLanguage = [&language] (x38200_application::CurrentLanguageModel::Language lang)
+    {
+        language.setLanguage (lang);
+        CPXRResource::instance().reload();
+        x38200_application::searchDefaultFont();
+        x38200_application::initializeFontLibrary();
+    };
+    for (const auto lang :
+         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
+    {
+        useLanguage (lang);
+        for (const int rowHeight : { 20, 40 })
+        {
+            preferences.setValue (x38200_preferences::PreferencesProgramListHeight, rowHeight);
+            application::PreferencesDataChangeBroadcaster::instance().update();
+            shoot (juce::String (lang == x38200_application::CurrentLanguageModel::Japanese ? "ja" : "en") + "-rows-" +
+                   juce::String (rowHeight));
+        }
+    }
+    useLanguage (x38200_application::CurrentLanguageModel::English);
+    preferences.setValue (x38200_preferences::PreferencesProgramListHeight, storedHeight);
+    application::PreferencesDataChangeBroadcaster::instance().update();
+}
+
 // Runs xdotool while the window keeps handling its events.
 [[nodiscard]] bool xdotoolWhileRunning (const juce::StringArray& arguments)
 {
@@ -1123,28 +1154,14 @@ TEST_F (WindowCommands, SearchBoxScreenshots)
     library() = factory.library;
     data::DataChangeBroadcaster::instance().update();
 
-    auto& preferences = x38200_preferences::PreferencesData::instance();
-    const auto storedHeight = preferences.getIntValue (x38200_preferences::PreferencesProgramListHeight, 0);
-    auto& language = x38200_application::CurrentLanguageModel::instance();
-    for (const auto lang :
-         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
-    {
-        language.setLanguage (lang);
-        CPXRResource::instance().reload();
-        x38200_application::searchDefaultFont();
-        x38200_application::initializeFontLibrary();
-        for (const int rowHeight : { 20, 40 })
+    forEachLanguageAndRowHeight (
+        [&] (const juce::String& suffix)
         {
-            preferences.setValue (x38200_preferences::PreferencesProgramListHeight, rowHeight);
-            application::PreferencesDataChangeBroadcaster::instance().update();
             pane->hideSearch();
             pane->showSearch();
             pane->getSearchBox().getEditor().setText ("osc1type = pulse pad", juce::sendNotification);
             runMessageLoopFor (50);
             EXPECT_LT (pane->getProgramList().getNumRows(), 300);
-            const auto suffix =
-                juce::String (lang == x38200_application::CurrentLanguageModel::Japanese ? "ja" : "en") + "-rows-" +
-                juce::String (rowHeight);
             saveScreenshot (*pane, "program-search-" + suffix);
             pane->getSearchBox().getEditor().setText ("osc1 = pulse", juce::sendNotification);
             runMessageLoopFor (50);
@@ -1160,15 +1177,8 @@ TEST_F (WindowCommands, SearchBoxScreenshots)
             pane->getNameEditor().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
             runMessageLoopFor (20);
             EXPECT_FALSE (pane->isRenaming());
-        }
-    }
+        });
     pane->hideSearch();
-    language.setLanguage (x38200_application::CurrentLanguageModel::English);
-    CPXRResource::instance().reload();
-    x38200_application::searchDefaultFont();
-    x38200_application::initializeFontLibrary();
-    preferences.setValue (x38200_preferences::PreferencesProgramListHeight, storedHeight);
-    application::PreferencesDataChangeBroadcaster::instance().update();
 }
 
 // F2 opens the name editor over the selected program's name: a character the instrument cannot
@@ -1364,36 +1374,15 @@ TEST_F (WindowCommands, DuplicateMarkScreenshots)
     library().getProgramData (5) = library().getProgramData (1);
     data::DataChangeBroadcaster::instance().update();
 
-    auto& preferences = x38200_preferences::PreferencesData::instance();
-    const auto storedHeight = preferences.getIntValue (x38200_preferences::PreferencesProgramListHeight, 0);
-    auto& language = x38200_application::CurrentLanguageModel::instance();
-    for (const auto lang :
-         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
-    {
-        language.setLanguage (lang);
-        CPXRResource::instance().reload();
-        x38200_application::searchDefaultFont();
-        x38200_application::initializeFontLibrary();
-        for (const int rowHeight : { 20, 40 })
+    forEachLanguageAndRowHeight (
+        [&] (const juce::String& suffix)
         {
-            preferences.setValue (x38200_preferences::PreferencesProgramListHeight, rowHeight);
-            application::PreferencesDataChangeBroadcaster::instance().update();
             EXPECT_EQ (pane->selectDuplicates(), 4);
             pane->getProgramList().getTable().scrollToEnsureRowIsOnscreen (0);
             runMessageLoopFor (50);
             EXPECT_EQ (pane->getView().getShownDuplicateOf (5), 1);
-            const auto suffix =
-                juce::String (lang == x38200_application::CurrentLanguageModel::Japanese ? "ja" : "en") + "-rows-" +
-                juce::String (rowHeight);
             saveScreenshot (*pane, "duplicate-marks-" + suffix);
-        }
-    }
-    language.setLanguage (x38200_application::CurrentLanguageModel::English);
-    CPXRResource::instance().reload();
-    x38200_application::searchDefaultFont();
-    x38200_application::initializeFontLibrary();
-    preferences.setValue (x38200_preferences::PreferencesProgramListHeight, storedHeight);
-    application::PreferencesDataChangeBroadcaster::instance().update();
+        });
 }
 
 // With two programs selected by the mouse, TarnOMBI > Compare Programs opens a window of the

@@ -173,16 +173,8 @@ void PresetListComponent::updateTreeViewItems()
 
 void PresetListComponent::setQueryText (const juce::String& text)
 {
-    x38200_data::ProgramQuery parsed;
-    x38200_data::ProgramQueryError error;
-    if (!parsed.parse (text, error))
-    {
-        searchBox.setMessage (error.getMessage());
-        return;
-    }
-    searchBox.setMessage ({});
-    query = parsed;
-    updateTreeViewItems();
+    if (searchBox.readQuery (text, query))
+        updateTreeViewItems();
 }
 
 bool PresetListComponent::keyPressed (const juce::KeyPress& key)

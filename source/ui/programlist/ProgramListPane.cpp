@@ -289,17 +289,9 @@ void ProgramListPane::textEditorFocusLost (juce::TextEditor& editor)
 
 void ProgramListPane::queryChanged (const juce::String& text)
 {
-    x38200_data::ProgramQuery parsed;
-    x38200_data::ProgramQueryError error;
     // A query that does not read says why and leaves the list as the last good one showed it.
-    if (!parsed.parse (text, error))
-    {
-        searchBox.setMessage (error.getMessage());
-        return;
-    }
-    searchBox.setMessage ({});
-    query = parsed;
-    applyFilter();
+    if (searchBox.readQuery (text, query))
+        applyFilter();
 }
 
 void ProgramListPane::applyFilter()

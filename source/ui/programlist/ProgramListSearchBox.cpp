@@ -1,6 +1,7 @@
 #include "ui/programlist/ProgramListSearchBox.h"
 
 #include "common/CPXRResource.h"
+#include "data/ProgramQuery.h"
 #include "ui/programlist/ProgramListLookAndFeel.h"
 #include "ui/widgets/FontLibrary.h"
 
@@ -54,6 +55,20 @@ void ProgramListSearchBox::setCount (int shown, int total)
                        .replace ("%1", juce::String (shown))
                        .replace ("%2", juce::String (total)),
                    juce::dontSendNotification);
+}
+
+bool ProgramListSearchBox::readQuery (const juce::String& text, x38200_data::ProgramQuery& query)
+{
+    x38200_data::ProgramQuery parsed;
+    x38200_data::ProgramQueryError error;
+    if (!parsed.parse (text, error))
+    {
+        setMessage (error.getMessage());
+        return false;
+    }
+    setMessage ({});
+    query = parsed;
+    return true;
 }
 
 void ProgramListSearchBox::setMessage (const juce::String& text)

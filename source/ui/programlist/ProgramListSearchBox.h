@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace x38200_data
+{
+class ProgramQuery;
+}
+
 namespace x38200_ui
 {
 // The search box over the program list: the query as the user types it, the count of the
@@ -27,6 +32,9 @@ public:
     // An empty message hides it.
     void setMessage (const juce::String& text);
     const juce::String& getMessage() const noexcept { return message; }
+    // Reads the typed text as a query into query and clears the message; a text that does not
+    // read shows why, leaves query as the last good one was, and returns false.
+    bool readQuery (const juce::String& text, x38200_data::ProgramQuery& query);
     juce::String getCountText() const { return count.getText(); }
 
     juce::TextEditor& getEditor() noexcept { return editor; }
