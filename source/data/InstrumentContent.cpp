@@ -128,8 +128,60 @@ void InstrumentContent::setLearnt (InstrumentLearning how, const juce::Time& whe
     outputPort = out;
 }
 
+void InstrumentContent::setStoppedReceive (const juce::Time& when, const juce::String& in, const juce::String& out,
+                                           const std::vector<int>& arrived)
+{
+    stoppedTime = when;
+    stoppedInputPort = in;
+    stoppedOutputPort = out;
+    stoppedArrived.assign ((size_t) NumPrograms, false);
+    for (const int number : arrived)
+        if (juce::isPositiveAndBelow (number, NumPrograms))
+            stoppedArrived[(size_t) number] = true;
+}
+
+void InstrumentContent::clearStoppedReceive()
+{
+    stoppedTime = {};
+    stoppedInputPort = {};
+    stoppedOutputPort = {};
+    stoppedArrived.clear();
+}
+
+std::vector<int> InstrumentContent::getStoppedReceiveArrived() const
+{
+    std::vector<int> numbers;
+    for (int n = 0; n < (int) stoppedArrived.size(); ++n)
+        if (stoppedArrived[(size_t) n])
+            numbers.push_back (n);
+    return numbers;
+}
+
+bool InstrumentContent::canContinueReceive (const juce::String& in, const juce::String& out,
+                                            const juce::Time& now) const
+{
+    if (!hasStoppedReceive() || in != stoppedInputPort || out != stoppedOutputPort)
+        return false;
+    const auto age = now.toMilliseconds() - stoppedTime.toMilliseconds();
+    return age >= 0 && age < ContinueWithinMs && !getProgramsToContinue().empty() &&
+           (int) getProgramsToContinue().size() < NumPrograms;
+}
+
+std::vector<int> InstrumentContent::getProgramsToContinue() const
+{
+    std::vector<int> numbers;
+    for (int n = 0; n < NumPrograms; ++n)
+        if (!(juce::isPositiveAndBelow (n, (int) stoppedArrived.size()) && stoppedArrived[(size_t) n] &&
+              known[(size_t) n]))
+            numbers.push_back (n);
+    return numbers;
+}
+
 bool InstrumentContent::operator== (const InstrumentContent& other) const
 {
+    if (stoppedTime != other.stoppedTime || stoppedInputPort != other.stoppedInputPort ||
+        stoppedOutputPort != other.stoppedOutputPort || stoppedArrived != other.stoppedArrived)
+        return false;
     if (known != other.known || favoritesKnown != other.favoritesKnown ||
         (favoritesKnown && favorites != other.favorites) || learning != other.learning ||
         learntTime != other.learntTime || inputPort != other.inputPort || outputPort != other.outputPort)
@@ -150,6 +202,17 @@ std::unique_ptr<juce::XmlElement> InstrumentContent::toXml() const
     root->setAttribute ("timeText", learntTime.toISO8601 (true));
     root->setAttribute ("input", inputPort);
     root->setAttribute ("output", outputPort);
+    if (hasStoppedReceive())
+    {
+        // Attributes, not an element: an earlier librarian reads the file and passes them over.
+        root->setAttribute ("stoppedTime", juce::String (stoppedTime.toMilliseconds()));
+        root->setAttribute ("stoppedInput", stoppedInputPort);
+        root->setAttribute ("stoppedOutput", stoppedOutputPort);
+        juce::StringArray numbers;
+        for (const int n : getStoppedReceiveArrived())
+            numbers.add (juce::String (n));
+        root->setAttribute ("stoppedArrived", numbers.joinIntoString (" "));
+    }
     for (int n = 0; n < NumPrograms; ++n)
     {
         if (!known[(size_t) n])
@@ -185,6 +248,23 @@ bool InstrumentContent::setFromXml (const juce::XmlElement& root)
     read.learntTime = juce::Time (time.getLargeIntValue());
     read.inputPort = root.getStringAttribute ("input");
     read.outputPort = root.getStringAttribute ("output");
+    if (root.hasAttribute ("stoppedTime"))
+    {
+        const auto stopped = root.getStringAttribute ("stoppedTime");
+        if (stopped.isEmpty() || !stopped.containsOnly ("-0123456789"))
+            return false;
+        std::vector<int> arrived;
+        for (const auto& token : juce::StringArray::fromTokens (root.getStringAttribute ("stoppedArrived"), " ", {}))
+        {
+            if (token.isEmpty())
+                continue;
+            if (!token.containsOnly ("0123456789") || !juce::isPositiveAndBelow (token.getIntValue(), NumPrograms))
+                return false;
+            arrived.push_back (token.getIntValue());
+        }
+        read.setStoppedReceive (juce::Time (stopped.getLargeIntValue()), root.getStringAttribute ("stoppedInput"),
+                                root.getStringAttribute ("stoppedOutput"), arrived);
+    }
 
     bool favoritesSeen = false;
     for (auto* element : root.getChildIterator())
