@@ -41,7 +41,10 @@ enum CommandID
     CommandTakeDifferingPrograms,
     CommandShowInstrumentDifferences,
     CommandMastodonAccount,
-    NumCommands = CommandMastodonAccount
+    // Numbers 33 to 39 are kept for commands being built beside this one; the table has no row
+    // for a number that is not a command.
+    CommandOpenBackup = 40,
+    NumCommands = CommandOpenBackup
 };
 
 // One row of the command table: the key of its text (or the fixed text of the debug window
@@ -59,6 +62,7 @@ struct CommandDescription
     bool plainKey = false;
 };
 
+// The row of the command; a row with id 0 for a number that is not a command.
 const CommandDescription& getCommandDescription (int id);
 
 // What the enablement of the commands depends on.

@@ -18,11 +18,19 @@ public:
     {
         bool save;
         juce::String title, pattern;
+        juce::File folder; // where the dialog starts, when asked for
     };
 
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) override
     {
         return next (false, title, pattern);
+    }
+    juce::File chooseFileToOpenIn (const juce::File& folder, const juce::String& title,
+                                   const juce::String& pattern) override
+    {
+        auto file = next (false, title, pattern);
+        asked.back().folder = folder;
+        return file;
     }
     juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override
     {
