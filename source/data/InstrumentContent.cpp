@@ -4,6 +4,7 @@
 #include "common/XmlText.h"
 
 #include <algorithm>
+#include <array>
 
 namespace x38200_data
 {
@@ -20,6 +21,52 @@ const std::pair<InstrumentLearning, const char*> learningNames[] = {
     { InstrumentLearning::Verification, "verification" },
     { InstrumentLearning::Comparison, "comparison" },
 };
+
+// Decodes the Base64 of exactly `size` bytes (with its padding, surrounding white space allowed)
+// into dst; false for anything else. The record holds 300 of these: decoding them in place, with
+// no string or stream made for each, keeps the start-up read short.
+bool decodeBase64Exactly (const juce::String& text, unsigned char* dst, int size)
+{
+    static const auto table = []
+    {
+        std::array<signed char, 256> t {};
+        t.fill (-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            t[(size_t) (unsigned char) alphabet[i]] = (signed char) i;
+        return t;
+    }();
+    auto p = text.getCharPointer();
+    while (!p.isEmpty() && p.isWhitespace())
+        ++p;
+    int written = 0;
+    unsigned int bits = 0;
+    int numBits = 0;
+    int padding = 0;
+    for (; !p.isEmpty() && !p.isWhitespace(); ++p)
+    {
+        const auto c = *p;
+        if (c == '=')
+        {
+            ++padding;
+            continue;
+        }
+        if (padding > 0 || c > 127 || table[(size_t) c] < 0)
+            return false;
+        bits = (bits << 6) | (unsigned int) table[(size_t) c];
+        numBits += 6;
+        if (numBits >= 8)
+        {
+            numBits -= 8;
+            if (written == size)
+                return false;
+            dst[written++] = (unsigned char) ((bits >> numBits) & 0xFF);
+        }
+    }
+    while (!p.isEmpty() && p.isWhitespace())
+        ++p;
+    return p.isEmpty() && written == size && padding == (3 - size % 3) % 3;
+}
 
 const ProgramData& initProgram()
 {
@@ -276,15 +323,15 @@ bool InstrumentContent::setFromXml (const juce::XmlElement& root)
             if (numberText.isEmpty() || !numberText.containsOnly ("0123456789") ||
                 !juce::isPositiveAndBelow (number, NumPrograms) || read.known[(size_t) number])
                 return false;
-            juce::MemoryOutputStream bytes;
-            if (!juce::Base64::convertFromBase64 (bytes, element->getAllSubText().trim()) ||
-                bytes.getDataSize() != (size_t) ProgramData::RawDataSize)
+            auto* text = element->getFirstChildElement();
+            if (text == nullptr || !text->isTextElement() || text->getNextElement() != nullptr)
                 return false;
-            ProgramData program;
-            program.copyFromRawData (static_cast<const unsigned char*> (bytes.getData()), ProgramData::RawDataSize);
+            auto& program = read.programs[(size_t) number];
+            if (!decodeBase64Exactly (text->getText(), program.rawData.bytes, ProgramData::RawDataSize))
+                return false;
+            program.updateMD5();
             if (program.md5 != element->getStringAttribute ("md5"))
                 return false;
-            read.programs[(size_t) number] = program;
             read.known[(size_t) number] = true;
         }
         else if (element->hasTagName (FavoritesTag))

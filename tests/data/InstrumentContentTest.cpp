@@ -194,6 +194,8 @@ TEST (InstrumentContent, AFileThatDoesNotReadIsSetAsideAndNothingElseIsLost)
         { "a later version", goodText.replace ("version=\"1\"", "version=\"2\"") },
         { "bytes that do not match the digest",
           goodText.replaceFirstOccurrenceOf (digest, juce::String::repeatedString ("0", 32)) },
+        { "a program of 323 bytes", goodText.replaceFirstOccurrenceOf ("</Program>", "AAAA</Program>") },
+        { "a program that is not Base64", goodText.replaceFirstOccurrenceOf ("</Program>", "*</Program>") },
         { "a slot out of range", goodText.replace ("number=\"299\"", "number=\"300\"") },
         { "a slot twice", goodText.replace ("number=\"299\"", "number=\"298\"") },
         { "a short favorite table", goodText.replace ("</Favorites>", " 1</Favorites>") },
