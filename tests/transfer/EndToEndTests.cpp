@@ -5,6 +5,7 @@
 
 #include "../midi/JackTestServer.h"
 
+#include "data/InstrumentContent.h"
 #include "file/LibraryBackups.h"
 #include "file/LibraryFiles.h"
 #include "midi/InstrumentEmulator.h"
@@ -655,6 +656,20 @@ TEST_F (TransferEndToEnd, DiffExitsWithSameDifferOrTheTransfersCode)
     }
     EXPECT_EQ (stopProcess (emulator), 0);
     EXPECT_EQ (stopProcess (silent), 0);
+
+    // The command line keeps the librarian's record of the instrument as the window does: the last
+    // comparison that succeeded, with its ports.
+    const auto settings = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
+                              .getChildFile ("OMBI TarnOMBI Sound Librarian")
+                              .getChildFile (x38200_data::InstrumentContentModel::FileName);
+    const auto xml = juce::parseXML (settings);
+    ASSERT_NE (xml, nullptr) << settings.getFullPathName();
+    x38200_data::InstrumentContent record;
+    ASSERT_TRUE (record.setFromXml (*xml));
+    EXPECT_EQ (record.getLearning(), x38200_data::InstrumentLearning::Comparison);
+    EXPECT_TRUE (record.getInputPort().contains ("E2E Diff")) << record.getInputPort();
+    EXPECT_EQ (record.getNumKnownPrograms(), 300);
+    EXPECT_EQ (record.getProgram (3).md5, held.getProgramData (3).md5);
 }
 
 TEST_F (TransferEndToEnd, AVerificationThatCannotFinishEndsWithItsCodeNotSuccess)
