@@ -1,12 +1,19 @@
 // Receives and writes the whole library with the command-line tool against tarnombi-emulator
 // over a private JACK server (dummy driver, -p 64), and prints the wall time and the processor
 // time of the tarnombi process.
-//   unpaced: the emulator answers at once. Targets: under 3 s wall, under 0.3 s processor time.
+//   unpaced: the emulator answers at once. Targets: under 3 s wall, under 0.3 s processor time; the
+//            write is verified (read back), target under 2.5 s wall.
 //   paced:   the emulator's output is throttled to 31 250 baud. The wire needs 113 079 bytes
 //            / 3 125 bytes per second = 36.2 s; target within 3 % of it, under 1 s processor time.
 //   switching: unpaced, with the server switching between 1024-frame periods while idle and
 //            64-frame ones while MIDI flows, as the quick start runs it. Targets as unpaced.
-// Usage: bench_TransferLibrary [unpaced|switching|paced] (all by default). Build the tools first
+//   compare-paced: `tarnombi diff` (Compare with Instrument) at 31 250 baud against the receive's
+//            wire time (36.2 s); target within 1.03 times.
+//   verify-paced: a verified library write at 31 250 baud against the wire time of what the
+//            instrument sends for it (300 acknowledgements, the global dump and its acknowledgement,
+//            then 300 program dumps and the global dump read back); target within 1.03 times.
+// Usage: bench_TransferLibrary [unpaced|switching|paced|compare-paced|verify-paced] (all by default).
+// Build the tools first
 // (make tarnombi tarnombi-emulator).
 
 #include "midi/JackTestServer.cpp"
@@ -39,7 +46,7 @@ struct Figure
 };
 
 // Runs the tool once; its processor time is what the reaped child adds to RUSAGE_CHILDREN.
-Figure runTool (const juce::StringArray& arguments, const juce::String& emulatorName)
+Figure runTool (const juce::StringArray& arguments, const juce::String& emulatorName, int expectedStatus = 0)
 {
     juce::StringArray command { getBuiltProgram ("tarnombi").getFullPathName() };
     command.addArray (arguments);
@@ -52,7 +59,7 @@ Figure runTool (const juce::StringArray& arguments, const juce::String& emulator
     figure.wall = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     figure.cpu = childProcessorSeconds() - cpuBefore;
     figure.status = result.exitStatus;
-    if (result.exitStatus != 0)
+    if (result.exitStatus != expectedStatus)
         std::printf ("  tarnombi failed (%d): %s\n", result.exitStatus, result.output.toRawUTF8());
     return figure;
 }
@@ -106,8 +113,9 @@ int main (int argc, char** argv)
         const auto w = median (writes);
         std::printf ("%s receive library: %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", label,
                      r.wall, r.cpu);
-        std::printf ("%s write library:   %.3f s wall, %.3f s processor (median of 5; targets < 3 s, < 0.3 s)\n", label,
-                     w.wall, w.cpu);
+        std::printf (
+            "%s verified write library: %.3f s wall, %.3f s processor (median of 5; targets < 2.5 s, < 0.3 s)\n", label,
+            w.wall, w.cpu);
         return true;
     };
 
@@ -137,6 +145,37 @@ int main (int argc, char** argv)
             "paced receive library (31 250 baud): %.2f s wall = %+.1f %% of the %.2f s wire bound, %.3f s processor "
             "(targets within 3 %%, < 1 s)\n",
             r.wall, (r.wall / bound - 1.0) * 100.0, bound, r.cpu);
+    }
+
+    if (only.isEmpty() || only == "compare-paced")
+    {
+        Process emulator;
+        if (!startEmulator (emulator, "Bench Compare", { "--baud", "31250" }))
+            return 1;
+        // diff exits 1 when the file differs from the instrument: the comparison itself succeeded.
+        const auto r = runTool ({ "diff", source.getFullPathName() }, "Bench Compare", 1);
+        stopProcess (emulator);
+        const double bound = 113079.0 / 3125.0;
+        std::printf ("paced Compare with Instrument (31 250 baud): %.2f s wall = %.3f times the %.2f s wire time of a "
+                     "library receive (target within 1.03), %.3f s processor\n",
+                     r.wall, r.wall / bound, bound, r.cpu);
+    }
+
+    if (only.isEmpty() || only == "verify-paced")
+    {
+        Process emulator;
+        if (!startEmulator (emulator, "Bench Verify", { "--baud", "31250" }))
+            return 1;
+        const auto w = runTool ({ "write-library", source.getFullPathName(), "--yes" }, "Bench Verify");
+        stopProcess (emulator);
+        // What the instrument sends for a verified write: an acknowledgement (8 bytes) per program,
+        // the global dump asked for before the favorites (264) and the acknowledgement of the
+        // global dump written, then the read-back: 300 program dumps (376) and the global dump.
+        const double bytes = 300.0 * 8 + 264 + 8 + 300.0 * 376 + 264;
+        const double bound = bytes / 3125.0;
+        std::printf ("paced verified write library (31 250 baud): %.2f s wall = %.3f times the %.2f s wire time of "
+                     "the write and its read-back (%.0f bytes; target within 1.03), %.3f s processor, exit %d\n",
+                     w.wall, w.wall / bound, bound, bytes, w.cpu, w.status);
     }
     return 0;
 }

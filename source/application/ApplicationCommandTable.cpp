@@ -45,6 +45,7 @@ const CommandDescription commands[] = {
     { CommandSelectDuplicates, "MenuEditSelectDuplicates", true, "Edit", 0, false },
     { CommandComparePrograms, "MenuMidiComparePrograms", true, "MIDI", 0, false },
     { CommandExportSelectedPrograms, "MenuFileExportSelectedPrograms", true, "File", 0, false },
+    { CommandOpenBackup, "MenuFileOpenBackup", true, "File", 0, false },
 };
 
 const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi",
@@ -54,9 +55,10 @@ const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEd
 const CommandDescription& getCommandDescription (int id)
 {
     static const CommandDescription none {};
-    if (id < 1 || id > NumCommands)
-        return none;
-    return commands[id - 1];
+    for (const auto& command : commands)
+        if (command.id == id)
+            return command;
+    return none;
 }
 
 bool isCommandEnabled (int id, const CommandContext& context)
@@ -96,7 +98,7 @@ bool isCommandEnabled (int id, const CommandContext& context)
         case CommandTakeDifferingPrograms:
             return context.hasInstrumentDifferences;
         default:
-            return id >= 1 && id <= NumCommands;
+            return getCommandDescription (id).id != 0;
     }
 }
 
@@ -106,8 +108,9 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
     switch (menuIndex)
     {
         case 0:
-            items = { CommandNew, CommandOpen,        CommandSave,        CommandSaveAs,
-                      0,          CommandLoadProgram, CommandSaveProgram, CommandExportSelectedPrograms };
+            items = { CommandNew,         CommandOpen,        CommandOpenBackup,
+                      CommandSave,        CommandSaveAs,      0,
+                      CommandLoadProgram, CommandSaveProgram, CommandExportSelectedPrograms };
             if (developerMode)
                 items.insert (items.end(), { 0, CommandImportTimbrixEditorFile, CommandSavePreset });
             items.insert (items.end(), { 0, CommandExit });

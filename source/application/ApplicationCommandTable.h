@@ -44,7 +44,8 @@ enum CommandID
     CommandSelectDuplicates,
     CommandComparePrograms,
     CommandExportSelectedPrograms,
-    NumCommands = CommandExportSelectedPrograms
+    CommandOpenBackup,
+    NumCommands = CommandOpenBackup
 };
 
 // One row of the command table: the key of its text (or the fixed text of the debug window
@@ -62,6 +63,7 @@ struct CommandDescription
     bool plainKey = false;
 };
 
+// The row of the command; a row with id 0 for a number that is not a command.
 const CommandDescription& getCommandDescription (int id);
 
 // What the enablement of the commands depends on.

@@ -68,7 +68,8 @@ juce::ApplicationCommandTarget* ApplicationMenuCommands::getNextCommandTarget()
 void ApplicationMenuCommands::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     for (int id = 1; id <= NumCommands; ++id)
-        commands.add (id);
+        if (getCommandDescription (id).id != 0)
+            commands.add (id);
 }
 
 CommandContext ApplicationMenuCommands::getCurrentContext()
@@ -145,6 +146,9 @@ bool ApplicationMenuCommands::perform (const InvocationInfo& info)
             return executeNew();
         case CommandOpen:
             return executeOpen();
+        case CommandOpenBackup:
+            return x38200_application::FileDialogProcessor().executeFileOpen (x38200_application::getBackupFolder()),
+                   true;
         case CommandSave:
             return executeSave();
         case CommandSaveAs:

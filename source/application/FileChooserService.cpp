@@ -8,7 +8,7 @@ namespace x38200_application
 {
 namespace
 {
-// The platform's native dialog, with no initial folder; while it shows, the
+// The platform's native dialog, with no initial folder unless one is asked for; while it shows, the
 // modal-dialog state says so, which keeps menus and drops disabled.
 class PlatformFileChooser final : public FileChooserService
 {
@@ -16,6 +16,13 @@ public:
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) override
     {
         return run (title, pattern, false);
+    }
+
+    juce::File chooseFileToOpenIn (const juce::File& folder, const juce::String& title,
+                                   const juce::String& pattern) override
+    {
+        folder.createDirectory();
+        return run (title, pattern, false, folder);
     }
 
     juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override
@@ -32,11 +39,11 @@ public:
 
 private:
     static juce::File run (const juce::String& title, const juce::String& pattern, bool save,
-                           const juce::File& initial = {})
+                           const juce::File& folder = {})
     {
         auto& state = ui::ModalDialogState::instance();
         state.setShowing (true);
-        juce::FileChooser chooser (title, initial, pattern, true);
+        juce::FileChooser chooser (title, folder, pattern, true);
         const bool chosen = save ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
         state.setShowing (false);
         return chosen ? chooser.getResult() : juce::File();

@@ -16,6 +16,13 @@ public:
     // The chosen file, or the non-existent file when the dialog was cancelled. The
     // pattern is "*" and the extension of the file kind.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) = 0;
+    // The same, starting in the folder (made when it does not exist yet).
+    virtual juce::File chooseFileToOpenIn (const juce::File& folder, const juce::String& title,
+                                           const juce::String& pattern)
+    {
+        juce::ignoreUnused (folder);
+        return chooseFileToOpen (title, pattern);
+    }
     // Warns before an existing file is overwritten.
     virtual juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) = 0;
     // The same, with the dialog starting at a file name of its own (in the home folder). A

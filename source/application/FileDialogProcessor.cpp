@@ -56,15 +56,18 @@ juce::File FileDialogProcessor::chooseFileToSave (const juce::String& titleKey, 
     return file;
 }
 
-bool FileDialogProcessor::executeFileOpen()
+bool FileDialogProcessor::executeFileOpen (const juce::File& startFolder)
 {
     if (application::FileDiscardChecker().execute() != 0)
         return false;
     if (ui::modalDialogShowing())
         return false;
 
-    const auto file = FileChooserService::get().chooseFileToOpen (getLocalizedString ("FileOpenLibraryTitle"),
-                                                                  makePattern (x38200_file::LibraryFileExtension));
+    const auto title = getLocalizedString ("FileOpenLibraryTitle");
+    const auto pattern = makePattern (x38200_file::LibraryFileExtension);
+    const auto file = startFolder == juce::File()
+                          ? FileChooserService::get().chooseFileToOpen (title, pattern)
+                          : FileChooserService::get().chooseFileToOpenIn (startFolder, title, pattern);
     if (file == juce::File())
         return false;
 

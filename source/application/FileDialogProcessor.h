@@ -16,7 +16,8 @@ public:
     virtual ~FileDialogProcessor() = default;
 
     // The save prompt first; then the open dialog.
-    bool executeFileOpen();
+    // The file dialog starts in the folder when one is given (Open Backup...: the Backups folder).
+    bool executeFileOpen (const juce::File& startFolder = {});
     // Save As when the library has no file yet.
     bool executeFileSave();
     bool executeFileSaveAs();

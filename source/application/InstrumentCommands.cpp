@@ -7,6 +7,7 @@
 #include "data/InstrumentDifferences.h"
 #include "data/UndoActions.h"
 #include "file/LibraryBackups.h"
+#include "midi/InstrumentRecord.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiCommunicationProcesses.h"
 #include "midi/MidiCommunicationTask.h"
@@ -22,10 +23,8 @@ const char* const BackupFolderName = "Backups";
 
 namespace
 {
-using x38200_data::InstrumentContent;
 using x38200_data::InstrumentContentModel;
 using x38200_data::InstrumentDifferences;
-using x38200_data::InstrumentLearning;
 
 auto& manager()
 {
@@ -37,45 +36,15 @@ auto& library()
     return x38200_data::DataCenter::instance().libraryData;
 }
 
-// Records what a transfer learnt, with the time and the ports it went through.
-void record (InstrumentLearning how, const std::function<void (InstrumentContent&)>& change)
+auto& model()
 {
-    auto& devices = midi::MidiDeviceManager::instance();
-    auto& midi = devices.getMidi();
-    const int in = devices.getMidiInPortIndexToUse();
-    const int out = devices.getMidiOutPortIndexToUse();
-    const auto inName = in >= 0 ? midi.GetMidiInDeviceName (in) : juce::String();
-    const auto outName = out >= 0 ? midi.GetMidiOutDeviceName (out) : juce::String();
-    InstrumentContentModel::instance().update (
-        [&] (InstrumentContent& content)
-        {
-            change (content);
-            content.setLearnt (how, juce::Time::getCurrentTime(), inName, outName);
-        });
-    // The marks follow at once, so that what is shown next reads them.
-    InstrumentDifferences::instance().recompute();
+    return InstrumentContentModel::instance();
 }
 
-void recordWrite (const x38200_midi::WriteReport& report, const x38200_data::LibraryData& written)
+// The marks follow what was recorded at once, so that what is shown next reads them.
+void recomputeMarks()
 {
-    record (report.verificationFinished ? InstrumentLearning::Verification : InstrumentLearning::Write,
-            [&] (InstrumentContent& content)
-            {
-                // What was asked but not acknowledged may or may not have arrived.
-                content.forgetPrograms (report.programsToWrite);
-                content.learnPrograms (written, report.writtenPrograms);
-                // What came back is what the instrument holds, whatever was sent.
-                content.learnPrograms (report.readBack, report.readBackPrograms);
-                if (report.favoritesToWrite)
-                {
-                    if (report.favoritesReadBack)
-                        content.learnFavorites (report.readBack.favoriteData);
-                    else if (report.favoritesWritten)
-                        content.learnFavorites (written.favoriteData);
-                    else
-                        content.forgetFavorites();
-                }
-            });
+    InstrumentDifferences::instance().recompute();
 }
 
 void showVerifyMismatch (x38200_midi::WritingProcess& process, const x38200_data::LibraryData& written)
@@ -113,7 +82,10 @@ void runWrite (x38200_midi::WritingProcess& process, const x38200_data::LibraryD
     const int result = manager().runModal (process);
     // Ports that would not open: nothing was sent.
     if (result != x38200_midi::MidiCommunicationErrorFailedToOpenDialog)
-        recordWrite (process.getWriteReport(), written);
+    {
+        x38200_midi::recordWrite (model(), process.getWriteReport(), written, x38200_midi::getPortNamesInUse());
+        recomputeMarks();
+    }
     if (result == x38200_midi::MidiCommunicationErrorVerifyMismatch)
         showVerifyMismatch (process, written);
 }
@@ -150,16 +122,21 @@ void loadInstrumentContent()
 bool receiveLibraryFromInstrument (x38200_data::LibraryData& received)
 {
     x38200_midi::ReceiveLibraryProcess process (received);
+    const auto ports = x38200_midi::getPortNamesInUse();
+    // A receive from this instrument that stopped within the day may go on where it stopped.
+    bool continued = false;
+    if (const auto rest = x38200_midi::getReceiveToContinue (model().getContent(), ports); !rest.empty())
+    {
+        continued = AlertDialog::showYesNoDialog (
+            getLocalizedString ("ConnectionReceiveLibraryTitle"),
+            getLocalizedString ("ContinueReceiveLibrary").replace ("%d", juce::String (rest.front() + 1)),
+            juce::AlertWindow::QuestionIcon);
+        if (continued)
+            x38200_midi::prepareContinuedReceive (model().getContent(), process, received);
+    }
     const int result = manager().runModal (process);
-    const auto programs = process.getReceivedPrograms();
-    if (!programs.empty() || process.receivedFavorites())
-        record (InstrumentLearning::Receive,
-                [&] (InstrumentContent& content)
-                {
-                    content.learnPrograms (received, programs);
-                    if (process.receivedFavorites())
-                        content.learnFavorites (received.favoriteData);
-                });
+    x38200_midi::recordLibraryReceive (model(), process, received, result, continued, ports);
+    recomputeMarks();
     if (result == 0)
         backUpReceivedLibrary (received);
     return result == 0;
@@ -170,8 +147,10 @@ bool receiveProgramsFromInstrument (const std::vector<int>& numbers, x38200_data
     x38200_midi::ReceiveSelectedProgramProcess process (numbers, received);
     const int result = manager().runModal (process);
     if (result == 0)
-        record (InstrumentLearning::Receive,
-                [&] (InstrumentContent& content) { content.learnPrograms (received, numbers); });
+    {
+        x38200_midi::recordProgramsReceived (model(), received, numbers, x38200_midi::getPortNamesInUse());
+        recomputeMarks();
+    }
     return result == 0;
 }
 
@@ -194,7 +173,8 @@ void compareWithInstrument()
     x38200_midi::CompareWithInstrumentProcess process (instrument);
     if (manager().runModal (process) != 0)
         return;
-    record (InstrumentLearning::Comparison, [&] (InstrumentContent& content) { content.learnLibrary (instrument); });
+    x38200_midi::recordComparison (model(), instrument, x38200_midi::getPortNamesInUse());
+    recomputeMarks();
     auto& differences = InstrumentDifferences::instance();
     // Asked for by name: the marks show again if they were hidden.
     setInstrumentDifferencesShown (true);
@@ -226,7 +206,7 @@ void takeDifferingPrograms()
     const auto comparison = InstrumentDifferences::instance().getComparison();
     if (comparison.programs.empty() && comparison.favorites.empty())
         return;
-    const auto& instrument = InstrumentContentModel::instance().getContent();
+    const auto& instrument = model().getContent();
     auto& undo = application::ApplicationUndoManager::instance();
     undo.beginNewTransaction (TakeFromInstrumentTransactionName);
     for (const auto& difference : comparison.programs)

@@ -4,6 +4,7 @@
 #include "common/XmlText.h"
 
 #include <algorithm>
+#include <array>
 
 namespace x38200_data
 {
@@ -20,6 +21,52 @@ const std::pair<InstrumentLearning, const char*> learningNames[] = {
     { InstrumentLearning::Verification, "verification" },
     { InstrumentLearning::Comparison, "comparison" },
 };
+
+// Decodes the Base64 of exactly `size` bytes (with its padding, surrounding white space allowed)
+// into dst; false for anything else. The record holds 300 of these: decoding them in place, with
+// no string or stream made for each, keeps the start-up read short.
+bool decodeBase64Exactly (const juce::String& text, unsigned char* dst, int size)
+{
+    static const auto table = []
+    {
+        std::array<signed char, 256> t {};
+        t.fill (-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            t[(size_t) (unsigned char) alphabet[i]] = (signed char) i;
+        return t;
+    }();
+    auto p = text.getCharPointer();
+    while (!p.isEmpty() && p.isWhitespace())
+        ++p;
+    int written = 0;
+    unsigned int bits = 0;
+    int numBits = 0;
+    int padding = 0;
+    for (; !p.isEmpty() && !p.isWhitespace(); ++p)
+    {
+        const auto c = *p;
+        if (c == '=')
+        {
+            ++padding;
+            continue;
+        }
+        if (padding > 0 || c > 127 || table[(size_t) c] < 0)
+            return false;
+        bits = (bits << 6) | (unsigned int) table[(size_t) c];
+        numBits += 6;
+        if (numBits >= 8)
+        {
+            numBits -= 8;
+            if (written == size)
+                return false;
+            dst[written++] = (unsigned char) ((bits >> numBits) & 0xFF);
+        }
+    }
+    while (!p.isEmpty() && p.isWhitespace())
+        ++p;
+    return p.isEmpty() && written == size && padding == (3 - size % 3) % 3;
+}
 
 const ProgramData& initProgram()
 {
@@ -128,8 +175,60 @@ void InstrumentContent::setLearnt (InstrumentLearning how, const juce::Time& whe
     outputPort = out;
 }
 
+void InstrumentContent::setStoppedReceive (const juce::Time& when, const juce::String& in, const juce::String& out,
+                                           const std::vector<int>& arrived)
+{
+    stoppedTime = when;
+    stoppedInputPort = in;
+    stoppedOutputPort = out;
+    stoppedArrived.assign ((size_t) NumPrograms, false);
+    for (const int number : arrived)
+        if (juce::isPositiveAndBelow (number, NumPrograms))
+            stoppedArrived[(size_t) number] = true;
+}
+
+void InstrumentContent::clearStoppedReceive()
+{
+    stoppedTime = {};
+    stoppedInputPort = {};
+    stoppedOutputPort = {};
+    stoppedArrived.clear();
+}
+
+std::vector<int> InstrumentContent::getStoppedReceiveArrived() const
+{
+    std::vector<int> numbers;
+    for (int n = 0; n < (int) stoppedArrived.size(); ++n)
+        if (stoppedArrived[(size_t) n])
+            numbers.push_back (n);
+    return numbers;
+}
+
+bool InstrumentContent::canContinueReceive (const juce::String& in, const juce::String& out,
+                                            const juce::Time& now) const
+{
+    if (!hasStoppedReceive() || in != stoppedInputPort || out != stoppedOutputPort)
+        return false;
+    const auto age = now.toMilliseconds() - stoppedTime.toMilliseconds();
+    return age >= 0 && age < ContinueWithinMs && !getProgramsToContinue().empty() &&
+           (int) getProgramsToContinue().size() < NumPrograms;
+}
+
+std::vector<int> InstrumentContent::getProgramsToContinue() const
+{
+    std::vector<int> numbers;
+    for (int n = 0; n < NumPrograms; ++n)
+        if (!(juce::isPositiveAndBelow (n, (int) stoppedArrived.size()) && stoppedArrived[(size_t) n] &&
+              known[(size_t) n]))
+            numbers.push_back (n);
+    return numbers;
+}
+
 bool InstrumentContent::operator== (const InstrumentContent& other) const
 {
+    if (stoppedTime != other.stoppedTime || stoppedInputPort != other.stoppedInputPort ||
+        stoppedOutputPort != other.stoppedOutputPort || stoppedArrived != other.stoppedArrived)
+        return false;
     if (known != other.known || favoritesKnown != other.favoritesKnown ||
         (favoritesKnown && favorites != other.favorites) || learning != other.learning ||
         learntTime != other.learntTime || inputPort != other.inputPort || outputPort != other.outputPort)
@@ -150,6 +249,17 @@ std::unique_ptr<juce::XmlElement> InstrumentContent::toXml() const
     root->setAttribute ("timeText", learntTime.toISO8601 (true));
     root->setAttribute ("input", inputPort);
     root->setAttribute ("output", outputPort);
+    if (hasStoppedReceive())
+    {
+        // Attributes, not an element: an earlier librarian reads the file and passes them over.
+        root->setAttribute ("stoppedTime", juce::String (stoppedTime.toMilliseconds()));
+        root->setAttribute ("stoppedInput", stoppedInputPort);
+        root->setAttribute ("stoppedOutput", stoppedOutputPort);
+        juce::StringArray numbers;
+        for (const int n : getStoppedReceiveArrived())
+            numbers.add (juce::String (n));
+        root->setAttribute ("stoppedArrived", numbers.joinIntoString (" "));
+    }
     for (int n = 0; n < NumPrograms; ++n)
     {
         if (!known[(size_t) n])
@@ -185,6 +295,23 @@ bool InstrumentContent::setFromXml (const juce::XmlElement& root)
     read.learntTime = juce::Time (time.getLargeIntValue());
     read.inputPort = root.getStringAttribute ("input");
     read.outputPort = root.getStringAttribute ("output");
+    if (root.hasAttribute ("stoppedTime"))
+    {
+        const auto stopped = root.getStringAttribute ("stoppedTime");
+        if (stopped.isEmpty() || !stopped.containsOnly ("-0123456789"))
+            return false;
+        std::vector<int> arrived;
+        for (const auto& token : juce::StringArray::fromTokens (root.getStringAttribute ("stoppedArrived"), " ", {}))
+        {
+            if (token.isEmpty())
+                continue;
+            if (!token.containsOnly ("0123456789") || !juce::isPositiveAndBelow (token.getIntValue(), NumPrograms))
+                return false;
+            arrived.push_back (token.getIntValue());
+        }
+        read.setStoppedReceive (juce::Time (stopped.getLargeIntValue()), root.getStringAttribute ("stoppedInput"),
+                                root.getStringAttribute ("stoppedOutput"), arrived);
+    }
 
     bool favoritesSeen = false;
     for (auto* element : root.getChildIterator())
@@ -196,15 +323,15 @@ bool InstrumentContent::setFromXml (const juce::XmlElement& root)
             if (numberText.isEmpty() || !numberText.containsOnly ("0123456789") ||
                 !juce::isPositiveAndBelow (number, NumPrograms) || read.known[(size_t) number])
                 return false;
-            juce::MemoryOutputStream bytes;
-            if (!juce::Base64::convertFromBase64 (bytes, element->getAllSubText().trim()) ||
-                bytes.getDataSize() != (size_t) ProgramData::RawDataSize)
+            auto* text = element->getFirstChildElement();
+            if (text == nullptr || !text->isTextElement() || text->getNextElement() != nullptr)
                 return false;
-            ProgramData program;
-            program.copyFromRawData (static_cast<const unsigned char*> (bytes.getData()), ProgramData::RawDataSize);
+            auto& program = read.programs[(size_t) number];
+            if (!decodeBase64Exactly (text->getText(), program.rawData.bytes, ProgramData::RawDataSize))
+                return false;
+            program.updateMD5();
             if (program.md5 != element->getStringAttribute ("md5"))
                 return false;
-            read.programs[(size_t) number] = program;
             read.known[(size_t) number] = true;
         }
         else if (element->hasTagName (FavoritesTag))

@@ -60,6 +60,23 @@ public:
     juce::String getInputPort() const { return inputPort; }
     juce::String getOutputPort() const { return outputPort; }
 
+    // A library receive that stopped before its end (failed or cancelled): when, on which ports,
+    // and which programs arrived (they are known above). The next library receive from the same
+    // ports within a day may continue it, asking only for the rest.
+    void setStoppedReceive (const juce::Time& when, const juce::String& inputPort, const juce::String& outputPort,
+                            const std::vector<int>& arrived);
+    void clearStoppedReceive();
+    bool hasStoppedReceive() const noexcept { return stoppedTime != juce::Time(); }
+    // The programs that arrived in the stopped receive (and in continuations of it), ascending.
+    std::vector<int> getStoppedReceiveArrived() const;
+    // Whether a receive from these ports at this time may continue the stopped one.
+    bool canContinueReceive (const juce::String& inputPort, const juce::String& outputPort,
+                             const juce::Time& now) const;
+    // The programs a continuation asks for: those that did not arrive or are no longer known,
+    // ascending. The first of them, from 1, is where the receive stopped.
+    std::vector<int> getProgramsToContinue() const;
+    static constexpr juce::int64 ContinueWithinMs = 24 * 60 * 60 * 1000;
+
     bool operator== (const InstrumentContent& other) const;
     bool operator!= (const InstrumentContent& other) const { return !(*this == other); }
 
@@ -78,6 +95,10 @@ private:
     juce::Time learntTime;
     juce::String inputPort;
     juce::String outputPort;
+    juce::Time stoppedTime;
+    juce::String stoppedInputPort;
+    juce::String stoppedOutputPort;
+    std::vector<bool> stoppedArrived;
 };
 
 class InstrumentContentListener

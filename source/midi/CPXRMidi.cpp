@@ -246,6 +246,10 @@ int collectSysEx (CSysExBuffer& buffer, const unsigned char* bytes, int count, M
         else
         {
             sink.setReceiving (false);
+            // A new 0xF0 starts the next frame and says nothing of this one's damage; any other
+            // status byte breaks the frame that was arriving.
+            if (b != 0xF0 && !buffer.bytes.empty() && !buffer.overflowed)
+                sink.longMessageBroken (buffer.bytes);
             buffer.bytes.clear();
             buffer.inSysEx = false;
             buffer.overflowed = false;
@@ -264,7 +268,11 @@ void analyzeMidiPacket (CSysExBuffer& buffer, const unsigned char* bytes, int co
     {
         // Bytes were lost before the next packet: the message being collected is incomplete.
         if (buffer.inSysEx)
+        {
             sink.setReceiving (false);
+            if (!buffer.bytes.empty() && !buffer.overflowed)
+                sink.longMessageBroken (buffer.bytes);
+        }
         buffer.bytes.clear();
         buffer.inSysEx = false;
         buffer.overflowed = false;
@@ -283,6 +291,14 @@ void analyzeMidiPacket (CSysExBuffer& buffer, const unsigned char* bytes, int co
             const int used = collectSysEx (buffer, bytes, count, sink);
             bytes += used;
             count -= used;
+            continue;
+        }
+        // The end of a message that was abandoned, or an undefined status: not a message, and
+        // it must not take the next frame's 0xF0 with it.
+        if (bytes[0] == 0xF7 || bytes[0] == 0xF4 || bytes[0] == 0xF5)
+        {
+            ++bytes;
+            --count;
             continue;
         }
         if (bytes[0] >= 0x80)
@@ -655,6 +671,14 @@ void CPXRMidi::longMessageReceived (const std::vector<unsigned char>& collected,
         listener->OnPXRMidiInLongMessageReceiving (this, consumed, const_cast<unsigned char*> (packet));
         listener->OnPXRMidiInLongMessageReceived (this, message);
     }
+}
+
+void CPXRMidi::longMessageBroken (const std::vector<unsigned char>& collected)
+{
+    const juce::ScopedLock sl (listenerLock);
+    CPXRMidiMessage message (collected.data(), (juce::uint32) collected.size());
+    for (auto* listener : listeners)
+        listener->OnPXRMidiInLongMessageBroken (this, message);
 }
 
 void CPXRMidi::longMessageReceiving (int count, const unsigned char* packet)

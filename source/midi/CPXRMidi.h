@@ -87,6 +87,9 @@ public:
     virtual void OnPXRMidiInShortMessage (CPXRMidi*, CPXRMidiMessage&) {}
     // One complete System Exclusive message, 0xF0 to 0xF7.
     virtual void OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiMessage&) {}
+    // A System Exclusive message that was abandoned before its 0xF7 (a status byte inside it, or
+    // bytes lost on the way), as far as it had been collected: a reply that came broken.
+    virtual void OnPXRMidiInLongMessageBroken (CPXRMidi*, CPXRMidiMessage& /*collected*/) {}
     // Progress while a System Exclusive message arrives.
     virtual void OnPXRMidiInLongMessageReceiving (CPXRMidi*, int /*byteCount*/, unsigned char* /*packetBytes*/) {}
     virtual void OnPXRMidiOutSysExSendComplete (CPXRMidi*, int /*byteCount*/) {}
@@ -110,6 +113,9 @@ public:
                                       const unsigned char* packet) = 0;
     virtual void longMessageReceiving (int count, const unsigned char* packet) = 0;
     virtual void setReceiving (bool receiving) = 0;
+    // A message abandoned before its 0xF7 by a status byte inside it or by bytes lost on the way
+    // (not by a new 0xF0: that one may be the frame's own repeat, which the wait still takes).
+    virtual void longMessageBroken (const std::vector<unsigned char>& /*collected*/) {}
 };
 
 // Length of a short message by its status byte.
@@ -210,6 +216,7 @@ private:
     void longMessageReceived (const std::vector<unsigned char>& message, int consumed,
                               const unsigned char* packet) override;
     void longMessageReceiving (int count, const unsigned char* packet) override;
+    void longMessageBroken (const std::vector<unsigned char>& collected) override;
     void setReceiving (bool receiving) override;
     void sysExSendComplete (int length);
     void setupChanged();

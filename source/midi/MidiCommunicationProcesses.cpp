@@ -221,8 +221,18 @@ ReceiveLibraryProcess::ReceiveLibraryProcess (x38200_data::LibraryData& l)
 }
 
 ReceiveLibraryProcess::ReceiveLibraryProcess (const char* title, const char* status, x38200_data::LibraryData& l)
-    : TransferProcess (title, status, true), library (l)
+    : TransferProcess (title, status, true), library (l),
+      programsToReceive ((size_t) x38200_data::LibraryData::NumPrograms)
 {
+    std::iota (programsToReceive.begin(), programsToReceive.end(), 0);
+}
+
+void ReceiveLibraryProcess::setProgramsToReceive (const std::vector<int>& numbers)
+{
+    programsToReceive.clear();
+    for (const int n : numbers)
+        if (juce::isPositiveAndBelow (n, x38200_data::LibraryData::NumPrograms))
+            programsToReceive.push_back (n);
 }
 
 CompareWithInstrumentProcess::CompareWithInstrumentProcess (x38200_data::LibraryData& instrumentContent)
@@ -233,18 +243,19 @@ CompareWithInstrumentProcess::CompareWithInstrumentProcess (x38200_data::Library
 
 int ReceiveLibraryProcess::executeSteps (CPXRMidi& midi, int channel)
 {
-    const int count = x38200_data::LibraryData::NumPrograms;
+    const int count = (int) programsToReceive.size();
     ProgramDataReceiver receiver (midi, channel);
-    for (int n = 0; n < count; ++n)
+    for (int i = 0; i < count; ++i)
     {
         if (threadShouldExit())
             return cancel();
+        const int n = programsToReceive[(size_t) i];
         receiver.program = {};
         if (const int code = receiver.execute (n); code != MidiCommunicationNoError)
             return code;
         library.getProgramData (n) = receiver.program;
         receivedPrograms.push_back (n);
-        setProgress ((float) n / (float) (count + 1));
+        setProgress ((float) i / (float) (count + 1));
     }
     if (threadShouldExit())
         return cancel();

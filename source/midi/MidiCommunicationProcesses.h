@@ -126,6 +126,9 @@ public:
     // favorites did.
     const std::vector<int>& getReceivedPrograms() const noexcept { return receivedPrograms; }
     bool receivedFavorites() const noexcept { return favoritesReceived; }
+    // Asks only for these programs (then the favorites), ascending: the continuation of a receive
+    // that stopped. By default every program.
+    void setProgramsToReceive (const std::vector<int>& numbers);
 
 protected:
     ReceiveLibraryProcess (const char* titleKey, const char* statusKey, x38200_data::LibraryData& library);
@@ -133,6 +136,7 @@ protected:
 
 private:
     x38200_data::LibraryData& library;
+    std::vector<int> programsToReceive;
     std::vector<int> receivedPrograms;
     bool favoritesReceived = false;
 };

@@ -60,6 +60,39 @@ void MidiCommunicationTask::OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiM
     messageArrived.signal();
 }
 
+void MidiCommunicationTask::OnPXRMidiInLongMessageBroken (CPXRMidi*, CPXRMidiMessage& collected)
+{
+    queue.push (collected);
+    messageArrived.signal();
+}
+
+namespace
+{
+// What a queued frame is. A complete frame ends with 0xF7; one without it broke on the way. A
+// frame that starts like the instrument's own messages (maker, channel nibble, 0, family) but ends
+// before its function code was cut short: broken too, not someone else's message.
+AnalyzedInformation classify (const MidiMessageAnalyzer& analyzer, const CPXRMidiMessage& message, int familyId)
+{
+    const auto* bytes = message.getData();
+    const int length = (int) message.getLength();
+    if (bytes == nullptr || length < 1)
+        return AnalyzedInformation::InvalidValue;
+    if (bytes[length - 1] != 0xF7)
+        return { Broken, 0, {} };
+    auto info = analyzer.analyze (bytes, length);
+    if (info.type != Invalid || length >= 8 || length < 3 || bytes[1] != MidiDeviceVendorID)
+        return info;
+    const unsigned char header[] = {
+        0xF0, (unsigned char) MidiDeviceVendorID,       0x30,
+        0x00, (unsigned char) ((familyId >> 8) & 0x7F), (unsigned char) (familyId & 0x7F)
+    };
+    for (int i = 2; i < length - 1 && i < 6; ++i)
+        if ((i == 2 ? (bytes[i] & 0xF0) : bytes[i]) != header[i])
+            return info;
+    return { Broken, 0, {} };
+}
+} // namespace
+
 AnalyzedInformation MidiCommunicationTask::waitToReceiveSpecificMessage (const std::vector<MidiMessageType>& types,
                                                                          const int& timeoutMs)
 {
@@ -99,7 +132,7 @@ AnalyzedInformation MidiCommunicationTask::waitToReceiveSpecificMessage (const s
             messageArrived.wait ((int) ((juce::uint32) timeoutMs - elapsed) + 1);
             continue;
         }
-        auto info = analyzer.analyze (queue.pop());
+        auto info = classify (analyzer, queue.pop(), midi.GetDeviceFamilyId());
         if (std::find (types.begin(), types.end(), info.type) != types.end())
             return info;
     }
@@ -121,31 +154,39 @@ AnalyzedInformation MidiCommunicationTask::sendAndWait (const juce::MemoryBlock&
                                                         const std::vector<MidiMessageType>& types, int timeoutMs,
                                                         int expectedProgramNumber)
 {
-    // After a repeat, the late first reply of an earlier step may still be queued or on its way:
-    // what came before this send is dropped, and a program dump must carry the number asked for.
-    if (resent)
-        queue.clear();
+    // Nothing that came before the send answers it: a doubled or late reply of an earlier step
+    // must not be taken for this one's.
+    queue.clear();
 
+    AnalyzedInformation reply;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
-        if (attempt > 0)
-            resent = true;
         send (message);
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         for (;;)
         {
             const auto now = juce::Time::getMillisecondCounter();
             const auto remaining = now < deadline ? (int) (deadline - now) : 0;
-            auto reply = waitToReceiveSpecificMessage (types, remaining);
-            if (reply.type == ProgramDataDump && resent && expectedProgramNumber >= 0 &&
-                reply.value != expectedProgramNumber)
-                continue;
-            if (reply.type != Invalid || isCancelled())
-                return reply;
+            reply = waitToReceiveSpecificMessage (types, remaining);
+            if (reply.type == ProgramDataDump && expectedProgramNumber >= 0 && reply.value != expectedProgramNumber)
+            {
+                if (programsTaken.count (reply.value) != 0)
+                    continue;
+                // The instrument answered another program than the one asked for.
+                reply = { Broken, reply.value, {} };
+            }
             break;
         }
+        if (isCancelled())
+            return AnalyzedInformation::InvalidValue;
+        if (reply.type != Invalid && reply.type != Broken)
+        {
+            if (reply.type == ProgramDataDump)
+                programsTaken.insert (reply.value);
+            return reply;
+        }
     }
-    return AnalyzedInformation::InvalidValue;
+    return reply.type == Broken ? reply : AnalyzedInformation::InvalidValue;
 }
 
 //==============================================================================
@@ -169,7 +210,8 @@ int DeviceInquiry::execute()
 int ChannelTask::exchange (const juce::MemoryBlock& message, MidiMessageType expected, int codeOnNak, int timeoutMs,
                            AnalyzedInformation& reply, int expectedProgramNumber)
 {
-    // Only silence is answered by a repeat: a refusal, a broken dump or a wrong device is not.
+    // Silence, a broken reply and a dump of another program are answered by a repeat; a refusal
+    // is not.
     reply = sendAndWait (message, { Broken, expected, DumpNak }, timeoutMs, expectedProgramNumber);
     switch (reply.type)
     {

@@ -6,6 +6,7 @@
 #include "midi/MidiMessageQueue.h"
 #include "midi/SysExMessages.h"
 
+#include <set>
 #include <vector>
 
 namespace x38200_midi
@@ -43,11 +44,15 @@ public:
 
     void OnPXRMidiInShortMessage (CPXRMidi*, CPXRMidiMessage&) override {}
     void OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiMessage& message) override;
+    // Queued as it was collected, without its 0xF7: the wait reads it as Broken.
+    void OnPXRMidiInLongMessageBroken (CPXRMidi*, CPXRMidiMessage& collected) override;
     // Wakes the wait, which then gives up as after its time-out.
     void OnPXRMidiConnectionLost (CPXRMidi*) override { messageArrived.signal(); }
 
     // Takes the queued messages in arrival order, dropping those of other types, until one of
-    // the types arrives or the time-out passes (then the type is Invalid). The wait sleeps
+    // the types arrives or the time-out passes (then the type is Invalid). A frame that broke
+    // before its end, and a frame of the instrument's own header that ends before its function
+    // code, are Broken. The wait sleeps
     // until a message arrives; on a juce::Thread it also wakes when the thread is asked to
     // exit, and then returns Invalid at once. When the connection's ports have gone away it
     // returns Invalid at once as well: nothing can come any more.
@@ -55,10 +60,14 @@ public:
 
 protected:
     bool send (const juce::MemoryBlock& message);
-    // Sends the message and waits for a reply; a message that had no reply in time is sent once
-    // more, the same message (a MIDI line loses a message now and then, and every request and
-    // dump we send may be repeated without harm). Invalid when neither was answered or the
-    // thread was asked to exit.
+    // Sends the message and waits for a reply; a message that had no reply in time, a broken
+    // reply (when Broken is among the types) and a program dump of a program that was not asked
+    // for are all answered the same way: the message is sent once more (a MIDI line loses or
+    // damages a message now and then, and every request and dump we send may be repeated
+    // without harm). What was queued before the send is not a reply to it and is dropped; a
+    // program dump of a program this task has already taken is a late or doubled answer and is
+    // passed over. Invalid when neither was answered or the thread was asked to exit; Broken when
+    // the repeat too was answered broken or with another program.
     AnalyzedInformation sendAndWait (const juce::MemoryBlock& message, const std::vector<MidiMessageType>& types,
                                      int timeoutMs, int expectedProgramNumber = -1);
     static bool isCancelled();
@@ -74,8 +83,9 @@ protected:
 
 private:
     juce::WaitableEvent messageArrived;
-    // Set once a message has been sent a second time: its first reply may still come late.
-    bool resent = false;
+    // The programs whose dumps this task has taken: a dump of one of them that comes again is
+    // late or doubled.
+    std::set<int> programsTaken;
 };
 
 // Asks who answers and learns the instrument's MIDI channel.

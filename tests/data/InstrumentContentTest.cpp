@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace x38200_data;
 
 namespace x38200_data
@@ -192,6 +194,8 @@ TEST (InstrumentContent, AFileThatDoesNotReadIsSetAsideAndNothingElseIsLost)
         { "a later version", goodText.replace ("version=\"1\"", "version=\"2\"") },
         { "bytes that do not match the digest",
           goodText.replaceFirstOccurrenceOf (digest, juce::String::repeatedString ("0", 32)) },
+        { "a program of 323 bytes", goodText.replaceFirstOccurrenceOf ("</Program>", "AAAA</Program>") },
+        { "a program that is not Base64", goodText.replaceFirstOccurrenceOf ("</Program>", "*</Program>") },
         { "a slot out of range", goodText.replace ("number=\"299\"", "number=\"300\"") },
         { "a slot twice", goodText.replace ("number=\"299\"", "number=\"298\"") },
         { "a short favorite table", goodText.replace ("</Favorites>", " 1</Favorites>") },
@@ -220,4 +224,58 @@ TEST (InstrumentContent, AFileThatDoesNotReadIsSetAsideAndNothingElseIsLost)
         EXPECT_TRUE (problem.isEmpty()) << problem;
         EXPECT_EQ (model.getContent().getNumKnownPrograms(), 300);
     }
+}
+
+TEST (InstrumentContent, AStoppedReceiveContinuesFromTheSamePortsWithinADayAndSurvivesARestart)
+{
+    const auto library = makeLibrary();
+    const auto when = juce::Time (juce::Time::getCurrentTime().toMilliseconds());
+    const juce::String in = "TarnOMBI - MIDI 1", out = "TarnOMBI - MIDI 2";
+    std::vector<int> arrived (149);
+    std::iota (arrived.begin(), arrived.end(), 0);
+
+    InstrumentContent content;
+    content.learnPrograms (library, arrived);
+    content.setStoppedReceive (when, in, out, arrived);
+    const auto rest = content.getProgramsToContinue();
+    ASSERT_EQ (rest.size(), 151u);
+    EXPECT_EQ (rest.front(), 149);
+    EXPECT_EQ (rest.back(), 299);
+
+    struct Case
+    {
+        const char* name;
+        juce::String in, out;
+        juce::int64 laterMs;
+        bool continues;
+    };
+    const Case cases[] = {
+        { "the same ports at once", in, out, 0, true },
+        { "the same ports 23 hours later", in, out, 23LL * 3600 * 1000, true },
+        { "the same ports a day later", in, out, 24LL * 3600 * 1000, false },
+        { "a clock set back", in, out, -60 * 1000, false },
+        { "another input", "Other - MIDI", out, 0, false },
+        { "another output", in, "Other - MIDI", 0, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (content.canContinueReceive (c.in, c.out, when + juce::RelativeTime::milliseconds (c.laterMs)),
+                   c.continues)
+            << c.name;
+
+    // A program that arrived but is no longer known (a failed write since) is asked for again.
+    auto changed = content;
+    changed.forgetPrograms ({ 5 });
+    EXPECT_EQ (changed.getProgramsToContinue().front(), 5);
+    EXPECT_EQ (changed.getProgramsToContinue().size(), 152u);
+
+    // Kept across a restart; an earlier librarian's reader passes over the attributes.
+    InstrumentContent read;
+    ASSERT_TRUE (read.setFromXml (*content.toXml()));
+    EXPECT_TRUE (read == content);
+    EXPECT_EQ (read.getStoppedReceiveArrived(), arrived);
+    EXPECT_TRUE (read.canContinueReceive (in, out, when));
+
+    content.clearStoppedReceive();
+    EXPECT_FALSE (content.canContinueReceive (in, out, when));
+    EXPECT_FALSE (content.toXml()->hasAttribute ("stoppedTime"));
 }

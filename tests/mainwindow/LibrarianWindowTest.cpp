@@ -898,3 +898,61 @@ TEST_F (LibrarianWithInstrument, AWriteThatReadsBackOtherDataNamesTheProgramsMar
     EXPECT_TRUE (waitForNoWindow ("^Verify Writes$"));
     librarian.stop();
 }
+
+// A receive that stopped at program 150 (the instrument switched off): the next Ctrl+L, with the
+// instrument back, offers to continue; Yes asks only for programs 150 to 300.
+TEST_F (LibrarianWithInstrument, AReceiveThatStoppedIsOfferedToContinueInBothLanguages)
+{
+    struct Case
+    {
+        const char* lang;
+        juce::String dialogTitle;
+        const char* screenshotName;
+    } cases[] = {
+        { "en_US.UTF-8", "Receive Library Data", "continue-offer-en" },
+        { "ja_JP.UTF-8",
+          juce::CharPointer_UTF8 ("\xe3\x83\xa9\xe3\x82\xa4\xe3\x83\x96\xe3\x83\xa9\xe3\x83\xaa\xe3\x83"
+                                  "\x87\xe3\x83\xbc\xe3\x82\xbf\xe3\x82\x92\xe5\x8f\x97\xe4\xbf\xa1"),
+          "continue-offer-ja" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.lang);
+        const juce::String name = juce::String ("Window Emulator Continue ") + juce::String (c.lang).substring (0, 2);
+        Librarian librarian ("continue");
+        librarian.storePreferences ("<MidiInPort Value=\"" + name + " Out - MIDI\"/><MidiOutPort Value=\"" + name +
+                                    " In - MIDI\"/>");
+        const auto id = librarian.start (c.lang);
+        ASSERT_TRUE (id.isNotEmpty());
+        const auto titlePattern = "^" + c.dialogTitle + "$";
+        {
+            Emulator stopping ({ "--stop-after", "149" }, name);
+            ASSERT_TRUE (stopping.ready) << stopping.process.readOutput();
+            pressKeys (id, "ctrl+l");
+            const auto progress = waitForWindow (titlePattern, 15000);
+            ASSERT_TRUE (progress.isNotEmpty()) << "the progress dialog";
+            const int heightWhileReceiving = geometryOf (progress).getHeight();
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (stopping.log) >= 150; }, 30000));
+            // Two waits of 5 s for program 150, then the dialog grows to say why and stays with OK.
+            ASSERT_TRUE (
+                runMessageLoopUntil ([&] { return geometryOf (progress).getHeight() > heightWhileReceiving; }, 30000))
+                << librarian.process.readOutput();
+            screenshot (juce::String (c.screenshotName) + "-failed");
+            clickButton (progress, 396); // OK
+            ASSERT_TRUE (waitForNoWindow (titlePattern, 15000));
+            EXPECT_FALSE (titleOf (id).endsWith ("*")) << "the stopped receive changes nothing";
+        }
+
+        Emulator back ({}, name);
+        ASSERT_TRUE (back.ready) << back.process.readOutput();
+        pressKeys (id, "ctrl+l");
+        const auto offer = waitForWindow (titlePattern, 15000);
+        ASSERT_TRUE (offer.isNotEmpty()) << "the offer to continue\n" << librarian.process.readOutput();
+        screenshot (c.screenshotName);
+        clickButton (offer, 356); // Yes
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 60000)) << titleOf (id);
+        EXPECT_EQ (countProgramRequests (back.log), 151) << "programs 150 to 300 only";
+        EXPECT_EQ (librarian.closeWindow (id), -1);
+        librarian.stop();
+    }
+}

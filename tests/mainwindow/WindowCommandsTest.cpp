@@ -10,6 +10,7 @@
 #include "application/ApplicationStartupProcess.h"
 #include "application/CommandLineProcessor.h"
 #include "application/FileAccessProcessor.h"
+#include "application/InstrumentCommands.h"
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "application/MainWindowConnection.h"
@@ -23,6 +24,7 @@
 #include "data/SelectedProgramStatus.h"
 #include "data/parameter/UserParameter.h"
 #include "file/AnyFileReader.h"
+#include "file/LibraryBackups.h"
 #include "file/LibraryFiles.h"
 #include "midi/SysExFile.h"
 #include "support/Process.h"
@@ -501,6 +503,35 @@ TEST_F (WindowCommands, OpenOfABrokenFileShowsItsErrorAndKeepsTheLibraryAndItsHi
     EXPECT_TRUE (editStatus().isEdited());
 }
 
+// Open Backup... starts the file dialog in the Backups folder of the settings folder and opens
+// the backup as any library: the save prompt first.
+TEST_F (WindowCommands, OpenBackupStartsInTheBackupsFolderAfterTheSavePrompt)
+{
+    x38200_data::LibraryData held;
+    held.initialize();
+    held.getProgramData (7) = makeProgram (4);
+    const auto backups = x38200_application::getBackupFolder();
+    const auto saved = x38200_file::saveBackup (backups, held, juce::Time (2026, 11, 13, 10, 42, 7), 50);
+    ASSERT_EQ (saved.outcome, x38200_file::BackupResult::Saved);
+
+    edit();
+    int prompts = 0;
+    AlertDialog::ScopedResponder dontSave (
+        [&] (int, const juce::String&, const juce::String&)
+        {
+            ++prompts;
+            return 2; // No: the edits go
+        });
+    chooser->answers.push_back (saved.file);
+    invoke (CommandOpenBackup);
+    EXPECT_EQ (prompts, 1);
+    ASSERT_EQ (chooser->asked.size(), 1u);
+    EXPECT_FALSE (chooser->asked[0].save);
+    EXPECT_EQ (chooser->asked[0].folder, backups);
+    EXPECT_EQ (library().getProgramData (7).md5, held.getProgramData (7).md5);
+    EXPECT_EQ (title(), "TarnOMBI Sound Librarian - Backup 2026-12-13 10-42-07.tolib");
+}
+
 TEST_F (WindowCommands, LoadProgramIntoProgram12AndUndo)
 {
     const auto file = folder.getChildFile ("Pad.toprog");
@@ -734,6 +765,7 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     const std::vector<std::pair<const char*, const char*>> expectedFile {
         { "New", "ctrl + N" },
         { "Open...", "ctrl + O" },
+        { "Open Backup...", "" },
         { "Save", "ctrl + S" },
         { "Save As...", "ctrl + shift + S" },
         { "-", "" },

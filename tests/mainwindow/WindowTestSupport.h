@@ -20,11 +20,19 @@ public:
         juce::String title, pattern;
         // The file name the dialog offered, if any.
         juce::String name = {};
+        juce::File folder; // where the dialog starts, when asked for
     };
 
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& pattern) override
     {
         return next (false, title, pattern);
+    }
+    juce::File chooseFileToOpenIn (const juce::File& folder, const juce::String& title,
+                                   const juce::String& pattern) override
+    {
+        auto file = next (false, title, pattern);
+        asked.back().folder = folder;
+        return file;
     }
     juce::File chooseFileToSave (const juce::String& title, const juce::String& pattern) override
     {

@@ -51,6 +51,12 @@ void RecordingListener::OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiMessa
     longMessages.emplace_back (message.getData(), message.getData() + message.getLength());
 }
 
+void RecordingListener::OnPXRMidiInLongMessageBroken (CPXRMidi*, CPXRMidiMessage& collected)
+{
+    std::lock_guard<std::mutex> guard (mutex);
+    events.push_back ("broken " + toHex (collected.getData(), collected.getLength()));
+}
+
 void RecordingListener::OnPXRMidiInLongMessageReceiving (CPXRMidi*, int byteCount, unsigned char*)
 {
     std::lock_guard<std::mutex> guard (mutex);

@@ -29,6 +29,7 @@ class RecordingListener : public CPXRMidiListener
 public:
     void OnPXRMidiInShortMessage (CPXRMidi*, CPXRMidiMessage& message) override;
     void OnPXRMidiInLongMessageReceived (CPXRMidi*, CPXRMidiMessage& message) override;
+    void OnPXRMidiInLongMessageBroken (CPXRMidi*, CPXRMidiMessage& collected) override;
     void OnPXRMidiInLongMessageReceiving (CPXRMidi*, int byteCount, unsigned char*) override;
     void OnPXRMidiOutSysExSendComplete (CPXRMidi*, int byteCount) override;
     void OnPXRMidiNotification (CPXRMidi*, int, int) override;

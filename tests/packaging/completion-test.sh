@@ -105,6 +105,7 @@ check "--program|--lang" tarnombi rename a.tolib --
 check "--tsv|--lang" tarnombi find pad a.tolib --
 check "--programs|--differing|--yes|--no-verify|$ports|--lang" tarnombi write-programs a.tolib --programs 1,5-8 --
 check "--yes|--no-verify|$ports|--lang" tarnombi write-library a.tolib --
+check "--continue|$ports|--lang" tarnombi receive-library a.tolib --
 check "--tsv|$ports|--lang" tarnombi diff a.tolib --
 check "--program|$ports|--lang" tarnombi send-current --
 check "--api|--lang" tarnombi scan --

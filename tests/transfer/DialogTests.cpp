@@ -10,12 +10,14 @@
 #include "application/TransferDialogRunner.h"
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/InstrumentContent.h"
 #include "data/SelectedProgramStatus.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiCommunicationProcesses.h"
 #include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
 #include "support/TestSupport.h"
+#include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/MidiCommunicationDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "ui/widgets/FontLibrary.h"
@@ -432,4 +434,74 @@ TEST_F (ProgressDialog, ReceiveCommandsTakeWhatArrivesInOneUndoStep)
     for (int n = 0; n < x38200_data::LibraryData::NumPrograms; ++n)
         ASSERT_TRUE (sameProgram (libraryNow().getProgramData (n), initial.getProgramData (n))) << n;
     EXPECT_FALSE (undoHistory().canUndo());
+}
+
+// Receive Library after a receive that stopped: the window offers to continue; Yes asks only
+// for the programs that did not arrive and takes the whole library in one undo step, No
+// receives everything.
+TEST_F (ProgressDialog, AStoppedReceiveIsOfferedToContinue)
+{
+    auto& record = x38200_data::InstrumentContentModel::instance();
+    record.update ([] (x38200_data::InstrumentContent& content) { content.clearStoppedReceive(); });
+    const auto held = makeDistinctLibrary (5);
+    InstrumentEmulator::Options stops;
+    stops.stopAfter = 149;
+    rig.reset (stops);
+    rig.instrument().setLibrary (held);
+    libraryNow().initialize();
+    const auto before = libraryNow().getProgramData (0);
+    undoHistory().clearUndoHistory();
+    runReceiveCommand (true);
+    EXPECT_TRUE (sameProgram (libraryNow().getProgramData (0), before)) << "the failed receive changes nothing";
+    EXPECT_FALSE (undoHistory().canUndo());
+    ASSERT_TRUE (record.getContent().hasStoppedReceive());
+
+    for (const bool yes : { true, false })
+    {
+        // Stopped again at the same place for the answer No.
+        if (!yes)
+        {
+            rig.reset (stops);
+            rig.instrument().setLibrary (held);
+            runReceiveCommand (true);
+            libraryNow().initialize();
+            undoHistory().clearUndoHistory();
+        }
+        rig.reset();
+        rig.instrument().setLibrary (held);
+        juce::StringArray asked;
+        {
+            AlertDialog::ScopedResponder answer (
+                [&] (int, const juce::String&, const juce::String& message)
+                {
+                    asked.add (message);
+                    return yes ? 1 : 2;
+                });
+            runReceiveCommand (true);
+        }
+        EXPECT_EQ (asked, juce::StringArray ("Continue the receive that stopped at program 150?")) << yes;
+        int requests = 0;
+        int first = -1;
+        for (const auto& message : rig.getSent())
+        {
+            const auto info = MidiMessageAnalyzer (TarnOMBIFamilyID).analyze (message.data(), (int) message.size());
+            if (info.type == ProgramDataDumpRequest)
+            {
+                ++requests;
+                if (first < 0)
+                    first = info.value;
+            }
+        }
+        EXPECT_EQ (requests, yes ? 151 : 300) << yes;
+        EXPECT_EQ (first, yes ? 149 : 0) << yes;
+        for (int n = 0; n < x38200_data::LibraryData::NumPrograms; ++n)
+            ASSERT_TRUE (sameProgram (libraryNow().getProgramData (n), held.getProgramData (n))) << n;
+        EXPECT_EQ (libraryNow().favoriteData, held.favoriteData);
+        EXPECT_EQ (undoHistory().getUndoDescription(),
+                   x38200_menu::ApplicationMenuCommands::ReceiveLibraryTransactionName);
+        undoHistory().undo();
+        EXPECT_TRUE (sameProgram (libraryNow().getProgramData (0), before));
+        EXPECT_FALSE (undoHistory().canUndo());
+        EXPECT_FALSE (record.getContent().hasStoppedReceive());
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "../midi/JackTestServer.h"
 
+#include "data/InstrumentContent.h"
 #include "file/LibraryBackups.h"
 #include "file/LibraryFiles.h"
 #include "midi/InstrumentEmulator.h"
@@ -511,6 +512,58 @@ std::vector<std::string> allLines (const juce::File& log)
 }
 } // namespace
 
+// The instrument stops answering after its 149th dump: the receive fails with its text and the
+// file stays as it was; restarted, --continue asks only for programs 150 to 300 and gives what a
+// full receive gives.
+TEST_F (TransferEndToEnd, AStoppedReceiveContinuesWithOnlyTheProgramsThatDidNotArrive)
+{
+    const auto held = makeDistinctLibrary (4);
+    const auto heldFile = writeSysEx ("held.syx", held).getFullPathName();
+    const auto before = makeDistinctLibrary (8);
+    const auto out = writeLibraryFile ("received.tolib", before);
+    {
+        Process emulator;
+        startEmulator (emulator, "E2E Stop", { "--library", heldFile, "--stop-after", "149" });
+        const auto run = runProgram (toolCommand ({ "receive-library", out.getFullPathName() }, "E2E Stop"), 60000);
+        EXPECT_EQ (run.exitStatus, 3) << run.output;
+        EXPECT_TRUE (run.output.contains ("Timeout.")) << run.output;
+        expectSamePrograms (readLibrary (out), before);
+        EXPECT_EQ (stopProcess (emulator), 0);
+    }
+
+    const auto log = folder.getChildFile ("continue.log");
+    Process emulator;
+    startEmulator (emulator, "E2E Stop", { "--library", heldFile, "--log", log.getFullPathName() });
+    const auto run = runProgram (toolCommand ({ "receive-library", out.getFullPathName(), "--continue" }, "E2E Stop"));
+    EXPECT_EQ (run.exitStatus, 0) << run.output;
+    EXPECT_TRUE (run.output.contains ("stopped at program 150")) << run.output;
+    std::vector<std::string> requests;
+    for (const auto& line : transferLines (log))
+        if (line.rfind ("in ", 0) == 0 && line != "in identity request")
+            requests.push_back (line);
+    std::vector<std::string> expected;
+    for (int n = 149; n < 300; ++n)
+        expected.push_back ("in request " + std::to_string (n));
+    expected.push_back ("in global request");
+    EXPECT_EQ (requests, expected);
+
+    // A full receive now gives the same, byte for byte; the continuation is used up.
+    const auto full = folder.getChildFile ("full.tolib");
+    const auto again =
+        runProgram (toolCommand ({ "receive-library", full.getFullPathName(), "--continue" }, "E2E Stop"));
+    EXPECT_EQ (again.exitStatus, 0) << again.output;
+    EXPECT_TRUE (again.output.contains ("receiving everything")) << again.output;
+    EXPECT_EQ (stopProcess (emulator), 0);
+    const auto continued = readLibrary (out);
+    const auto whole = readLibrary (full);
+    for (int n = 0; n < 300; ++n)
+        ASSERT_EQ (
+            0, std::memcmp (continued.getProgramData (n).rawData.bytes, whole.getProgramData (n).rawData.bytes, 320))
+            << "program " << n;
+    expectSamePrograms (continued, held);
+    expectSameFavorites (continued.favoriteData, whole.favoriteData);
+}
+
 TEST_F (TransferEndToEnd, AVerifiedWriteNamesWhatTheInstrumentStoredWronglyAndOnlyThatIsWrittenAgain)
 {
     const auto library = makeDistinctLibrary (0);
@@ -603,6 +656,20 @@ TEST_F (TransferEndToEnd, DiffExitsWithSameDifferOrTheTransfersCode)
     }
     EXPECT_EQ (stopProcess (emulator), 0);
     EXPECT_EQ (stopProcess (silent), 0);
+
+    // The command line keeps the librarian's record of the instrument as the window does: the last
+    // comparison that succeeded, with its ports.
+    const auto settings = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
+                              .getChildFile ("OMBI TarnOMBI Sound Librarian")
+                              .getChildFile (x38200_data::InstrumentContentModel::FileName);
+    const auto xml = juce::parseXML (settings);
+    ASSERT_NE (xml, nullptr) << settings.getFullPathName();
+    x38200_data::InstrumentContent record;
+    ASSERT_TRUE (record.setFromXml (*xml));
+    EXPECT_EQ (record.getLearning(), x38200_data::InstrumentLearning::Comparison);
+    EXPECT_TRUE (record.getInputPort().contains ("E2E Diff")) << record.getInputPort();
+    EXPECT_EQ (record.getNumKnownPrograms(), 300);
+    EXPECT_EQ (record.getProgram (3).md5, held.getProgramData (3).md5);
 }
 
 TEST_F (TransferEndToEnd, AVerificationThatCannotFinishEndsWithItsCodeNotSuccess)

@@ -268,9 +268,12 @@ TEST_F (Transfers, FailuresEndWithTheirCodeAndTexts)
         EXPECT_EQ (runProcessWithoutWindow (*process), c.code) << c.name;
         EXPECT_EQ (process->getStatusMessage(), c.status) << c.name;
         EXPECT_EQ (process->getDetailMessage(), c.detail) << c.name;
-        // A refusal, a broken dump or another device is not asked again: the first failing step
-        // ends the process.
-        EXPECT_LE (rig.getSent().size(), 2u) << c.name;
+        // A refusal or another device is not asked again: the first failing step ends the
+        // process. A broken dump is asked for once more, and the repeat is broken too.
+        if (c.options.truncateDumps)
+            EXPECT_EQ (rig.getSent().size(), 3u) << c.name;
+        else
+            EXPECT_LE (rig.getSent().size(), 2u) << c.name;
     }
 }
 
@@ -370,6 +373,99 @@ TEST_F (Transfers, ALateReplyToARepeatedRequestIsNotTakenForTheNextProgram)
     for (const int n : { 2, 3, 4, 5 })
         EXPECT_EQ (received.getProgramData (n).md5, held.getProgramData (n).md5) << "program " << n;
     rig.setSpy ({});
+}
+
+TEST_F (Transfers, ADamagedAnswerIsAskedForAgainOnceAndNoneReachesTheLibrary)
+{
+    // The first answer to program 3's request (or dump) is replaced by a damaged one; the
+    // instrument answers the repeat properly.
+    const auto held = makeDistinctLibrary (10);
+    const SysExGenerator instrument (0, TarnOMBIFamilyID, -1);
+    const auto dumpOf = [&] (int n) { return toBytes (instrument.createProgramDataDump (n, held.getProgramData (n))); };
+    const auto ack = toBytes (instrument.createReply (function::DumpAck));
+    const auto insert = [] (Bytes bytes, size_t at, std::uint8_t b)
+    {
+        bytes.insert (bytes.begin() + (std::ptrdiff_t) at, b);
+        return bytes;
+    };
+    const auto withBytes = [] (Bytes bytes, size_t at, Bytes replaced)
+    {
+        std::copy (replaced.begin(), replaced.end(), bytes.begin() + (std::ptrdiff_t) at);
+        return bytes;
+    };
+    const auto cutAt = [] (Bytes bytes, size_t end)
+    {
+        bytes.resize (end + 1);
+        bytes[end] = 0xF7;
+        return bytes;
+    };
+
+    struct Case
+    {
+        const char* name;
+        bool write;
+        std::vector<Bytes> damaged; // what arrives instead of the first answer
+        bool answered;              // the instrument also answers the first request itself
+        int requestsForThree;
+    };
+    auto noEnd = dumpOf (3);
+    noEnd.pop_back();
+    const Case cases[] = {
+        { "garbled bytes, the first a status byte",
+          false,
+          { withBytes (dumpOf (3), 100, { 0xA3, 0x11, 0x7F }) },
+          false,
+          2 },
+        { "a clock byte in place of a data byte", false, { withBytes (dumpOf (3), 200, { 0xF8 }) }, false, 2 },
+        { "a frame cut short", false, { cutAt (dumpOf (3), 250) }, false, 2 },
+        { "a frame cut short inside its header", false, { cutAt (dumpOf (3), 4) }, false, 2 },
+        { "a frame without its end (noticed by the time-out)", false, { noEnd }, false, 2 },
+        { "a stray status byte inside", false, { insert (dumpOf (3), 40, 0x93) }, false, 2 },
+        { "another program than the one asked for", false, { dumpOf (7) }, false, 2 },
+        { "the answer sent twice", false, { dumpOf (3) }, true, 1 },
+        { "an acknowledgement cut short", true, { cutAt (ack, 5) }, false, 2 },
+        { "an acknowledgement with a stray status byte", true, { insert (ack, 3, 0xC5) }, false, 2 },
+        { "an acknowledgement sent twice", true, { ack }, true, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        InstrumentEmulator::Options options;
+        if (!c.answered)
+            options.ignoreMessage = 3; // identity, program 2, then program 3's first request or dump
+        rig.reset (options);
+        rig.instrument().setLibrary (held);
+        int seen = 0;
+        rig.setSpy (
+            [&] (const Bytes& bytes)
+            {
+                const auto info = analyze (bytes);
+                if ((info.type == ProgramDataDumpRequest || info.type == ProgramDataDump) && info.value == 3 &&
+                    ++seen == 1)
+                    for (const auto& damaged : c.damaged)
+                        rig.backend->deliver (0, damaged);
+            });
+        const std::vector<int> numbers { 2, 3, 4, 5 };
+        x38200_data::LibraryData received;
+        const auto library = makeDistinctLibrary (11);
+        std::unique_ptr<midi::MidiCommunicationProcess> process;
+        if (c.write)
+            process = std::make_unique<WriteSelectedProgramProcess> (numbers, library);
+        else
+            process = std::make_unique<ReceiveSelectedProgramProcess> (numbers, received);
+        EXPECT_EQ (runProcessWithoutWindow (*process), 0) << c.name;
+        rig.setSpy ({});
+        EXPECT_EQ (seen, c.requestsForThree) << c.name;
+        EXPECT_EQ (rig.getSent().size(), 4u + (size_t) c.requestsForThree) << c.name;
+        for (const int n : numbers)
+        {
+            if (c.write)
+                EXPECT_EQ (0, std::memcmp (rig.instrument().getProgram (n).bytes,
+                                           library.getProgramData (n).rawData.bytes, 320))
+                    << c.name << ", program " << n;
+            else
+                EXPECT_EQ (received.getProgramData (n).md5, held.getProgramData (n).md5) << c.name << ", program " << n;
+        }
+    }
 }
 
 //==============================================================================

@@ -32,7 +32,9 @@ int runBackup (const juce::StringArray& args)
 
     x38200_data::LibraryData library;
     x38200_midi::ReceiveLibraryProcess process (library);
-    if (const int result = runProcess (process, ports); result != 0)
+    const int result = runProcess (process, ports);
+    x38200_midi::recordLibraryReceive (instrumentRecord(), process, library, result, false, portsOfLastTransfer());
+    if (result != 0)
         return result;
 
     const auto folder = argumentFile (positional[0]);

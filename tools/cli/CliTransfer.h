@@ -1,9 +1,12 @@
 #pragma once
 
 #include "file/AnyFileReader.h"
+#include "midi/InstrumentRecord.h"
 #include "midi/MidiCommunicationProcess.h"
 
 #include <juce_core/juce_core.h>
+
+#include <functional>
 
 namespace x38200_midi
 {
@@ -27,8 +30,16 @@ extern const juce::StringArray transferValueOptions;
 int checkPortOptions (const juce::String& command, const juce::StringArray& args, PortSettings& ports,
                       const juce::StringArray& flags = { "--yes" });
 // Runs the process on the communication thread with the ports open; returns its result code after
-// printing its result text (and, on a failure, its detail text).
-int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& ports);
+// printing its result text (and, on a failure, its detail text). beforeStart runs once the ports
+// are open, before the process starts.
+int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& ports,
+                const std::function<void()>& beforeStart = {});
+// The ports of the last transfer that opened them.
+const x38200_midi::PortNames& portsOfLastTransfer();
+// The librarian's record of what the instrument holds, in its settings folder (read at the first
+// call): the transfers of the command line keep it as the window's do, so that the window shows
+// the marks of a write made here and a receive stopped here continues in either.
+x38200_data::InstrumentContentModel& instrumentRecord();
 // After a write that verified: one line per program that reads back differently, numbered from 1.
 void printDifferingPrograms (const x38200_midi::WritingProcess& process, const x38200_data::LibraryData& library);
 

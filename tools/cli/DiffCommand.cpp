@@ -37,6 +37,7 @@ int runDiff (const juce::StringArray& args)
     x38200_midi::CompareWithInstrumentProcess process (instrument);
     if (const int result = runProcess (process, ports); result != 0)
         return result;
+    x38200_midi::recordComparison (instrumentRecord(), instrument, portsOfLastTransfer());
 
     const auto comparison = x38200_data::compareLibraries (content.library, instrument);
     const bool tsv = hasOption (args, "--tsv");

@@ -7,6 +7,7 @@
 #include "CliTransfer.h"
 
 #include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
 #include "data/InstrumentComparison.h"
 #include "file/AnyFileReader.h"
 #include "file/LibraryFiles.h"
@@ -147,11 +148,40 @@ bool connect (const PortSettings& ports)
 }
 } // namespace
 
-int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& ports)
+namespace
+{
+x38200_midi::PortNames lastPorts;
+}
+
+const x38200_midi::PortNames& portsOfLastTransfer()
+{
+    return lastPorts;
+}
+
+x38200_data::InstrumentContentModel& instrumentRecord()
+{
+    auto& model = x38200_data::InstrumentContentModel::instance();
+    static const bool loaded = [&]
+    {
+        juce::String problem;
+        model.load (x38200_preferences::PreferencesData::instance().getPreferencesFolder(), problem);
+        if (problem.isNotEmpty())
+            std::cerr << problem << std::endl;
+        return true;
+    }();
+    juce::ignoreUnused (loaded);
+    return model;
+}
+
+int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& ports,
+                const std::function<void()>& beforeStart)
 {
     if (!connect (ports))
         return PortFailureStatus;
+    lastPorts = x38200_midi::getPortNamesInUse();
     process.setConnection (&midi::MidiDeviceManager::instance().getMidi());
+    if (beforeStart)
+        beforeStart();
 
     ProgressPrinter printer (process);
     midi::MidiCommunicationThread thread (process);
@@ -240,6 +270,13 @@ int saveFailure (const juce::String& path, int result)
     return fail ("tarnombi: " + path + ": " + x38200_file::getWriteErrorString (result), SaveFailureStatus);
 }
 
+void recordWriteOf (const x38200_midi::WritingProcess& process, int result, const x38200_data::LibraryData& written)
+{
+    // Ports that would not open: nothing was sent.
+    if (result != PortFailureStatus)
+        x38200_midi::recordWrite (instrumentRecord(), process.getWriteReport(), written, portsOfLastTransfer());
+}
+
 bool checkExtension (const juce::String& command, const juce::String& path, const juce::String& extension)
 {
     if (argumentFile (path).hasFileExtension (extension))
@@ -252,17 +289,38 @@ bool checkExtension (const juce::String& command, const juce::String& path, cons
 int runReceiveLibrary (const juce::StringArray& args)
 {
     PortSettings ports;
-    if (const int status = checkPortOptions ("receive-library", args, ports))
+    if (const int status = checkPortOptions ("receive-library", args, ports, { "--continue" }))
         return status;
     const auto positional = getPositionalArguments (args, valueOptions);
     if (positional.size() != 1)
-        return fail ("usage: tarnombi receive-library OUT.tolib [--in NAME --out NAME]", 2);
+        return fail ("usage: tarnombi receive-library OUT.tolib [--continue] [--in NAME --out NAME]", 2);
     if (!checkExtension ("receive-library", positional[0], x38200_file::LibraryFileExtension))
         return 2;
 
     x38200_data::LibraryData library;
     x38200_midi::ReceiveLibraryProcess process (library);
-    const int result = runProcess (process, ports);
+    bool continued = false;
+    auto& record = instrumentRecord();
+    const int result = runProcess (
+        process, ports,
+        [&]
+        {
+            if (!hasOption (args, "--continue"))
+                return;
+            const auto rest = x38200_midi::getReceiveToContinue (record.getContent(), portsOfLastTransfer());
+            if (rest.empty())
+            {
+                std::cerr << "No stopped receive from these ports to continue: "
+                             "receiving everything."
+                          << std::endl;
+                return;
+            }
+            continued = true;
+            std::cerr << "Continuing the receive that stopped at program " << (rest.front() + 1) << " (" << rest.size()
+                      << (rest.size() == 1 ? " program" : " programs") << " to go)." << std::endl;
+            x38200_midi::prepareContinuedReceive (record.getContent(), process, library);
+        });
+    x38200_midi::recordLibraryReceive (record, process, library, result, continued, portsOfLastTransfer());
     if (result != 0)
         return result;
     if (const auto saved = x38200_file::LibraryFileWriter (library).writeToFile (argumentFile (positional[0]));
@@ -287,6 +345,7 @@ int runWriteLibrary (const juce::StringArray& args)
     x38200_midi::WriteLibraryProcess process (content.library);
     process.setVerifiesWrites (!hasOption (args, "--no-verify"));
     const int result = runProcess (process, ports);
+    recordWriteOf (process, result, content.library);
     printDifferingPrograms (process, content.library);
     return result;
 }
@@ -321,6 +380,7 @@ int runReceivePrograms (const juce::StringArray& args)
     const int result = runProcess (process, ports);
     if (result != 0)
         return result;
+    x38200_midi::recordProgramsReceived (instrumentRecord(), received, numbers, portsOfLastTransfer());
     for (const int number : numbers)
         target.getProgramData (number) = received.getProgramData (number);
     if (const auto saved = x38200_file::LibraryFileWriter (target).writeToFile (argumentFile (positional[0]));
@@ -356,6 +416,7 @@ int runWritePrograms (const juce::StringArray& args)
         x38200_midi::CompareWithInstrumentProcess compare (instrument);
         if (const int result = runProcess (compare, ports); result != 0)
             return result;
+        x38200_midi::recordComparison (instrumentRecord(), instrument, portsOfLastTransfer());
         const auto comparison = x38200_data::compareLibraries (content.library, instrument);
         auto differingNumbers = comparison.getDifferingProgramNumbers();
         if (hasOption (args, "--programs"))
@@ -384,6 +445,7 @@ int runWritePrograms (const juce::StringArray& args)
     x38200_midi::WriteSelectedProgramProcess process (numbers, content.library, withFavorites);
     process.setVerifiesWrites (!hasOption (args, "--no-verify"));
     const int result = runProcess (process, ports);
+    recordWriteOf (process, result, content.library);
     printDifferingPrograms (process, content.library);
     return result;
 }
@@ -436,8 +498,10 @@ int runReceiveCurrent (const juce::StringArray& args)
     return 0;
 }
 
-const Registration receiveLibrary { { "receive-library", "receive-library OUT.tolib",
-                                      "receive all programs and the favorites from the TarnOMBI", runReceiveLibrary } };
+const Registration receiveLibrary { { "receive-library", "receive-library OUT.tolib [--continue]",
+                                      "receive all programs and the favorites from the TarnOMBI (--continue: only "
+                                      "those a stopped receive did not get)",
+                                      runReceiveLibrary } };
 const Registration writeLibrary { { "write-library", "write-library IN [--yes] [--no-verify]",
                                     "write all programs and the favorites of a file to the TarnOMBI, then verify them",
                                     runWriteLibrary } };
