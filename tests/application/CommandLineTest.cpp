@@ -138,6 +138,9 @@ TEST (StartupProcess, RunsOnceInALaterTurn)
 {
     // Without an instrument the automatic receive would show its error; it is tested with the window.
     x38200_preferences::PreferencesData::instance().setValue (x38200_preferences::PreferencesAutoReceive, false);
+    // Nor is the preset window's opening at start-up: it is tested with the window, where the X
+    // server has been made ready for windows.
+    x38200_preferences::PreferencesData::instance().setValue (x38200_preferences::PreferencesShowPresetWindow, false);
     ApplicationStartupProcess process;
     process.start();
     EXPECT_FALSE (process.isFinished());
