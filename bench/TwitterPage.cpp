@@ -1,6 +1,7 @@
 // The Twitter page under X (Xvfb) against the test service, the factory preset loaded:
 // - the longest turn of the message thread, seen by a probe that posts a message every
-//   millisecond, while (1) a 7-page search finishes with the page shown, (2) the current program
+//   millisecond, while (1) a 7-page search finishes with the page shown (its first paint
+//   included) and again on a refresh, (2) the current program
 //   changes to one with 100 related tweets, (3) 50 authors' pictures arrive, (4) a tweet of
 //   20 000 characters is shown (target: at most 16 ms each);
 // - processor time of this process over 30 s with the page shown and nothing happening, no page
@@ -212,6 +213,18 @@ int main()
     auto& manager = twitter::TwitterProfileImageCacheManager::instance();
     runMessageLoopUntilOrExit ([&] { return !manager.isLoading() && manager.getNumWaiting() == 0; },
                                "the pictures to load", 20000);
+
+    // (1b) The page's refresh: the same pages arriving again, the page painted already (the
+    // first search above also pays for the page's first paint).
+    {
+        TurnProbe probe;
+        searcher.executeSearch();
+        runMessageLoopUntilOrExit (searchIdle, "the refresh to finish", 30000);
+        runMessageLoopFor (300);
+        report (mastodon ? "the same 18 pages arriving again on a refresh"
+                         : "the same 7 pages arriving again on a refresh",
+                probe.stop());
+    }
 
     // (2) From a program without tweets to program 12 with its 100.
     current.setProgramFromPresetData (0, 0);
