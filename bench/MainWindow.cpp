@@ -7,7 +7,9 @@
 //            20 MB) and the time of each of the 20 undos (target under 10 ms).
 //   idle:    the window open with nothing to do, the pointer resting over the program list, for
 //            60 s: the processor time it takes (target under 0.1 % of one core) and how often each
-//            of its threads woke; then the same for 30 s with the pointer outside the window.
+//            of its threads woke; then the same for 30 s with the pointer outside the window. With
+//            BENCH_QUERY="osc1type = pulse" the search box is opened (Ctrl+F) and the query typed
+//            first, so that the figures are those of a list that a query filters.
 //   instrument: as the quick start runs it and as a musician leaves it, with the emulated
 //            instrument on a private JACK server that idles with long periods (the librarian asks
 //            for short ones while MIDI flows): after the start-up receive, the pointer resting
@@ -182,6 +184,22 @@ void printWakes (const char* what, const std::map<juce::String, long long>& befo
     std::printf ("\n");
 }
 
+// Opens the librarian's search box with Ctrl+F and types the query into it; false when its window
+// was not found.
+bool typeQuery (pid_t librarian, const juce::String& query)
+{
+    const auto found =
+        runProgram ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--pid", juce::String (librarian) });
+    const auto window = juce::StringArray::fromLines (found.output.trim())[0];
+    if (found.exitStatus != 0 || window.isEmpty())
+        return false;
+    // A click on the list gives the window the keyboard, as a user's would.
+    return runProgram ({ "/usr/bin/xdotool", "mousemove", "--sync", "--window", window, "120", "260", "click", "1" })
+                   .exitStatus == 0 &&
+           runProgram ({ "/usr/bin/xdotool", "key", "--window", window, "ctrl+f" }).exitStatus == 0 &&
+           runProgram ({ "/usr/bin/xdotool", "type", "--delay", "20", query }).exitStatus == 0;
+}
+
 // Moves the pointer over the librarian's program list (or, with `outside`, off its window), as a
 // mouse leaves it; false when its window was not found.
 bool restPointer (pid_t librarian, bool outside)
@@ -213,6 +231,15 @@ void idle()
     {
         std::printf ("idle: the librarian did not start\n");
         return;
+    }
+    const auto query = juce::SystemStats::getEnvironmentVariable ("BENCH_QUERY", {});
+    if (query.isNotEmpty())
+    {
+        juce::Thread::sleep (1000);
+        if (!typeQuery (librarian.getPid(), query))
+            std::printf ("idle: the query could not be typed (xdotool)\n");
+        else
+            std::printf ("idle: with the query %s in the search box\n", query.quoted().toRawUTF8());
     }
     // Let start-up settle; the window keeps its drawing buffer for three seconds after a paint.
     juce::Thread::sleep (2000);

@@ -1,6 +1,7 @@
 #include "ui/widgets/FallbackTypeface.h"
 #include "application/LanguageAndFontSetup.h"
 #include "common/CurrentLanguageModel.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +108,32 @@ TEST (FallbackTypeface, CharacterMapsComeFromTheInstalledFamilies)
     EXPECT_FALSE (ui::familyHasCharacter (latinFamily, 0x3042));
     EXPECT_TRUE (ui::familyHasCharacter ("Noto Sans CJK JP", 0x3042));
     EXPECT_FALSE (ui::familyHasCharacter ("No Such Family", 'A'));
+}
+
+// A caret blinks while the text is being worked on, then stays lit: an untouched, focused text
+// field leaves the window nothing to repaint.
+TEST (FallbackTypeface, TheCaretBlinksAfterItMovesThenStaysLit)
+{
+    ui::FallbackFontLookAndFeel lookAndFeel;
+    std::unique_ptr<juce::CaretComponent> made (lookAndFeel.createCaretComponent (nullptr));
+    ASSERT_NE (dynamic_cast<ui::SettlingCaret*> (made.get()), nullptr);
+
+    ui::SettlingCaret caret (nullptr, 1200);
+    for (int move = 0; move < 2; ++move)
+    {
+        caret.setCaretPosition ({ 10, 2, 1, 14 });
+        EXPECT_TRUE (caret.isBlinking()) << move;
+        EXPECT_EQ (caret.getBounds(), juce::Rectangle<int> (10, 2, 2, 14));
+        bool hidden = false;
+        static_cast<void> (tarnombi::test::runMessageLoopUntil (
+            [&]
+            {
+                hidden = hidden || !caret.isVisible();
+                return !caret.isBlinking();
+            },
+            5000));
+        EXPECT_TRUE (hidden) << "it blinked";
+        EXPECT_FALSE (caret.isBlinking()) << "it settled";
+        EXPECT_TRUE (caret.isVisible()) << "settled lit";
+    }
 }

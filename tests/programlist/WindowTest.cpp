@@ -105,13 +105,20 @@ protected:
         runMessageLoopFor (50);
     }
 
-    // Presses on a point, moves a little so that the drag starts, and waits until it has.
+    // Presses on a point, moves a little so that the drag starts, and waits until it has. As on a
+    // slot, a motion event can be passed over on a busy computer: the pointer moves on by a pixel
+    // now and then, the button still held.
     void startDrag (juce::Point<int> from, juce::DragAndDropContainer& container)
     {
         ASSERT_TRUE (xdotool (join ({ at (from), { "mousedown", "1" } })));
         ASSERT_TRUE (xdotool (at (from + juce::Point<int> (6, 3))));
-        ASSERT_TRUE (xdotool (at (from + juce::Point<int> (12, 8))));
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return container.isDragAndDropActive(); })) << "no drag started";
+        bool started = false;
+        for (int attempt = 0; attempt < 5 && !started; ++attempt)
+        {
+            ASSERT_TRUE (xdotool (at (from + juce::Point<int> (12 + attempt, 8))));
+            started = runMessageLoopUntil ([&] { return container.isDragAndDropActive(); }, 2000);
+        }
+        ASSERT_TRUE (started) << "no drag started";
     }
 
     // Moves the dragging pointer onto a slot and waits until the slot shows the drag. A single

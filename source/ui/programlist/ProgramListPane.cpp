@@ -78,18 +78,6 @@ ProgramListPane::ProgramListPane()
     addAndMakeVisible (searchButton);
 
     nameFilter = std::make_unique<NameInputFilter> ([this] (const juce::String& text) { showNameMessage (text); });
-    nameEditor.setInputFilter (nameFilter.get(), false);
-    nameEditor.setMultiLine (false);
-    nameEditor.setJustification (juce::Justification::centredLeft);
-    nameEditor.setEscapeAndReturnKeysConsumed (true);
-    nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
-    nameEditor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
-    nameEditor.setColour (juce::TextEditor::highlightColourId, juce::Colour (InsertTargetColour));
-    nameEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFFB04040));
-    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFFE06060));
-    nameEditor.setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
-    nameEditor.addListener (this);
-    addChildComponent (nameEditor);
     nameMessage.setColour (juce::Label::backgroundColourId, juce::Colour (0xF0300000));
     nameMessage.setColour (juce::Label::textColourId, juce::Colour (0xFFFFB0A0));
     nameMessage.setColour (juce::Label::outlineColourId, juce::Colour (0xFF730303));
@@ -110,8 +98,7 @@ ProgramListPane::ProgramListPane()
 
 ProgramListPane::~ProgramListPane()
 {
-    nameEditor.removeListener (this);
-    nameEditor.setInputFilter (nullptr, false);
+    releaseNameEditor();
     if (mainPane == this)
         mainPane = nullptr;
     if (data::DataChangeBroadcaster::exists())
@@ -176,15 +163,16 @@ bool ProgramListPane::startRename (int programNumber)
 
     renamingProgram = programNumber;
     const auto& library = x38200_data::DataCenter::instance().libraryData;
-    nameEditor.setFont (ui::FontLibrary::instance().getFont ("ProgramListName"));
-    nameEditor.setText (library.getProgramData (programNumber).getProgramName().trimEnd(), false);
-    nameEditor.setBounds (cell.reduced (4, 1));
+    auto& editor = getNameEditor();
+    editor.setFont (ui::FontLibrary::instance().getFont ("ProgramListName"));
+    editor.setText (library.getProgramData (programNumber).getProgramName().trimEnd(), false);
+    editor.setBounds (cell.reduced (4, 1));
     nameMessage.setFont (ui::FontLibrary::instance().getFont ("DefaultFont").withHeight (12.0f));
     showNameMessage ({});
-    nameEditor.setVisible (true);
-    nameEditor.toFront (false);
-    nameEditor.grabKeyboardFocus();
-    nameEditor.selectAll();
+    editor.setVisible (true);
+    editor.toFront (false);
+    editor.grabKeyboardFocus();
+    editor.selectAll();
     return true;
 }
 
@@ -246,7 +234,7 @@ void ProgramListPane::showNameMessage (const juce::String& text)
         return;
     }
     // Below the editor, or above it near the bottom of the list.
-    const auto editor = nameEditor.getBounds();
+    const auto editor = getNameEditor().getBounds();
     auto area = juce::Rectangle<int> (editor.getX(), editor.getBottom() + 2, juce::jmax (editor.getWidth(), 240), 40);
     if (area.getBottom() > getHeight())
         area.setY (editor.getY() - 42);
@@ -255,15 +243,52 @@ void ProgramListPane::showNameMessage (const juce::String& text)
     nameMessage.toFront (false);
 }
 
+juce::TextEditor& ProgramListPane::getNameEditor()
+{
+    if (nameEditor == nullptr)
+    {
+        nameEditor = std::make_unique<juce::TextEditor> ("Program Name Editor");
+        nameEditor->setInputFilter (nameFilter.get(), false);
+        nameEditor->setMultiLine (false);
+        nameEditor->setJustification (juce::Justification::centredLeft);
+        nameEditor->setEscapeAndReturnKeysConsumed (true);
+        nameEditor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
+        nameEditor->setColour (juce::TextEditor::textColourId, juce::Colours::white);
+        nameEditor->setColour (juce::TextEditor::highlightColourId, juce::Colour (InsertTargetColour));
+        nameEditor->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFFB04040));
+        nameEditor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFFE06060));
+        nameEditor->setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
+        nameEditor->addListener (this);
+        addChildComponent (*nameEditor);
+    }
+    return *nameEditor;
+}
+
+void ProgramListPane::releaseNameEditor()
+{
+    if (nameEditor == nullptr)
+        return;
+    nameEditor->removeListener (this);
+    nameEditor->setInputFilter (nullptr, false);
+    nameEditor.reset();
+}
+
 void ProgramListPane::finishRename (bool commit)
 {
-    if (renamingProgram < 0)
+    if (renamingProgram < 0 || nameEditor == nullptr)
         return;
     const auto number = renamingProgram;
-    const auto name = nameEditor.getText();
+    const auto name = nameEditor->getText();
     renamingProgram = -1;
     nameMessage.setVisible (false);
-    nameEditor.setVisible (false);
+    nameEditor->setVisible (false);
+    // Finished from inside the editor's own key or focus handling: it goes once that has returned.
+    juce::MessageManager::callAsync (
+        [pane = juce::Component::SafePointer<ProgramListPane> (this)]
+        {
+            if (pane != nullptr && pane->renamingProgram < 0)
+                pane->releaseNameEditor();
+        });
     if (commit)
         controller.executeRename (number, name);
     list->getTable().grabKeyboardFocus();
@@ -271,19 +296,19 @@ void ProgramListPane::finishRename (bool commit)
 
 void ProgramListPane::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
-    if (&editor == &nameEditor)
+    if (&editor == nameEditor.get())
         finishRename (true);
 }
 
 void ProgramListPane::textEditorEscapeKeyPressed (juce::TextEditor& editor)
 {
-    if (&editor == &nameEditor)
+    if (&editor == nameEditor.get())
         finishRename (false);
 }
 
 void ProgramListPane::textEditorFocusLost (juce::TextEditor& editor)
 {
-    if (&editor == &nameEditor)
+    if (&editor == nameEditor.get())
         finishRename (false);
 }
 

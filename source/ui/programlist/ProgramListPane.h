@@ -61,7 +61,9 @@ public:
     bool isRenaming() const noexcept { return renamingProgram >= 0; }
     // The menu of the instrument's categories over a program's category cell; the choice sets it.
     void showCategoryMenu (int programNumber);
-    juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
+    // The name cell's editor; it exists only while a name is edited (made when asked for), as a
+    // text editor of the framework keeps an idle window awake for as long as it exists.
+    juce::TextEditor& getNameEditor();
     juce::String getNameMessage() const { return nameMessage.isVisible() ? nameMessage.getText() : juce::String(); }
 
     // Selects every program shown whose sound (its bytes apart from the name) equals that of an
@@ -93,7 +95,8 @@ private:
     x38200_data::ProgramQuery query;
 
     class NameInputFilter;
-    juce::TextEditor nameEditor { "Program Name Editor" };
+    std::unique_ptr<juce::TextEditor> nameEditor;
+    void releaseNameEditor();
     juce::Label nameMessage { "Program Name Message" };
     std::unique_ptr<NameInputFilter> nameFilter;
     int renamingProgram = -1;

@@ -16,16 +16,6 @@ constexpr juce::uint32 messageColour = 0xFFFFB0A0;
 ProgramListSearchBox::ProgramListSearchBox()
 {
     setName ("Program Search Box");
-    editor.setMultiLine (false);
-    editor.setReturnKeyStartsNewLine (false);
-    editor.setEscapeAndReturnKeysConsumed (true);
-    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
-    editor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
-    editor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF730303));
-    editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFFB04040));
-    editor.setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
-    editor.addListener (this);
-    addAndMakeVisible (editor);
 
     count.setJustificationType (juce::Justification::centredRight);
     count.setColour (juce::Label::textColourId, juce::Colours::white);
@@ -36,17 +26,65 @@ ProgramListSearchBox::ProgramListSearchBox()
 
 ProgramListSearchBox::~ProgramListSearchBox()
 {
-    editor.removeListener (this);
+    if (editor != nullptr)
+        editor->removeListener (this);
+}
+
+juce::TextEditor& ProgramListSearchBox::getEditor()
+{
+    if (editor == nullptr)
+    {
+        editor = std::make_unique<juce::TextEditor> ("Program Search");
+        editor->setMultiLine (false);
+        editor->setReturnKeyStartsNewLine (false);
+        editor->setEscapeAndReturnKeysConsumed (true);
+        editor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
+        editor->setColour (juce::TextEditor::textColourId, juce::Colours::white);
+        editor->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF730303));
+        editor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFFB04040));
+        editor->setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
+        editor->addListener (this);
+        addAndMakeVisible (*editor);
+        updateTexts();
+        resized();
+    }
+    return *editor;
+}
+
+void ProgramListSearchBox::visibilityChanged()
+{
+    if (isVisible())
+    {
+        getEditor();
+        return;
+    }
+    // Hidden from inside the editor's own key handling (Escape): it goes once that has returned.
+    juce::MessageManager::callAsync (
+        [box = juce::Component::SafePointer<ProgramListSearchBox> (this)]
+        {
+            if (box != nullptr)
+                box->releaseEditorIfHidden();
+        });
+}
+
+void ProgramListSearchBox::releaseEditorIfHidden()
+{
+    if (isVisible() || editor == nullptr)
+        return;
+    editor->removeListener (this);
+    editor.reset();
 }
 
 void ProgramListSearchBox::updateTexts()
 {
     const auto font = ui::FontLibrary::instance().getFont ("DefaultFont");
-    editor.setFont (font.withHeight (15.0f));
-    editor.applyFontToAllText (font.withHeight (15.0f));
-    editor.setTextToShowWhenEmpty (getLocalizedString ("ProgramSearchPlaceholder"), juce::Colour (0xFF909090));
-    editor.setTooltip (getLocalizedString ("ProgramSearchTooltip"));
     count.setFont (font.withHeight (13.0f));
+    if (editor == nullptr)
+        return;
+    editor->setFont (font.withHeight (15.0f));
+    editor->applyFontToAllText (font.withHeight (15.0f));
+    editor->setTextToShowWhenEmpty (getLocalizedString ("ProgramSearchPlaceholder"), juce::Colour (0xFF909090));
+    editor->setTooltip (getLocalizedString ("ProgramSearchTooltip"));
 }
 
 void ProgramListSearchBox::setCount (int shown, int total)
@@ -99,24 +137,25 @@ void ProgramListSearchBox::resized()
 {
     auto row = juce::Rectangle<int> (0, 0, getWidth(), BoxHeight).reduced (3);
     count.setBounds (row.removeFromRight (juce::jmin (100, row.getWidth() / 3)));
-    editor.setBounds (row);
+    if (editor != nullptr)
+        editor->setBounds (row);
 }
 
-void ProgramListSearchBox::textEditorTextChanged (juce::TextEditor&)
+void ProgramListSearchBox::textEditorTextChanged (juce::TextEditor& changed)
 {
     if (onQueryChanged)
-        onQueryChanged (editor.getText());
+        onQueryChanged (changed.getText());
 }
 
-void ProgramListSearchBox::textEditorEscapeKeyPressed (juce::TextEditor&)
+void ProgramListSearchBox::textEditorEscapeKeyPressed (juce::TextEditor& pressed)
 {
-    if (editor.isEmpty())
+    if (pressed.isEmpty())
     {
         if (onClose)
             onClose();
         return;
     }
-    editor.setText ({}, juce::sendNotification);
+    pressed.setText ({}, juce::sendNotification);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 namespace x38200_data
 {
@@ -37,7 +38,10 @@ public:
     bool readQuery (const juce::String& text, x38200_data::ProgramQuery& query);
     juce::String getCountText() const { return count.getText(); }
 
-    juce::TextEditor& getEditor() noexcept { return editor; }
+    // The line the query is typed into. It exists only while the box is shown (made when asked
+    // for): every text editor of the framework polls the pointer's position ten times a second
+    // for as long as it exists, which would keep an idle librarian awake.
+    juce::TextEditor& getEditor();
     // Re-reads the texts of the interface language.
     void updateTexts();
 
@@ -48,13 +52,16 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
 
 private:
+    void releaseEditorIfHidden();
+
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override {}
 
-    juce::TextEditor editor { "Program Search" };
+    std::unique_ptr<juce::TextEditor> editor;
     juce::Label count { "Program Search Count" };
     juce::String message;
 

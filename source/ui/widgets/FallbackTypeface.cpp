@@ -202,4 +202,46 @@ juce::Typeface::Ptr FallbackFontLookAndFeel::getTypefaceForFont (const juce::Fon
     cache.emplace (key, typeface);
     return typeface;
 }
+juce::CaretComponent* FallbackFontLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new SettlingCaret (keyFocusOwner);
+}
+
+//==============================================================================
+SettlingCaret::SettlingCaret (juce::Component* keyFocusOwner, int blinkForMs)
+    : juce::CaretComponent (keyFocusOwner), owner (keyFocusOwner), blinkFor (blinkForMs)
+{
+    blinker.onTick = [this]
+    {
+        if (juce::Time::getMillisecondCounter() >= blinkUntil)
+        {
+            // Left alone long enough: lit for good, until it moves again.
+            blinker.stopTimer();
+            setVisible (shouldShow());
+            return;
+        }
+        setVisible (shouldShow() && !isVisible());
+    };
+}
+
+SettlingCaret::~SettlingCaret()
+{
+    blinker.stopTimer();
+}
+
+void SettlingCaret::setCaretPosition (const juce::Rectangle<int>& characterArea)
+{
+    blinkUntil = juce::Time::getMillisecondCounter() + (juce::uint32) blinkFor;
+    setVisible (shouldShow());
+    setBounds (characterArea.withWidth (2));
+    if (shouldShow())
+        blinker.startTimer (BlinkIntervalMs);
+    else
+        blinker.stopTimer();
+}
+
+bool SettlingCaret::shouldShow() const
+{
+    return owner == nullptr || (owner->hasKeyboardFocus (false) && !owner->isCurrentlyBlockedByAnotherModalComponent());
+}
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <map>
 
 namespace ui
@@ -37,6 +38,34 @@ private:
     juce::String style;
 };
 
+// A text caret that blinks while the user works in the text and stays lit once the text has been
+// left alone for BlinkSeconds, as desktop text fields do: a window with a focused, untouched text
+// field then has nothing to repaint, and an idle librarian costs no processor time.
+class SettlingCaret : public juce::CaretComponent
+{
+public:
+    static constexpr int BlinkSeconds = 10;
+    static constexpr int BlinkIntervalMs = 500;
+
+    explicit SettlingCaret (juce::Component* keyFocusOwner, int blinkForMs = BlinkSeconds * 1000);
+    ~SettlingCaret() override;
+
+    void setCaretPosition (const juce::Rectangle<int>& characterArea) override;
+    bool isBlinking() const noexcept { return blinker.isTimerRunning(); }
+
+private:
+    bool shouldShow() const;
+
+    struct Blinker : juce::Timer
+    {
+        std::function<void()> onTick;
+        void timerCallback() override { onTick(); }
+    } blinker;
+    juce::Component* owner;
+    const int blinkFor;
+    juce::uint32 blinkUntil = 0;
+};
+
 // The look-and-feel that the application installs as its default: the framework resolves every
 // font through the default look-and-feel, so every text of the program gets the fallback. The
 // default sans-serif family stays the one chosen for the language.
@@ -57,6 +86,8 @@ public:
     void setFamilySubstitutes (const juce::StringPairArray& substitutes);
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+    // A text caret that blinks for a while after it moves, then stays lit (SettlingCaret).
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
 
 private:
     juce::StringArray fallbackFamilies;
