@@ -1028,6 +1028,18 @@ TEST_F (WindowCommands, TheDividerStopsAtThePanesLimits)
 
 namespace
 {
+// The factory preset's programs and favorites as the library, as the window shows them.
+[[nodiscard]] bool useFactoryLibrary()
+{
+    x38200_file::AnyFileContent factory;
+    if (x38200_file::readAnyFile (
+            juce::File (TARNOMBI_SOURCE_DIR).getChildFile ("resources/embedded/FactoryPreset.topreset"), factory) != 0)
+        return false;
+    library() = factory.library;
+    data::DataChangeBroadcaster::instance().update();
+    return true;
+}
+
 // Runs shoot in English and in Japanese at both list row heights, with the suffix of a
 // screenshot's name ("en-rows-20"); then back to English and the stored row height.
 void forEachLanguageAndRowHeight (const std::function<void (const juce::String& suffix)>& shoot)
@@ -1109,13 +1121,7 @@ TEST_F (WindowCommands, TheSearchBoxShowsWhatTheQueryFindsAndEscapeTakesItAway)
     auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (main.getLeftPane().getProgramList());
     ASSERT_NE (pane, nullptr);
 
-    x38200_file::AnyFileContent factory;
-    ASSERT_EQ (
-        x38200_file::readAnyFile (
-            juce::File (TARNOMBI_SOURCE_DIR).getChildFile ("resources/embedded/FactoryPreset.topreset"), factory),
-        0);
-    library() = factory.library;
-    data::DataChangeBroadcaster::instance().update();
+    ASSERT_TRUE (useFactoryLibrary());
     const auto file = writeLibraryFile (folder.getChildFile ("unused.tolib"), 1).getSiblingFile ("factory.tolib");
     ASSERT_EQ (x38200_file::LibraryFileWriter (library()).writeToFile (file), 0);
 
@@ -1178,13 +1184,7 @@ TEST_F (WindowCommands, SearchBoxScreenshots)
     auto& main = window->getMainComponent();
     auto* pane = dynamic_cast<x38200_ui::ProgramListPane*> (main.getLeftPane().getProgramList());
     ASSERT_NE (pane, nullptr);
-    x38200_file::AnyFileContent factory;
-    ASSERT_EQ (
-        x38200_file::readAnyFile (
-            juce::File (TARNOMBI_SOURCE_DIR).getChildFile ("resources/embedded/FactoryPreset.topreset"), factory),
-        0);
-    library() = factory.library;
-    data::DataChangeBroadcaster::instance().update();
+    ASSERT_TRUE (useFactoryLibrary());
 
     forEachLanguageAndRowHeight (
         [&] (const juce::String& suffix)
