@@ -153,7 +153,9 @@ std::vector<juce::MemoryBlock> InstrumentEmulator::handleMessage (const unsigned
     {
         // A message lost on the line: the instrument never sees it.
         const std::lock_guard<std::mutex> guard (mutex);
-        if (++messagesReceived == options.ignoreMessage)
+        ++messagesReceived;
+        if (options.ignoreMessage > 0 && messagesReceived >= options.ignoreMessage &&
+            messagesReceived < options.ignoreMessage + options.ignoreCount)
             return {};
         // An instrument switched off after its Nth dump.
         if (options.stopAfter > 0 && programDumpsSent >= options.stopAfter)

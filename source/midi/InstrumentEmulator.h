@@ -27,6 +27,7 @@ public:
         bool silent = false;             // answer nothing
         bool truncateDumps = false;      // send dumps that are too short
         int ignoreMessage = 0;           // the Nth message received (counted from 1) goes unanswered, once; 0 for none
+        int ignoreCount = 1;             // and so do the ignoreCount - 1 messages after it
         std::set<int> alterWrites;       // programs (0 to 299) stored with one byte changed, as a failing memory
         int stopAfter = 0;               // answers nothing after its Nth program dump sent; 0 for never
         double damagePercent = 0.0;      // the share of answers damaged on the line, 0 to 100

@@ -158,8 +158,14 @@ AnalyzedInformation MidiCommunicationTask::sendAndWait (const juce::MemoryBlock&
     // must not be taken for this one's.
     queue.clear();
 
+    // Each damaged answer costs one repeat, up to three in all; a lost one costs a repeat once,
+    // since only its time-out tells of it. A line that damages a few answers in a hundred then
+    // almost never ends a transfer, and one that damages every answer ends it after four sends.
+    constexpr int maximumSends = 4;
+    constexpr int maximumSilences = 2;
+    int silences = 0;
     AnalyzedInformation reply;
-    for (int attempt = 0; attempt < 2; ++attempt)
+    for (int sent = 0; sent < maximumSends; ++sent)
     {
         send (message);
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -185,6 +191,8 @@ AnalyzedInformation MidiCommunicationTask::sendAndWait (const juce::MemoryBlock&
                 programsTaken.insert (reply.value);
             return reply;
         }
+        if (reply.type == Invalid && ++silences == maximumSilences)
+            break;
     }
     return reply.type == Broken ? reply : AnalyzedInformation::InvalidValue;
 }

@@ -62,12 +62,13 @@ protected:
     bool send (const juce::MemoryBlock& message);
     // Sends the message and waits for a reply; a message that had no reply in time, a broken
     // reply (when Broken is among the types) and a program dump of a program that was not asked
-    // for are all answered the same way: the message is sent once more (a MIDI line loses or
+    // for are all answered the same way: the message is sent again (a MIDI line loses or
     // damages a message now and then, and every request and dump we send may be repeated
-    // without harm). What was queued before the send is not a reply to it and is dropped; a
+    // without harm). A broken answer costs one repeat each, up to three; silence ends the step at
+    // its second time-out. What was queued before the send is not a reply to it and is dropped; a
     // program dump of a program this task has already taken is a late or doubled answer and is
-    // passed over. Invalid when neither was answered or the thread was asked to exit; Broken when
-    // the repeat too was answered broken or with another program.
+    // passed over. Invalid when the step ends in silence or the thread was asked to exit; Broken
+    // when its last answer was broken or of another program.
     AnalyzedInformation sendAndWait (const juce::MemoryBlock& message, const std::vector<MidiMessageType>& types,
                                      int timeoutMs, int expectedProgramNumber = -1);
     static bool isCancelled();

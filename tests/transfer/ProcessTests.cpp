@@ -269,9 +269,10 @@ TEST_F (Transfers, FailuresEndWithTheirCodeAndTexts)
         EXPECT_EQ (process->getStatusMessage(), c.status) << c.name;
         EXPECT_EQ (process->getDetailMessage(), c.detail) << c.name;
         // A refusal or another device is not asked again: the first failing step ends the
-        // process. A broken dump is asked for once more, and the repeat is broken too.
+        // process. Every answer of the instrument is broken: the inquiry and four requests for
+        // the first dump, then the process ends.
         if (c.options.truncateDumps)
-            EXPECT_EQ (rig.getSent().size(), 3u) << c.name;
+            EXPECT_EQ (rig.getSent().size(), 5u) << c.name;
         else
             EXPECT_LE (rig.getSent().size(), 2u) << c.name;
     }
@@ -375,10 +376,10 @@ TEST_F (Transfers, ALateReplyToARepeatedRequestIsNotTakenForTheNextProgram)
     rig.setSpy ({});
 }
 
-TEST_F (Transfers, ADamagedAnswerIsAskedForAgainOnceAndNoneReachesTheLibrary)
+TEST_F (Transfers, ADamagedAnswerIsAskedForAgainAndNoneReachesTheLibrary)
 {
-    // The first answer to program 3's request (or dump) is replaced by a damaged one; the
-    // instrument answers the repeat properly.
+    // The first answers to program 3's request (or dump) are replaced by damaged ones; the
+    // instrument answers the next repeat properly.
     const auto held = makeDistinctLibrary (10);
     const SysExGenerator instrument (0, TarnOMBIFamilyID, -1);
     const auto dumpOf = [&] (int n) { return toBytes (instrument.createProgramDataDump (n, held.getProgramData (n))); };
@@ -407,6 +408,7 @@ TEST_F (Transfers, ADamagedAnswerIsAskedForAgainOnceAndNoneReachesTheLibrary)
         std::vector<Bytes> damaged; // what arrives instead of the first answer
         bool answered;              // the instrument also answers the first request itself
         int requestsForThree;
+        int damagedRequests = 1; // how many requests for program 3 are answered with the damage
     };
     auto noEnd = dumpOf (3);
     noEnd.pop_back();
@@ -426,12 +428,18 @@ TEST_F (Transfers, ADamagedAnswerIsAskedForAgainOnceAndNoneReachesTheLibrary)
         { "an acknowledgement cut short", true, { cutAt (ack, 5) }, false, 2 },
         { "an acknowledgement with a stray status byte", true, { insert (ack, 3, 0xC5) }, false, 2 },
         { "an acknowledgement sent twice", true, { ack }, true, 1 },
+        // Each damaged answer costs one repeat, up to three.
+        { "three damaged answers in a row", false, { cutAt (dumpOf (3), 250) }, false, 4, 3 },
+        { "three damaged acknowledgements in a row", true, { insert (ack, 3, 0xC5) }, false, 4, 3 },
     };
     for (const auto& c : cases)
     {
         InstrumentEmulator::Options options;
         if (!c.answered)
+        {
             options.ignoreMessage = 3; // identity, program 2, then program 3's first request or dump
+            options.ignoreCount = c.damagedRequests;
+        }
         rig.reset (options);
         rig.instrument().setLibrary (held);
         int seen = 0;
@@ -440,7 +448,7 @@ TEST_F (Transfers, ADamagedAnswerIsAskedForAgainOnceAndNoneReachesTheLibrary)
             {
                 const auto info = analyze (bytes);
                 if ((info.type == ProgramDataDumpRequest || info.type == ProgramDataDump) && info.value == 3 &&
-                    ++seen == 1)
+                    ++seen <= c.damagedRequests)
                     for (const auto& damaged : c.damaged)
                         rig.backend->deliver (0, damaged);
             });

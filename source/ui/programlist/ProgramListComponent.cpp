@@ -57,6 +57,13 @@ void ProgramListComponent::setRowHeight (int height)
     table->setRowHeight (juce::jmax (1, height));
 }
 
+void ProgramListComponent::refreshColumnNames()
+{
+    auto& header = table->getHeader();
+    for (int column = 1; column <= view.getNumColumns(); ++column)
+        header.setColumnName (column, view.getColumnName (column));
+}
+
 void ProgramListComponent::refreshContents()
 {
     table->updateContent();

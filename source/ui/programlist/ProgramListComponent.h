@@ -50,6 +50,8 @@ public:
     ui::DraggableTableListBox& getTable() noexcept { return *table; }
 
     void refreshContents();
+    // The headers are read again from the string table, as after a change of language.
+    void refreshColumnNames();
     void dataChanged() override;
     void selectedProgramChanged() override;
 

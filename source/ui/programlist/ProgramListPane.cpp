@@ -354,6 +354,7 @@ void ProgramListPane::dataChanged()
 void ProgramListPane::preferencesDataChanged()
 {
     applyRowHeight();
+    list->refreshColumnNames();
     list->refreshContents();
 }
 
