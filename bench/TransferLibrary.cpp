@@ -9,9 +9,9 @@
 //            64-frame ones while MIDI flows, as the quick start runs it. Targets as unpaced.
 //   compare-paced: `tarnombi diff` (Compare with Instrument) at 31 250 baud against the receive's
 //            wire time (36.2 s); target within 1.03 times.
-//   verify-paced: a verified library write at 31 250 baud against the wire time of what the
-//            instrument sends for it (300 acknowledgements, the global dump and its acknowledgement,
-//            then 300 program dumps and the global dump read back); target within 1.03 times.
+//   verify-paced: a verified library write at 31 250 baud, both ways (the emulator also takes
+//            what it receives at the line's rate), against the wire time of every byte of the write
+//            and its read-back in both directions, from the emulator's log; target within 1.03 times.
 // Usage: bench_TransferLibrary [unpaced|switching|paced|compare-paced|verify-paced] (all by default).
 // Build the tools first
 // (make tarnombi tarnombi-emulator).
@@ -164,14 +164,22 @@ int main (int argc, char** argv)
     if (only.isEmpty() || only == "verify-paced")
     {
         Process emulator;
-        if (!startEmulator (emulator, "Bench Verify", { "--baud", "31250" }))
+        const auto log = folder.getChildFile ("verify.log");
+        if (!startEmulator (emulator, "Bench Verify",
+                            { "--baud", "31250", "--pace-input", "--log", log.getFullPathName() }))
             return 1;
         const auto w = runTool ({ "write-library", source.getFullPathName(), "--yes" }, "Bench Verify");
         stopProcess (emulator);
-        // What the instrument sends for a verified write: an acknowledgement (8 bytes) per program,
-        // the global dump asked for before the favorites (264) and the acknowledgement of the
-        // global dump written, then the read-back: 300 program dumps (376) and the global dump.
-        const double bytes = 300.0 * 8 + 264 + 8 + 300.0 * 376 + 264;
+        // Every byte on the line, either way: the inquiry, the dumps written and their
+        // acknowledgements, the global dump asked for before the favorites, then the read-back's
+        // requests and dumps. The protocol answers before it asks again, so the two directions
+        // never overlap.
+        double bytes = 0;
+        juce::StringArray lines;
+        lines.addLines (log.loadFileAsString());
+        for (const auto& line : lines)
+            if (line.startsWith ("in ") || line.startsWith ("out "))
+                bytes += juce::StringArray::fromTokens (line.fromFirstOccurrenceOf (" ", false, false), false).size();
         const double bound = bytes / 3125.0;
         std::printf ("paced verified write library (31 250 baud): %.2f s wall = %.3f times the %.2f s wire time of "
                      "the write and its read-back (%.0f bytes; target within 1.03), %.3f s processor, exit %d\n",

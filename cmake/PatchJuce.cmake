@@ -6,7 +6,9 @@
 #      a modal loop no longer makes the main loop lose a quit message;
 #   03 input that Xlib has already read off the X connection no longer waits for the next event;
 #   04 a dispatch loop with an end time (every modal loop) sleeps until the next event instead
-#      of waking every millisecond.
+#      of waking every millisecond;
+#   05 an idle text editor no longer makes the desktop poll the pointer ten times a second, nor
+#      runs its undo timer three times a second while it has the focus.
 #
 # The patches are applied, in the order of their names, to copies of the files they change in
 # the build folder; a module is compiled from a copy of its entry file beside them, and finds

@@ -83,3 +83,52 @@ TEST (IdleWindow, PaintsNothingAndRunsNoTickUntilSomethingNeedsIt)
     EXPECT_LE (countTimerWakesOverASecond (timerThread), limit);
     EXPECT_EQ (window.paints, paints);
 }
+
+// An idle text editor lets its window sleep (cmake/juce-patches/05-idle-text-editors-sleep.patch):
+// it no longer registers a global mouse listener, which makes the desktop ask the X server for
+// the pointer ten times a second, and its undo timer stops once typing has paused.
+TEST (IdleWindow, ATextEditorLetsTheWindowSleep)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    struct EditorWindow : CountingWindow
+    {
+        EditorWindow()
+        {
+            editor.setCaretVisible (false); // a caret blinks by its own timer
+            addAndMakeVisible (editor);
+        }
+        void resized() override { editor.setBounds (10, 10, 200, 24); }
+        juce::TextEditor editor;
+    };
+    EditorWindow window;
+    showAsWindow (window, "TarnOMBI Idle Text Editor Test", { 60, 60, 240, 80 });
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return window.paints > 0; }));
+    const auto timerThread = findThread ("JUCE Timer");
+    ASSERT_GT (timerThread, 0);
+
+    // The message thread's wake-ups over two seconds, once the window's tick has stopped.
+    const auto messageThread = getCurrentThreadId();
+    const auto messageThreadWakes = [&]
+    {
+        EXPECT_TRUE (waitUntilTicksStop (timerThread)) << "the tick never stopped";
+        const auto before = countSleeps (messageThread);
+        runMessageLoopFor (2000);
+        return countSleeps (messageThread) - before;
+    };
+    // Polling every 100 ms would wake it 20 times, the undo timer's 350 ms 5 times.
+    constexpr long quiet = 2;
+    EXPECT_LE (messageThreadWakes(), quiet) << "an editor without the focus";
+
+    window.editor.grabKeyboardFocus();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return window.editor.hasKeyboardFocus (false); }));
+    window.editor.insertTextAtCaret ("osc1type = pulse");
+    EXPECT_LE (messageThreadWakes(), quiet) << "an editor with the focus, after typing";
+
+    // The setting that needs the listener brings the polling back, and it goes with the setting.
+    window.editor.setClicksOutsideDismissVirtualKeyboard (true);
+    EXPECT_GE (messageThreadWakes(), 15) << "the measure no longer sees the polling";
+    window.editor.setClicksOutsideDismissVirtualKeyboard (false);
+    EXPECT_LE (messageThreadWakes(), quiet);
+}

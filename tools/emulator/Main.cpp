@@ -42,6 +42,8 @@ const char* const usage =
     "  --damage-seed N         the seed of that damage (default 1), to repeat a run\n"
     "  --delay-ms N            wait N ms before every answer\n"
     "  --baud N                pace the output at N baud (31250 for DIN MIDI)\n"
+    "  --pace-input            with --baud, take each received message only once its bytes have crossed\n"
+    "                          the line at that rate, as over a DIN cable into the instrument\n"
     "  --log FILE              write one line per received and sent message\n";
 
 struct Settings
@@ -54,6 +56,7 @@ struct Settings
     x38200_midi::InstrumentEmulator::Options options;
     int delayMs = 0;
     int baud = 0;
+    bool paceInput = false;
 };
 
 bool parseNumber (const juce::String& text, int& value)
@@ -161,6 +164,10 @@ int parseArguments (const juce::StringArray& args, Settings& settings)
             ok = number (n) && n <= 60000;
             settings.delayMs = n;
         }
+        else if (arg == "--pace-input")
+        {
+            settings.paceInput = true;
+        }
         else if (arg == "--baud")
         {
             ok = number (n) && n >= 10;
@@ -222,7 +229,7 @@ private:
     {
         {
             std::lock_guard<std::mutex> guard (queueMutex);
-            received.push_back (message);
+            received.push_back ({ message, std::chrono::steady_clock::now() });
         }
         queueChanged.notify_all();
     }
@@ -243,19 +250,33 @@ private:
     {
         for (;;)
         {
-            std::vector<unsigned char> message;
+            Arrival arrival;
             {
                 std::unique_lock<std::mutex> lock (queueMutex);
                 queueChanged.wait (lock, [this] { return stopping || !received.empty(); });
                 if (stopping)
                     return;
-                message = std::move (received.front());
+                arrival = std::move (received.front());
                 received.pop_front();
+            }
+            const auto& message = arrival.message;
+            if (settings.paceInput && settings.baud > 0)
+            {
+                // The message has crossed the line once its last byte has; the next one
+                // follows the one before it on the line.
+                inputLineFreeAt = std::max (arrival.time, inputLineFreeAt) + wireTime ((int) message.size());
+                std::this_thread::sleep_until (inputLineFreeAt);
             }
             writeLog ("in", message.data(), (int) message.size());
             for (auto& answer : emulator.handleMessage (message.data(), (int) message.size()))
                 send (answer);
         }
+    }
+
+    // A DIN line carries ten bits per byte.
+    std::chrono::microseconds wireTime (int count) const
+    {
+        return std::chrono::microseconds ((juce::int64) count * 10 * 1000000 / settings.baud);
     }
 
     void send (const juce::MemoryBlock& answer)
@@ -267,12 +288,12 @@ private:
         const int count = (int) answer.getSize();
         if (settings.baud > 0)
         {
-            // A DIN line carries ten bits per byte; the next message waits for the line.
+            // The next message waits for the line.
             const auto now = clock::now();
             if (lineFreeAt > now)
                 std::this_thread::sleep_until (lineFreeAt);
             const auto start = std::max (now, lineFreeAt);
-            lineFreeAt = start + std::chrono::microseconds ((juce::int64) count * 10 * 1000000 / settings.baud);
+            lineFreeAt = start + wireTime (count);
             std::this_thread::sleep_until (lineFreeAt);
         }
         if (output != nullptr)
@@ -288,9 +309,15 @@ private:
     std::unique_ptr<juce::FileOutputStream> log;
     std::mutex queueMutex;
     std::condition_variable queueChanged;
-    std::deque<std::vector<unsigned char>> received;
+    struct Arrival
+    {
+        std::vector<unsigned char> message;
+        std::chrono::steady_clock::time_point time;
+    };
+    std::deque<Arrival> received;
     bool stopping = false;
     std::chrono::steady_clock::time_point lineFreeAt {};
+    std::chrono::steady_clock::time_point inputLineFreeAt {};
     std::thread worker;
 };
 } // namespace
