@@ -178,9 +178,27 @@ void compareWithInstrument()
     auto& differences = InstrumentDifferences::instance();
     // Asked for by name: the marks show again if they were hidden.
     setInstrumentDifferencesShown (true);
-    AlertDialog::showMessageBox (getLocalizedString ("CompareDialogTitle"),
-                                 x38200_data::describeComparison (differences.getComparison()),
-                                 juce::AlertWindow::InfoIcon);
+    const auto title = getLocalizedString ("CompareDialogTitle");
+    const auto summary = x38200_data::describeComparison (differences.getComparison());
+    if (!hasDifferences())
+    {
+        AlertDialog::showMessageBox (title, summary, juce::AlertWindow::InfoIcon);
+        return;
+    }
+    // What differs can be settled either way from the summary, as from the menu.
+    switch (AlertDialog::showChoiceDialog (title, summary, getLocalizedString ("MenuMidiWriteDifferingPrograms"),
+                                           getLocalizedString ("CompareTakeDifferingButton"),
+                                           getLocalizedString ("CommonClose")))
+    {
+        case 1:
+            writeDifferingPrograms();
+            break;
+        case 2:
+            takeDifferingPrograms();
+            break;
+        default:
+            break;
+    }
 }
 
 bool hasDifferences()

@@ -843,7 +843,8 @@ TEST_F (LibrarianWithInstrument, CompareMarksWhatDiffersTakesItBackAndARestartSh
     EXPECT_EQ (countProgramRequests (emulator.log), 300);
     const auto record = librarian.configFolder.getChildFile ("OMBI TarnOMBI Sound Librarian/InstrumentContent.xml");
     EXPECT_TRUE (record.loadFileAsString().contains ("learnt=\"comparison\"")) << "kept in the settings folder";
-    clickButton (summary, 356); // OK
+    // The summary offers to write or take what differs; its last button, at the right, closes it.
+    clickButton (summary, geometryOf (summary).getWidth() - 60); // Close
     ASSERT_TRUE (waitForNoWindow ("^Comparison with the Instrument$"));
     EXPECT_EQ (titleOf (id), english + "Mine.tolib") << "the library and its history are untouched";
     int marks = 0;

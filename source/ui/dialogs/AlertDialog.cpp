@@ -48,10 +48,19 @@ int AlertDialog::showYesNoCancelDialog (const juce::String& title, const juce::S
 
 bool AlertDialog::showYesNoDialog (const juce::String& title, const juce::String& message, AlertIconType)
 {
-    return show (AlertDialogComponent::okCancel, title, message, true) == 1;
+    return show (AlertDialogComponent::okCancel, title, message,
+                 juce::StringArray { getLocalizedString ("CommonYes"), juce::String(),
+                                     getLocalizedString ("CommonNo") }) == 1;
 }
 
-int AlertDialog::show (int type, const juce::String& title, const juce::String& message, bool yesNo)
+int AlertDialog::showChoiceDialog (const juce::String& title, const juce::String& message, const juce::String& first,
+                                   const juce::String& second, const juce::String& third)
+{
+    return show (AlertDialogComponent::yesNoCancel, title, message, juce::StringArray { first, second, third });
+}
+
+int AlertDialog::show (int type, const juce::String& title, const juce::String& message,
+                       const juce::StringArray& buttonTexts)
 {
     ui::ScopedModalDialogStateLock lock;
     if (lock.wasAlreadyLocked())
@@ -61,8 +70,8 @@ int AlertDialog::show (int type, const juce::String& title, const juce::String& 
         return currentResponder() (type, title, message);
 
     AlertDialogComponent component (type, message);
-    if (yesNo)
-        component.setCustomButtonTexts (getLocalizedString ("CommonYes"), {}, getLocalizedString ("CommonNo"));
+    if (!buttonTexts.isEmpty())
+        component.setCustomButtonTexts (buttonTexts[0], buttonTexts[1], buttonTexts[2]);
     return juce::DialogWindow::showModalDialog (title, &component, nullptr, juce::Colours::white, true, false, false);
 }
 
@@ -164,30 +173,43 @@ void AlertDialogComponent::setupYesNoCancel()
 
 void AlertDialogComponent::adjustLayout()
 {
-    const auto textHeight = messageEditor.getTextHeight();
+    // The first two buttons of a Yes/No/Cancel box widen for long texts of their own, and the
+    // box with them; the standard texts keep the standard layout.
+    const auto widthFor = [this] (juce::TextButton& button)
+    {
+        const auto font = getLookAndFeel().getTextButtonFont (button, buttonHeight);
+        return juce::jmax (buttonWidth, font.getStringWidth (button.getButtonText()) + 24);
+    };
+    const int firstWidth = type == yesNoCancel ? widthFor (firstButton) : buttonWidth;
+    const int secondWidth = type == yesNoCancel ? widthFor (secondButton) : buttonWidth;
+    const int secondX = juce::jmax (120, margin + firstWidth + 16);
+    const int extra = type == yesNoCancel ? juce::jmax (0, secondX + secondWidth + 24 + buttonWidth - editorRight) : 0;
+    const int right = editorRight + extra;
 
     // The editor grows with a long message so that no line is cut off; a short one keeps the
     // editor's usual height and the buttons lie over its empty lower part.
-    messageEditor.setBounds (margin, margin, editorWidth, juce::jmax (editorMinimumHeight, textHeight + 4));
+    messageEditor.setBounds (margin, margin, editorWidth + extra, editorMinimumHeight);
+    const auto textHeight = messageEditor.getTextHeight();
+    messageEditor.setSize (editorWidth + extra, juce::jmax (editorMinimumHeight, textHeight + 4));
 
     const auto buttonY = margin + textHeight + gapBelowText;
     switch (type)
     {
         case okCancel:
-            firstButton.setBounds (editorRight - buttonWidth, buttonY, buttonWidth, buttonHeight);
-            thirdButton.setBounds (editorRight - 192, buttonY, buttonWidth, buttonHeight);
+            firstButton.setBounds (right - buttonWidth, buttonY, buttonWidth, buttonHeight);
+            thirdButton.setBounds (right - 192, buttonY, buttonWidth, buttonHeight);
             break;
         case yesNoCancel:
-            firstButton.setBounds (16, buttonY, buttonWidth, buttonHeight);
-            secondButton.setBounds (120, buttonY, buttonWidth, buttonHeight);
-            thirdButton.setBounds (editorRight - buttonWidth, buttonY, buttonWidth, buttonHeight);
+            firstButton.setBounds (16, buttonY, firstWidth, buttonHeight);
+            secondButton.setBounds (secondX, buttonY, secondWidth, buttonHeight);
+            thirdButton.setBounds (right - buttonWidth, buttonY, buttonWidth, buttonHeight);
             break;
         default:
-            firstButton.setBounds (editorRight - buttonWidth, buttonY, buttonWidth, buttonHeight);
+            firstButton.setBounds (right - buttonWidth, buttonY, buttonWidth, buttonHeight);
             break;
     }
 
-    setSize (width, buttonHeight + margin + textHeight + 41);
+    setSize (width + extra, buttonHeight + margin + textHeight + 41);
 }
 
 void AlertDialogComponent::closeDialog (int result)

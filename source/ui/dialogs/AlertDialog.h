@@ -24,6 +24,11 @@ public:
     // An OK/Cancel box whose buttons read Yes and No: true exactly when Yes was pressed.
     static bool showYesNoDialog (const juce::String& title, const juce::String& message,
                                  AlertIconType icon = juce::AlertWindow::WarningIcon);
+    // A box of two actions and a button that closes it, with their texts: 1 for the first
+    // action, 2 for the second, 0 for the third button (also Escape and the close button). The
+    // box grows to fit long button texts. Answered as a Yes/No/Cancel box by a responder.
+    static int showChoiceDialog (const juce::String& title, const juce::String& message, const juce::String& first,
+                                 const juce::String& second, const juce::String& third);
 
     // Answers the boxes instead of a person, for tests of code that asks: gets the box's kind
     // (AlertDialogComponent::Type), title and message and returns the button's result
@@ -43,7 +48,8 @@ public:
     };
 
 private:
-    static int show (int type, const juce::String& title, const juce::String& message, bool yesNo = false);
+    static int show (int type, const juce::String& title, const juce::String& message,
+                     const juce::StringArray& buttonTexts = {});
 };
 
 // The content of an alert box: the message in a read-only editor above up to three buttons.
