@@ -1,5 +1,7 @@
 #include "application/InstrumentCommands.h"
 
+#include "application/PresetAndPreferencesCommands.h"
+
 #include "common/CPXRResource.h"
 #include "common/PreferencesData.h"
 #include "data/ApplicationUndoManager.h"
@@ -191,7 +193,9 @@ void compareWithInstrument()
                                            getLocalizedString ("CommonClose")))
     {
         case 1:
-            writeDifferingPrograms();
+            // As from the menu: the warning before writing comes first.
+            if (showWriteWarningDialog())
+                writeDifferingPrograms();
             break;
         case 2:
             takeDifferingPrograms();

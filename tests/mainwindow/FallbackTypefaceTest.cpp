@@ -101,6 +101,37 @@ INSTANTIATE_TEST_SUITE_P (Languages, EveryCharacterDraws,
                           ::testing::Values ((int) CurrentLanguageModel::English,
                                              (int) CurrentLanguageModel::Japanese));
 
+// The Japanese family keeps room above and below its letters for ideographs; at the height the
+// window asks for, its text would stand a third shorter than in English, and the menus of the
+// Japanese window were hard to read. Its capitals now stand as tall as the Latin family's, and
+// a Latin family keeps its size.
+TEST (FallbackTypeface, AJapaneseFamilyIsDrawnAsTallAsALatinOne)
+{
+    const auto capitalHeight = [] (const juce::Font& font)
+    {
+        const auto image = render ("H", font);
+        int top = image.getHeight(), bottom = -1;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < 40; ++x)
+                if (image.getPixelAt (x, y).getBrightness() < 0.5f)
+                {
+                    top = juce::jmin (top, y);
+                    bottom = y;
+                }
+        return bottom - top + 1;
+    };
+    startFonts (CurrentLanguageModel::English);
+    const juce::Font latin (CurrentLanguageModel::instance().getDefaultFontName(), 16.0f, juce::Font::plain);
+    const auto latinHeight = capitalHeight (latin);
+    EXPECT_GE (latinHeight, 10);
+
+    startFonts (CurrentLanguageModel::Japanese);
+    const juce::Font japanese (CurrentLanguageModel::instance().getDefaultFontName(), 16.0f, juce::Font::plain);
+    EXPECT_NEAR (capitalHeight (japanese), latinHeight, 1) << japanese.getTypefaceName();
+    EXPECT_EQ (capitalHeight (latin), latinHeight) << "a Latin family keeps its size";
+    startFonts (CurrentLanguageModel::English);
+}
+
 TEST (FallbackTypeface, CharacterMapsComeFromTheInstalledFamilies)
 {
     const auto latinFamily = x38200_application::resolveFontFamily ("Arial", juce::Font::findAllTypefaceNames());

@@ -127,29 +127,63 @@ bool FallbackTypeface::loadGlyphIfPossible (juce::juce_wchar character)
     source->getOutlineForGlyph (glyphNumbers.getFirst(), shape);
     // Shapes come scaled to their family's full height, which differs between families; a
     // borrowed glyph is scaled so that both families' capital letters stand equally tall.
-    const auto scale = source == primary ? 1.0f : getScaleFor (*source);
+    const auto scale = source == primary ? getPrimaryScale() : getScaleFor (*source);
     if (scale != 1.0f)
         shape.applyTransform (juce::AffineTransform::scale (scale));
     addGlyph (character, shape, (offsets[1] - offsets[0]) * scale);
     return true;
 }
 
+namespace
+{
+// The height of a capital letter, as a share of the family's full height.
+float capitalHeight (juce::Typeface& typeface)
+{
+    juce::Array<int> glyphNumbers;
+    juce::Array<float> offsets;
+    typeface.getGlyphPositions ("H", glyphNumbers, offsets);
+    juce::Path shape;
+    if (!glyphNumbers.isEmpty())
+        typeface.getOutlineForGlyph (glyphNumbers.getFirst(), shape);
+    return shape.getBounds().getHeight();
+}
+} // namespace
+
+float FallbackTypeface::getPrimaryScale()
+{
+    // A Japanese family keeps room above and below its letters for the ideographs, so that at
+    // the height the window asks for its text stands a third shorter than a Latin family's (the
+    // layouts were drawn for families whose full height is close to their letters'). Such a
+    // family is scaled up until its capitals stand as tall as the system sans-serif family's;
+    // Latin families keep their size.
+    if (primaryScale > 0.0f)
+        return primaryScale;
+    primaryScale = 1.0f;
+    if (primary == nullptr || !familyHasCharacter (primaryFamily, 'H'))
+        return primaryScale;
+    // The desktop's sans-serif may itself be the Japanese family in a Japanese session.
+    static const juce::StringArray latinFamilies { "Liberation Sans", "Arimo", "DejaVu Sans", "Nimbus Sans" };
+    juce::Typeface::Ptr reference;
+    for (const auto& family : latinFamilies)
+        if (familyHasCharacter (family, 'H'))
+        {
+            reference = makeSystemTypeface (family, "Regular");
+            break;
+        }
+    if (reference == nullptr)
+        return primaryScale;
+    const auto own = capitalHeight (*primary);
+    const auto wanted = capitalHeight (*reference);
+    if (own > 0.0f && wanted > own * 1.1f)
+        primaryScale = juce::jmin (1.5f, wanted / own);
+    return primaryScale;
+}
+
 float FallbackTypeface::getScaleFor (juce::Typeface& source)
 {
-    auto capitalHeight = [] (juce::Typeface& typeface)
-    {
-        juce::Array<int> glyphNumbers;
-        juce::Array<float> offsets;
-        typeface.getGlyphPositions ("H", glyphNumbers, offsets);
-        juce::Path shape;
-        if (!glyphNumbers.isEmpty())
-            typeface.getOutlineForGlyph (glyphNumbers.getFirst(), shape);
-        return shape.getBounds().getHeight();
-    };
-
     if (primary == nullptr || !familyHasCharacter (primaryFamily, 'H'))
         return 1.0f;
-    const auto wanted = capitalHeight (*primary);
+    const auto wanted = capitalHeight (*primary) * getPrimaryScale();
     const auto borrowed = capitalHeight (source);
     return wanted > 0.0f && borrowed > 0.0f ? juce::jlimit (0.5f, 2.0f, wanted / borrowed) : 1.0f;
 }

@@ -30,12 +30,15 @@ protected:
 private:
     juce::Typeface::Ptr findSource (juce::juce_wchar character);
     float getScaleFor (juce::Typeface& source);
+    float getPrimaryScale();
 
     juce::String primaryFamily;
     juce::Typeface::Ptr primary;
     juce::StringArray fallbackFamilies;
     juce::Array<juce::Typeface::Ptr> fallbacks;
     juce::String style;
+    // The scale of the requested family's own glyphs; 0 until it is known.
+    float primaryScale = 0.0f;
 };
 
 // A text caret that blinks while the user works in the text and stays lit once the text has been
