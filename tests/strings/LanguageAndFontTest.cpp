@@ -1,3 +1,4 @@
+#include "application/FileChooserService.h"
 #include "application/LanguageAndFontSetup.h"
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
@@ -124,6 +125,40 @@ TEST (Language, SetLanguageReadsTheEnvironment)
         x38200_application::setLanguage();
         EXPECT_EQ (CurrentLanguageModel::instance().getLanguage(), en);
     }
+}
+
+// The file dialog is a program of its own: in a session whose locale is not installed it falls
+// back to the C locale and refuses a Japanese title, so no dialog showed at all.
+TEST (Language, AMissingSessionLocaleGivesTheFileDialogAUtf8One)
+{
+    struct SavedVariable
+    {
+        explicit SavedVariable (const char* n)
+            : name (n), had (std::getenv (n) != nullptr), value (had ? std::getenv (n) : "")
+        {
+        }
+        ~SavedVariable()
+        {
+            if (had)
+                ::setenv (name, value.c_str(), 1);
+            else
+                ::unsetenv (name);
+        }
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    const SavedVariable all ("LC_ALL"), language ("LANG");
+
+    ::unsetenv ("LC_ALL");
+    ::setenv ("LANG", "C.UTF-8", 1);
+    EXPECT_FALSE (x38200_application::makeChildLocaleReadable()) << "an installed locale is kept";
+    EXPECT_EQ (std::getenv ("LC_ALL"), nullptr);
+
+    ::setenv ("LANG", "xx_XX.UTF-8", 1);
+    EXPECT_TRUE (x38200_application::makeChildLocaleReadable());
+    ASSERT_NE (std::getenv ("LC_ALL"), nullptr);
+    EXPECT_STREQ (std::getenv ("LC_ALL"), "C.UTF-8");
 }
 
 TEST (Fonts, DefaultFamilyForTheLanguage)

@@ -224,6 +224,9 @@ void ProgramComparisonComponent::paintCell (juce::Graphics& g, int row, int colu
     text = columnId == ParameterColumn ? juce::String (d.name)
            : columnId == FirstColumn   ? shownValue (d.first)
                                        : shownValue (d.second);
+    // A program whose oscillator or effect has no such control shows a dash, not an empty cell.
+    if (text.isEmpty())
+        text = juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94"));
     g.setColour (columnId == ParameterColumn ? juce::Colours::white
                                              : juce::Colour (columnId == FirstColumn ? firstColour : secondColour));
     g.setFont (font());
