@@ -25,7 +25,8 @@ juce::MemoryBlock SysExFile::createProgramsData (const x38200_data::LibraryData&
     return out.getMemoryBlock();
 }
 
-int SysExFile::readLibraryData (const void* data, size_t size, x38200_data::LibraryData& library, juce::String& error)
+int SysExFile::readLibraryData (const void* data, size_t size, x38200_data::LibraryData& library, juce::String& error,
+                                std::vector<int>* programNumbers)
 {
     const MidiMessageAnalyzer analyzer (TarnOMBIFamilyID);
     const auto* bytes = static_cast<const unsigned char*> (data);
@@ -74,6 +75,13 @@ int SysExFile::readLibraryData (const void* data, size_t size, x38200_data::Libr
         return 0;
     }
     library = result;
+    if (programNumbers != nullptr)
+    {
+        programNumbers->clear();
+        for (int number = 0; number < (int) read.size(); ++number)
+            if (read[(size_t) number])
+                programNumbers->push_back (number);
+    }
     return count;
 }
 
@@ -99,7 +107,8 @@ bool SysExFile::writeProgramsFile (const juce::File& file, const x38200_data::Li
     return true;
 }
 
-int SysExFile::readLibraryFile (const juce::File& file, x38200_data::LibraryData& library, juce::String& error)
+int SysExFile::readLibraryFile (const juce::File& file, x38200_data::LibraryData& library, juce::String& error,
+                                std::vector<int>* programNumbers)
 {
     if (!file.existsAsFile())
     {
@@ -117,6 +126,6 @@ int SysExFile::readLibraryFile (const juce::File& file, x38200_data::LibraryData
         error = "Cannot read " + file.getFullPathName();
         return 0;
     }
-    return readLibraryData (data.getData(), data.getSize(), library, error);
+    return readLibraryData (data.getData(), data.getSize(), library, error, programNumbers);
 }
 } // namespace x38200_midi

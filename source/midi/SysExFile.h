@@ -24,13 +24,15 @@ struct SysExFile
     // Fills library from program dumps (a current-program dump goes to program 1); programs
     // without a dump stay initialized and the favorites keep their initial table. Returns the
     // number of programs read, or 0 with error set when the data holds no program dump or a
-    // broken one.
-    static int readLibraryData (const void* data, size_t size, x38200_data::LibraryData& library, juce::String& error);
+    // broken one. programNumbers, when given, receives the numbers of the programs read, in order.
+    static int readLibraryData (const void* data, size_t size, x38200_data::LibraryData& library, juce::String& error,
+                                std::vector<int>* programNumbers = nullptr);
 
     // Writes through a temporary file in the same folder, so a failed write leaves the old file.
     static bool writeLibraryFile (const juce::File& file, const x38200_data::LibraryData& library, juce::String& error);
     static bool writeProgramsFile (const juce::File& file, const x38200_data::LibraryData& library,
                                    const std::vector<int>& programNumbers, juce::String& error);
-    static int readLibraryFile (const juce::File& file, x38200_data::LibraryData& library, juce::String& error);
+    static int readLibraryFile (const juce::File& file, x38200_data::LibraryData& library, juce::String& error,
+                                std::vector<int>* programNumbers = nullptr);
 };
 } // namespace x38200_midi

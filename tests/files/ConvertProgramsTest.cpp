@@ -32,6 +32,24 @@ TEST (ConvertPrograms, WritesOnlyTheListedProgramsAsDumps)
             << number;
     EXPECT_EQ (0, std::memcmp (read.getProgramData (4).rawData.bytes, library.getProgramData (4).rawData.bytes, 320));
 
+    // `tarnombi info` reads the dumps back, each by its own program number.
+    const auto [infoStatus, info] = tarnombi::test::runProgram ({ tool, "info", three.getFullPathName(), "--tsv" });
+    ASSERT_EQ (infoStatus, 0) << info;
+    juce::StringArray listed;
+    for (const auto& line : juce::StringArray::fromLines (info))
+        if (line.startsWith ("program\t"))
+            listed.add (line.fromFirstOccurrenceOf ("\t", false, false).upToFirstOccurrenceOf ("\t", false, false) +
+                        " " +
+                        line.fromFirstOccurrenceOf ("\t", false, false)
+                            .fromFirstOccurrenceOf ("\t", false, false)
+                            .upToFirstOccurrenceOf ("\t", false, false));
+    juce::StringArray expected;
+    for (const int number : { 1, 4, 5 })
+        expected.add (juce::String (number) + " " + library.getProgramData (number).getProgramName().trimEnd());
+    EXPECT_EQ (listed, expected) << info;
+    const auto people = tarnombi::test::runProgram ({ tool, "info", three.getFullPathName() }).second;
+    EXPECT_TRUE (people.startsWith ("three.syx: System Exclusive file, 3 programs")) << people;
+
     // A bad list or another kind of output is refused, and nothing is written.
     const auto refused = folder.getChildFile ("refused.syx");
     EXPECT_EQ (tarnombi::test::runProgram (

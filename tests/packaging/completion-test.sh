@@ -77,7 +77,7 @@ check "" tarnombi help ""
 check "" tarnombi text ""
 
 # Files by what each argument reads or writes.
-check "$readable" tarnombi info ""
+check "$readable|d.syx" tarnombi info ""
 check "$readable" tarnombi --lang en params ""
 check "$readable" tarnombi write-library ""
 check "$readable|d.syx" tarnombi convert ""

@@ -5,6 +5,7 @@
 #include "data/parameter/UserParameter.h"
 #include "file/AnyFileReader.h"
 #include "file/LibraryFiles.h"
+#include "midi/SysExFile.h"
 
 namespace tarnombi::cli
 {
@@ -16,10 +17,29 @@ juce::String field (const juce::String& text)
     return text.replace ("\\", "\\\\").replace ("\t", "\\t").replace ("\n", "\\n").replace ("\r", "\\r");
 }
 
+// The numbers of the programs a file holds: a file of program dumps holds those of its dumps,
+// every other file the first numPrograms.
+struct Held
+{
+    x38200_file::AnyFileContent content;
+    std::vector<int> dumpedPrograms;
+
+    std::vector<int> programs() const
+    {
+        if (!dumpedPrograms.empty())
+            return dumpedPrograms;
+        std::vector<int> numbers;
+        for (int i = 0; i < content.numPrograms; ++i)
+            numbers.push_back (i);
+        return numbers;
+    }
+};
+
 const char* const categoryJumpNames[] = { "SYNTH", "LEAD", "BASS", "BRASS", "STRINGS", "PIANO", "KEY", "SE/VOC" };
 
-void printTsv (const x38200_file::AnyFileContent& content)
+void printTsv (const Held& held)
 {
+    const auto& content = held.content;
     if (content.hasPresetInformation)
     {
         const auto& info = content.presetInformation;
@@ -35,7 +55,7 @@ void printTsv (const x38200_file::AnyFileContent& content)
         for (const auto& [name, value] : fields)
             printLine (juce::String ("preset\t") + name + "\t" + field (value));
     }
-    for (int i = 0; i < content.numPrograms; ++i)
+    for (const int i : held.programs())
     {
         const auto& program = content.library.getProgramData (i);
         printLine ("program\t" + juce::String (i) + "\t" + field (program.getProgramName().trimEnd()) + "\t" +
@@ -50,10 +70,13 @@ void printTsv (const x38200_file::AnyFileContent& content)
                            juce::String (content.library.favoriteData.getFavoriteData (bank, slot)));
 }
 
-void printForPeople (const juce::File& file, const x38200_file::AnyFileContent& content)
+void printForPeople (const juce::File& file, const Held& held)
 {
-    printLine (file.getFileName() + ": " + x38200_file::AnyFileContent::getKindName (content.kind) + " file, " +
-               juce::String (content.numPrograms) + (content.numPrograms == 1 ? " program" : " programs"));
+    const auto& content = held.content;
+    const auto kind = held.dumpedPrograms.empty() ? x38200_file::AnyFileContent::getKindName (content.kind)
+                                                  : juce::String ("System Exclusive");
+    printLine (file.getFileName() + ": " + kind + " file, " + juce::String (content.numPrograms) +
+               (content.numPrograms == 1 ? " program" : " programs"));
 
     if (content.hasPresetInformation)
     {
@@ -71,7 +94,7 @@ void printForPeople (const juce::File& file, const x38200_file::AnyFileContent& 
 
     printLine ({});
     printLine ("Programs");
-    for (int i = 0; i < content.numPrograms; ++i)
+    for (const int i : held.programs())
     {
         const auto& program = content.library.getProgramData (i);
         auto line = juce::String (i + 1).paddedLeft (' ', 5) + "  " + program.getProgramName().paddedRight (' ', 12) +
@@ -109,18 +132,31 @@ int runInfo (const juce::StringArray& args)
         return fail ("usage: tarnombi info FILE [--tsv]", 2);
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
-    x38200_file::AnyFileContent content;
-    if (const auto result = x38200_file::readAnyFile (file, content); result != 0)
+    Held held;
+    auto& content = held.content;
+    if (file.hasFileExtension (x38200_midi::SysExFile::Extension))
+    {
+        // Program dumps, as File > Export Selected Programs and other MIDI tools save them.
+        juce::String error;
+        content.numPrograms =
+            x38200_midi::SysExFile::readLibraryFile (file, content.library, error, &held.dumpedPrograms);
+        if (content.numPrograms == 0)
+            return fail ("tarnombi: " + positional[0] + ": " + error);
+    }
+    else if (const auto result = x38200_file::readAnyFile (file, content); result != 0)
+    {
         return fail ("tarnombi: " + positional[0] + ": " + x38200_file::getReadErrorString (result));
+    }
 
     if (hasOption (args, "--tsv"))
-        printTsv (content);
+        printTsv (held);
     else
-        printForPeople (file, content);
+        printForPeople (file, held);
     return 0;
 }
 
 const Registration registration { { "info", "info FILE [--tsv]",
-                                    "show what a library, program, preset or older editor file holds", runInfo } };
+                                    "show what a library, program, preset, program dump or older editor file holds",
+                                    runInfo } };
 } // namespace
 } // namespace tarnombi::cli
