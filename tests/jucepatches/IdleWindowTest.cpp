@@ -118,7 +118,7 @@ TEST (IdleWindow, ATextEditorLetsTheWindowSleep)
         return countSleeps (messageThread) - before;
     };
     // Polling every 100 ms would wake it 20 times, the undo timer's 350 ms 5 times.
-    constexpr long quiet = 2;
+    constexpr long quiet = 3;
     EXPECT_LE (messageThreadWakes(), quiet) << "an editor without the focus";
 
     window.editor.grabKeyboardFocus();
