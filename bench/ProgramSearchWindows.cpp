@@ -42,20 +42,6 @@ x38200_data::PresetData makeVariedPreset (int index)
     }
     return preset;
 }
-
-double millisecondsBetween (Clock::time_point start, Clock::time_point end)
-{
-    return std::chrono::duration<double, std::milli> (end - start).count();
-}
-
-void report (const char* what, std::vector<double> values)
-{
-    std::sort (values.begin(), values.end());
-    std::printf ("%s: median %.1f ms, min %.1f ms, max %.1f ms over %zu runs\n", what, values[values.size() / 2],
-                 values.front(), values.back(), values.size());
-    // The figures reach a pipe even if the shut-down that follows fails.
-    std::fflush (stdout);
-}
 } // namespace
 
 int main()

@@ -4,10 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
-
 namespace x38200_application
 {
 namespace
@@ -45,7 +41,6 @@ private:
     static juce::File run (const juce::String& title, const juce::String& pattern, bool save,
                            const juce::File& folder = {})
     {
-        makeChildLocaleReadable();
         auto& state = ui::ModalDialogState::instance();
         state.setShowing (true);
         juce::FileChooser chooser (title, folder, pattern, true);
@@ -61,18 +56,6 @@ std::unique_ptr<FileChooserService>& current()
     return chooser;
 }
 } // namespace
-
-bool makeChildLocaleReadable()
-{
-    // An empty name asks for the locale that the environment names.
-    if (const auto installed = ::newlocale (LC_ALL_MASK, "", (locale_t) nullptr))
-    {
-        ::freelocale (installed);
-        return false;
-    }
-    ::setenv ("LC_ALL", "C.UTF-8", 1);
-    return true;
-}
 
 FileChooserService& FileChooserService::get()
 {

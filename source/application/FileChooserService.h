@@ -40,11 +40,4 @@ public:
     static void set (std::unique_ptr<FileChooserService> chooser);
 };
 
-// The platform's dialog is a program of its own (zenity), handed the title and the file name as
-// arguments. In a session whose locale is not installed (LANG=ja_JP.UTF-8 without that locale
-// generated) it falls back to the C locale, refuses every argument outside ASCII, and no dialog
-// shows. Before it is started, a session locale that the C library lacks is replaced by C.UTF-8
-// for the program's children (LC_ALL), which is what they would fall back to, but reads UTF-8.
-// True when it replaced it.
-bool makeChildLocaleReadable();
 } // namespace x38200_application

@@ -231,6 +231,8 @@ void applyDefaultFontFamily()
             substitutes.set (family, resolveFontFamily (family, installed));
 
     lookAndFeel.setFamilySubstitutes (substitutes);
+    // The desktop's own sans-serif may be the Japanese family in a Japanese session.
+    lookAndFeel.setReferenceFamily (resolveFontFamily ("Arial", installed));
     lookAndFeel.setFallbackFamilies (getFallbackFontFamilies());
     lookAndFeel.setDefaultFamily (CurrentLanguageModel::instance().getDefaultFontName());
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);

@@ -34,6 +34,7 @@ namespace x38200_application
 void initializePlatformSpecifics()
 {
     setLanguage();
+    makeChildLocaleReadable();
     searchDefaultFont();
     applyDefaultFontFamily();
 }

@@ -3,6 +3,7 @@
 #include "common/CurrentLanguageModel.h"
 
 #include <cstdlib>
+#include <locale.h>
 
 namespace x38200_application
 {
@@ -48,5 +49,21 @@ int chooseLanguage (const juce::StringArray& preferredLanguages)
 void setLanguage()
 {
     CurrentLanguageModel::instance().setLanguage (chooseLanguage (getPreferredLanguages()));
+}
+
+bool makeChildLocaleReadable()
+{
+    // An empty name asks for the locale that the environment names.
+    if (const auto installed = ::newlocale (LC_ALL_MASK, "", (locale_t) nullptr))
+    {
+        ::freelocale (installed);
+        return false;
+    }
+    // The children keep the session's languages for their texts (gettext and WebKit read
+    // LANGUAGE before the locale).
+    if (const auto* languages = std::getenv ("LANGUAGE"); languages == nullptr || *languages == 0)
+        ::setenv ("LANGUAGE", getPreferredLanguages().joinIntoString (":").toRawUTF8(), 1);
+    ::setenv ("LC_ALL", "C.UTF-8", 1);
+    return true;
 }
 } // namespace x38200_application

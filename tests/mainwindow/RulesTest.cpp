@@ -175,7 +175,6 @@ TEST (Commands, EnablementOverSelectionUndoAndModalState)
     bare.numSelectedPrograms = 0;
     EXPECT_FALSE (isCommandEnabled (CommandExportSelectedPrograms, bare));
     bare.numSelectedPrograms = 1;
-    bare.numSelectedPrograms = 1;
     EXPECT_FALSE (isCommandEnabled (CommandComparePrograms, bare));
     EXPECT_TRUE (isCommandEnabled (CommandExportSelectedPrograms, bare));
     bare.numSelectedPrograms = 0;

@@ -1,4 +1,3 @@
-#include "application/FileChooserService.h"
 #include "application/LanguageAndFontSetup.h"
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
@@ -148,9 +147,10 @@ TEST (Language, AMissingSessionLocaleGivesTheFileDialogAUtf8One)
         bool had;
         std::string value;
     };
-    const SavedVariable all ("LC_ALL"), language ("LANG");
+    const SavedVariable all ("LC_ALL"), language ("LANG"), languages ("LANGUAGE");
 
     ::unsetenv ("LC_ALL");
+    ::unsetenv ("LANGUAGE");
     ::setenv ("LANG", "C.UTF-8", 1);
     EXPECT_FALSE (x38200_application::makeChildLocaleReadable()) << "an installed locale is kept";
     EXPECT_EQ (std::getenv ("LC_ALL"), nullptr);
@@ -159,6 +159,8 @@ TEST (Language, AMissingSessionLocaleGivesTheFileDialogAUtf8One)
     EXPECT_TRUE (x38200_application::makeChildLocaleReadable());
     ASSERT_NE (std::getenv ("LC_ALL"), nullptr);
     EXPECT_STREQ (std::getenv ("LC_ALL"), "C.UTF-8");
+    ASSERT_NE (std::getenv ("LANGUAGE"), nullptr);
+    EXPECT_STREQ (std::getenv ("LANGUAGE"), "xx") << "the children keep the session's language";
 }
 
 TEST (Fonts, DefaultFamilyForTheLanguage)

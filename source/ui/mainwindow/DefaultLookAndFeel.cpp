@@ -23,6 +23,7 @@ DefaultLookAndFeel::DefaultLookAndFeel()
     {
         setFallbackFamilies (defaults->getFallbackFamilies());
         setDefaultFamily (defaults->getDefaultFamily());
+        setReferenceFamily (defaults->getReferenceFamily());
     }
 }
 

@@ -85,8 +85,10 @@ bool familyHasCharacter (const juce::String& family, juce::juce_wchar character)
     return CharacterMaps::get().hasCharacter (family, character);
 }
 
-FallbackTypeface::FallbackTypeface (const juce::Font& font, const juce::StringArray& families)
-    : primaryFamily (font.getTypefaceName()), fallbackFamilies (families), style (font.getTypefaceStyle())
+FallbackTypeface::FallbackTypeface (const juce::Font& font, const juce::StringArray& families,
+                                    const juce::String& reference)
+    : primaryFamily (font.getTypefaceName()), fallbackFamilies (families), style (font.getTypefaceStyle()),
+      referenceFamily (reference)
 {
     primary = makeSystemTypeface (primaryFamily, style);
     setCharacteristics (primaryFamily, style, primary != nullptr ? primary->getAscent() : 0.8f, L' ');
@@ -154,22 +156,14 @@ float FallbackTypeface::getPrimaryScale()
     // A Japanese family keeps room above and below its letters for the ideographs, so that at
     // the height the window asks for its text stands a third shorter than a Latin family's (the
     // layouts were drawn for families whose full height is close to their letters'). Such a
-    // family is scaled up until its capitals stand as tall as the system sans-serif family's;
+    // family is scaled up until its capitals stand as tall as the reference Latin family's;
     // Latin families keep their size.
     if (primaryScale > 0.0f)
         return primaryScale;
     primaryScale = 1.0f;
-    if (primary == nullptr || !familyHasCharacter (primaryFamily, 'H'))
+    if (primary == nullptr || !familyHasCharacter (primaryFamily, 'H') || !familyHasCharacter (referenceFamily, 'H'))
         return primaryScale;
-    // The desktop's sans-serif may itself be the Japanese family in a Japanese session.
-    static const juce::StringArray latinFamilies { "Liberation Sans", "Arimo", "DejaVu Sans", "Nimbus Sans" };
-    juce::Typeface::Ptr reference;
-    for (const auto& family : latinFamilies)
-        if (familyHasCharacter (family, 'H'))
-        {
-            reference = makeSystemTypeface (family, "Regular");
-            break;
-        }
+    auto reference = makeSystemTypeface (referenceFamily, "Regular");
     if (reference == nullptr)
         return primaryScale;
     const auto own = capitalHeight (*primary);
@@ -208,6 +202,13 @@ void FallbackFontLookAndFeel::setDefaultFamily (const juce::String& family)
     cache.clear();
 }
 
+void FallbackFontLookAndFeel::setReferenceFamily (const juce::String& family)
+{
+    referenceFamily = family;
+    const juce::ScopedLock lock (cacheLock);
+    cache.clear();
+}
+
 void FallbackFontLookAndFeel::setFamilySubstitutes (const juce::StringPairArray& substitutes)
 {
     familySubstitutes = substitutes;
@@ -232,7 +233,7 @@ juce::Typeface::Ptr FallbackFontLookAndFeel::getTypefaceForFont (const juce::Fon
 
     juce::Font requested (font);
     requested.setTypefaceName (family);
-    juce::Typeface::Ptr typeface = new FallbackTypeface (requested, fallbackFamilies);
+    juce::Typeface::Ptr typeface = new FallbackTypeface (requested, fallbackFamilies, referenceFamily);
     cache.emplace (key, typeface);
     return typeface;
 }

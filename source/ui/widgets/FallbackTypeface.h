@@ -18,8 +18,11 @@ bool familyHasCharacter (const juce::String& family, juce::juce_wchar character)
 class FallbackTypeface : public juce::CustomTypeface
 {
 public:
-    // font names the requested family and style; the fallback families are tried in order.
-    FallbackTypeface (const juce::Font& font, const juce::StringArray& fallbackFamilies);
+    // font names the requested family and style; the fallback families are tried in order. A
+    // requested family whose capital letters stand shorter than those of the reference family
+    // (a Latin sans-serif) is scaled up to them; no reference, no scaling.
+    FallbackTypeface (const juce::Font& font, const juce::StringArray& fallbackFamilies,
+                      const juce::String& referenceFamily = {});
     ~FallbackTypeface() override = default;
 
     const juce::String& getPrimaryFamily() const noexcept { return primaryFamily; }
@@ -37,6 +40,7 @@ private:
     juce::StringArray fallbackFamilies;
     juce::Array<juce::Typeface::Ptr> fallbacks;
     juce::String style;
+    juce::String referenceFamily;
     // The scale of the requested family's own glyphs; 0 until it is known.
     float primaryScale = 0.0f;
 };
@@ -87,6 +91,10 @@ public:
     const juce::String& getDefaultFamily() const noexcept { return defaultFamily; }
     // Installed families that stand in for families of other systems ("Arial" -> "Liberation Sans").
     void setFamilySubstitutes (const juce::StringPairArray& substitutes);
+    // The Latin sans-serif whose capital letters set the height of a family that draws them
+    // shorter (FallbackTypeface).
+    void setReferenceFamily (const juce::String& family);
+    const juce::String& getReferenceFamily() const noexcept { return referenceFamily; }
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
     // A text caret that blinks for a while after it moves, then stays lit (SettlingCaret).
@@ -96,6 +104,7 @@ private:
     juce::StringArray fallbackFamilies;
     juce::String defaultFamily;
     juce::StringPairArray familySubstitutes;
+    juce::String referenceFamily;
     juce::CriticalSection cacheLock;
     std::map<juce::String, juce::Typeface::Ptr> cache;
 };
