@@ -102,7 +102,7 @@ TEST_F (DialogsTest, PreferencesChildrenBoundsAndTexts)
 {
     PreferencesEditComponent dialog;
     EXPECT_EQ (dialog.getWidth(), 540);
-    EXPECT_EQ (dialog.getHeight(), 339);
+    EXPECT_EQ (dialog.getHeight(), 363);
     struct Child
     {
         juce::Component& component;
@@ -116,15 +116,17 @@ TEST_F (DialogsTest, PreferencesChildrenBoundsAndTexts)
         { dialog.midiInChoice, "", { 120, 64, 376, 24 } },
         { dialog.midiOutLabel, "MIDI OUT", { 32, 96, 80, 24 } },
         { dialog.midiOutChoice, "", { 120, 96, 376, 24 } },
-        { dialog.otherGroup, "Misc.", { 8, 144, 520, 144 } },
+        { dialog.otherGroup, "Misc.", { 8, 144, 520, 168 } },
         { dialog.autoReceiveToggle, "Receive library data automatically", { 32, 168, 416, 24 } },
         { dialog.warningToggle, "Warn before writing data", { 32, 192, 416, 24 } },
         { dialog.verifyToggle, "Verify writes to the instrument", { 32, 216, 416, 24 } },
         { dialog.fontSizeLabel, "List font size", { 48, 248, 160, 24 } },
         { dialog.fontSizeSlider, "", { 216, 248, 184, 24 } },
         { dialog.fontSizeValueLabel, "2", { 416, 248, 32, 24 } },
-        { dialog.cancelButton, "Cancel", { 328, 302, 94, 24 } },
-        { dialog.okButton, "OK", { 432, 302, 94, 24 } },
+        { dialog.backupsLabel, "Library backups kept", { 48, 276, 160, 24 } },
+        { dialog.backupsKeptSlider, "", { 216, 276, 116, 24 } },
+        { dialog.cancelButton, "Cancel", { 328, 326, 94, 24 } },
+        { dialog.okButton, "OK", { 432, 326, 94, 24 } },
     };
     for (const auto& child : children)
     {
@@ -150,6 +152,8 @@ TEST_F (DialogsTest, PreferencesChildrenBoundsAndTexts)
     EXPECT_EQ (dialog.fontSizeSlider.getMinimum(), 0.0);
     EXPECT_EQ (dialog.fontSizeSlider.getMaximum(), 4.0);
     EXPECT_EQ (dialog.fontSizeSlider.getInterval(), 1.0);
+    EXPECT_EQ (dialog.backupsKeptSlider.getSliderStyle(), juce::Slider::IncDecButtons);
+    EXPECT_EQ (dialog.backupsKeptSlider.getMinimum(), 1.0) << "the newest backup always stays";
     EXPECT_FALSE (dialog.midiInChoice.isTextEditable());
     EXPECT_EQ ((std::vector<int> (std::begin (PreferencesEditComponent::fontHeightTable),
                                   std::end (PreferencesEditComponent::fontHeightTable))),
@@ -196,10 +200,12 @@ TEST_F (DialogsTest, PreferencesControlsShowTheStoredValues)
         preferences.setValue (PreferencesMidiInPort, c.storedIn);
         preferences.setValue (PreferencesMidiOutPort, c.storedOut);
         preferences.setValue (PreferencesVerifyWrites, true);
+        preferences.setValue (PreferencesBackupsKept, 7);
 
         PreferencesEditComponent dialog;
         EXPECT_EQ ((int) dialog.fontSizeSlider.getValue(), c.position);
         EXPECT_TRUE (dialog.verifyToggle.getToggleState());
+        EXPECT_EQ ((int) dialog.backupsKeptSlider.getValue(), 7);
         EXPECT_EQ (dialog.fontSizeValueLabel.getText(), c.valueText);
         EXPECT_EQ (dialog.manualToggle.getToggleState(), !c.autoScan);
         EXPECT_EQ (dialog.midiInChoice.isEnabled(), !c.autoScan);
@@ -257,6 +263,7 @@ TEST_F (DialogsTest, PreferencesOkWritesSavesAndAppliesCancelChangesNothing)
                 dialog.autoReceiveToggle.setToggleState (false, juce::sendNotification);
                 dialog.warningToggle.setToggleState (false, juce::sendNotification);
                 dialog.verifyToggle.setToggleState (false, juce::sendNotification);
+                dialog.backupsKeptSlider.setValue (3, juce::sendNotificationSync);
                 dialog.fontSizeSlider.setValue (4, juce::sendNotificationSync);
                 EXPECT_EQ (dialog.fontSizeValueLabel.getText(), "5");
                 dialog.cancelButton.triggerClick();
@@ -266,7 +273,7 @@ TEST_F (DialogsTest, PreferencesOkWritesSavesAndAppliesCancelChangesNothing)
     }
     EXPECT_EQ (allPreferences(), before);
 
-    // OK: the six keys, written to the file, and with automatic scanning a rescan.
+    // OK: the keys, written to the file, and with automatic scanning a rescan.
     preferences.getPreferencesFile().deleteFile();
     {
         ModalDialogDriver driver (
@@ -279,6 +286,7 @@ TEST_F (DialogsTest, PreferencesOkWritesSavesAndAppliesCancelChangesNothing)
                 dialog.autoReceiveToggle.setToggleState (false, juce::sendNotification);
                 dialog.warningToggle.setToggleState (false, juce::sendNotification);
                 dialog.verifyToggle.setToggleState (false, juce::sendNotification);
+                dialog.backupsKeptSlider.setValue (12, juce::sendNotificationSync);
                 dialog.fontSizeSlider.setValue (3, juce::sendNotificationSync);
                 dialog.okButton.triggerClick();
             });
@@ -288,6 +296,7 @@ TEST_F (DialogsTest, PreferencesOkWritesSavesAndAppliesCancelChangesNothing)
     auto after = allPreferences();
     EXPECT_EQ (after[PreferencesWarnBeforeWriting], "0");
     EXPECT_EQ (after[PreferencesVerifyWrites], "0");
+    EXPECT_EQ (after[PreferencesBackupsKept], "12");
     EXPECT_EQ (after[PreferencesAutoReceive], "0");
     EXPECT_EQ (after[PreferencesMidiPortAutoScan], "1");
     EXPECT_EQ (after[PreferencesMidiInPort], "Other - In 2");

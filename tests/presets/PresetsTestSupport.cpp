@@ -58,7 +58,7 @@ std::map<juce::String, juce::String> allPreferences()
     using namespace x38200_preferences;
     for (const auto& key : { PreferencesAutoReceive, PreferencesMidiPortAutoScan, PreferencesMidiInPort,
                              PreferencesMidiOutPort, PreferencesWarnBeforeWriting, PreferencesVerifyWrites,
-                             PreferencesProgramListHeight, PreferencesShowPresetWindow })
+                             PreferencesBackupsKept, PreferencesProgramListHeight, PreferencesShowPresetWindow })
         values[key] = preferences.hasElement (key) ? preferences.getStringValue (key, {}) : juce::String ("<absent>");
     return values;
 }

@@ -2,6 +2,7 @@
 
 #include "common/CPXRResource.h"
 #include "common/PreferencesData.h"
+#include "file/LibraryBackups.h"
 #include "midi/MidiDeviceManager.h"
 
 namespace
@@ -64,6 +65,8 @@ PreferencesEditComponent::PreferencesEditComponent()
     setUpLabel (midiOutLabel, getLocalizedString ("PreferencesDialogMidiOutPort"));
     setUpLabel (fontSizeLabel, getLocalizedString ("PreferencesDialogFontSize"));
     fontSizeLabel.setFont (juce::Font (15.0f));
+    setUpLabel (backupsLabel, getLocalizedString ("PreferencesDialogBackupsKept"));
+    backupsLabel.setFont (juce::Font (15.0f));
     setUpLabel (fontSizeValueLabel, {});
     setUpChoice (midiInChoice);
     setUpChoice (midiOutChoice);
@@ -72,13 +75,20 @@ PreferencesEditComponent::PreferencesEditComponent()
     fontSizeSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     fontSizeSlider.setRange (0.0, 4.0, 1.0);
 
+    // At least the newest backup stays: it is what the next receive is compared with.
+    backupsKeptSlider.setSliderStyle (juce::Slider::IncDecButtons);
+    backupsKeptSlider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 56, 24);
+    backupsKeptSlider.setIncDecButtonsMode (juce::Slider::incDecButtonsNotDraggable);
+    backupsKeptSlider.setRange (1.0, 999.0, 1.0);
+    backupsKeptSlider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::black);
+
     cancelButton.setButtonText (getLocalizedString ("CommonCancel"));
     okButton.setButtonText (getLocalizedString ("CommonOK"));
 
     for (auto* child : std::initializer_list<juce::Component*> {
              &midiGroup, &manualToggle, &midiInLabel, &midiInChoice, &midiOutLabel, &midiOutChoice, &otherGroup,
              &autoReceiveToggle, &warningToggle, &verifyToggle, &fontSizeLabel, &fontSizeSlider, &fontSizeValueLabel,
-             &cancelButton, &okButton })
+             &backupsLabel, &backupsKeptSlider, &cancelButton, &okButton })
         addAndMakeVisible (child);
 
     midiGroup.setBounds (8, 8, 520, 136);
@@ -87,15 +97,17 @@ PreferencesEditComponent::PreferencesEditComponent()
     midiInChoice.setBounds (120, 64, 376, 24);
     midiOutLabel.setBounds (32, 96, 80, 24);
     midiOutChoice.setBounds (120, 96, 376, 24);
-    otherGroup.setBounds (8, 144, 520, 144);
+    otherGroup.setBounds (8, 144, 520, 168);
     autoReceiveToggle.setBounds (32, 168, 416, 24);
     warningToggle.setBounds (32, 192, 416, 24);
     verifyToggle.setBounds (32, 216, 416, 24);
     fontSizeLabel.setBounds (48, 248, 160, 24);
     fontSizeSlider.setBounds (216, 248, 184, 24);
     fontSizeValueLabel.setBounds (416, 248, 32, 24);
-    cancelButton.setBounds (328, 302, 94, 24);
-    okButton.setBounds (432, 302, 94, 24);
+    backupsLabel.setBounds (48, 276, 160, 24);
+    backupsKeptSlider.setBounds (216, 276, 116, 24);
+    cancelButton.setBounds (328, 326, 94, 24);
+    okButton.setBounds (432, 326, 94, 24);
 
     manualToggle.addListener (this);
     cancelButton.addListener (this);
@@ -106,7 +118,7 @@ PreferencesEditComponent::PreferencesEditComponent()
 
     originalListHeight = PreferencesData::instance().getIntValue (PreferencesProgramListHeight, 0);
     updateContents();
-    setSize (540, 339);
+    setSize (540, 363);
 }
 
 PreferencesEditComponent::~PreferencesEditComponent()
@@ -129,6 +141,8 @@ void PreferencesEditComponent::updateContents()
     warningToggle.setToggleState (preferences.getBoolValue (PreferencesWarnBeforeWriting, true),
                                   juce::dontSendNotification);
     verifyToggle.setToggleState (preferences.getBoolValue (PreferencesVerifyWrites, true), juce::dontSendNotification);
+    backupsKeptSlider.setValue (preferences.getIntValue (PreferencesBackupsKept, x38200_file::DefaultBackupsKept),
+                                juce::dontSendNotification);
 
     const int listHeight = preferences.getIntValue (PreferencesProgramListHeight, 0);
     int position = 4;
@@ -192,6 +206,7 @@ void PreferencesEditComponent::setPreferencesDataFromControls()
 
     preferences.setValue (PreferencesWarnBeforeWriting, warningToggle.getToggleState());
     preferences.setValue (PreferencesVerifyWrites, verifyToggle.getToggleState());
+    preferences.setValue (PreferencesBackupsKept, (int) backupsKeptSlider.getValue());
     preferences.setValue (PreferencesAutoReceive, autoReceiveToggle.getToggleState());
     preferences.setValue (PreferencesMidiPortAutoScan, !manualToggle.getToggleState());
     preferences.setValue (PreferencesMidiInPort, selectedName (midiInChoice, midiInNames));

@@ -3,7 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The preferences dialog: automatic or manual MIDI ports, the automatic library receive,
-// the write warning and the list font size. OK writes the settings and ends the dialog
+// the write warning, the verification of writes, the list font size and how many backups of
+// received libraries are kept. OK writes the settings and ends the dialog
 // with 1; Cancel puts the list height back and ends it with 0.
 class PreferencesEditComponent : public juce::Component,
                                  public juce::ComboBox::Listener,
@@ -31,9 +32,9 @@ public:
 
     juce::GroupComponent midiGroup, otherGroup;
     juce::ToggleButton manualToggle, autoReceiveToggle, warningToggle, verifyToggle;
-    juce::Label midiInLabel, midiOutLabel, fontSizeLabel, fontSizeValueLabel;
+    juce::Label midiInLabel, midiOutLabel, fontSizeLabel, fontSizeValueLabel, backupsLabel;
     juce::ComboBox midiInChoice, midiOutChoice;
-    juce::Slider fontSizeSlider;
+    juce::Slider fontSizeSlider, backupsKeptSlider;
     juce::TextButton cancelButton, okButton;
 
 private:
