@@ -8,7 +8,9 @@
 #   04 a dispatch loop with an end time (every modal loop) sleeps until the next event instead
 #      of waking every millisecond;
 #   05 an idle text editor no longer makes the desktop poll the pointer ten times a second, nor
-#      runs its undo timer three times a second while it has the focus.
+#      runs its undo timer three times a second while it has the focus;
+#   06 a click on a window that takes no clicks (a drag image fading out after its drop) reaches
+#      the window below it instead of being lost.
 #
 # The patches are applied, in the order of their names, to copies of the files they change in
 # the build folder; a module is compiled from a copy of its entry file beside them, and finds
@@ -62,7 +64,8 @@ function (tarnombi_patch_juce modules_dir)
                          "in cmake/juce-patches: idle windows keep waking the processor a hundred times a second; "
                          "a quit that follows a dialog shown from a message (No on the save prompt) can wait for "
                          "the next X event; a click made with the mouse held still can wait until the mouse moves; "
-                         "and an open dialog wakes the processor a thousand times a second.")
+                         "an open dialog wakes the processor a thousand times a second; and a click where a list "
+                         "item was just dropped is lost.")
         file (REMOVE_RECURSE "${patched}")
         return()
     endif()

@@ -1,5 +1,6 @@
-// Input that Xlib has already taken off the X connection still reaches the window at once.
+// Clicks reach the window they were made on at once.
 //
+// Input that Xlib has already taken off the X connection still reaches the window at once.
 // Xlib reads every event waiting on the connection into a queue of its own whenever it waits for
 // a reply (the pointer's position, a paint's completion). The connection then holds nothing for
 // the event loop's poll to see, and a click read that way waited for the next event from the
@@ -48,4 +49,35 @@ TEST (InputEvents, AClickTakenIntoXlibsQueueIsHandledWithoutFurtherInput)
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return target.presses == 1 && target.releases == 1; }, 3000))
         << "presses " << target.presses << ", releases " << target.releases;
+}
+
+// A window that takes no clicks (a list's drag image, fading out where it was dropped) is out of
+// the pointer's way: a press on it belongs to the window below. Left with only its event mask,
+// X hands the press to the root window and the click is lost.
+TEST (InputEvents, AClickOnAWindowThatTakesNoClicksReachesTheWindowBelow)
+{
+    if (!hasDisplay() || !juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs an X display and xdotool";
+
+    ClickTarget target;
+    showAsWindow (target, "TarnOMBI Input Events Test", { 60, 60, 200, 120 });
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return target.isShowing(); }));
+    const auto centre = target.localPointToGlobal (target.getLocalBounds().getCentre());
+
+    ClickTarget image;
+    image.setInterceptsMouseClicks (false, false);
+    image.setBounds (juce::Rectangle<int> (60, 40).withCentre (centre));
+    image.addToDesktop (juce::ComponentPeer::windowIgnoresMouseClicks | juce::ComponentPeer::windowIsTemporary);
+    image.setVisible (true);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return image.isShowing(); }));
+    runMessageLoopFor (300);
+
+    juce::ChildProcess xdotool;
+    ASSERT_TRUE (xdotool.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", juce::String (centre.x),
+                                                    juce::String (centre.y), "click", "1" }));
+    ASSERT_TRUE (xdotool.waitForProcessToFinish (10000));
+    ASSERT_EQ (xdotool.getExitCode(), 0u);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return target.presses == 1 && target.releases == 1; }, 3000))
+        << "presses " << target.presses << ", releases " << target.releases;
+    EXPECT_EQ (image.presses, 0);
 }
