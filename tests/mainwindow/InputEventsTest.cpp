@@ -23,6 +23,17 @@ struct ClickTarget : juce::Component
 
     int presses = 0, releases = 0;
 };
+
+// Clicks at a point of the screen, as a user would, and says whether xdotool did.
+::testing::AssertionResult clickAt (juce::Point<int> where)
+{
+    juce::ChildProcess xdotool;
+    if (!xdotool.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", juce::String (where.x),
+                                            juce::String (where.y), "click", "1" }) ||
+        !xdotool.waitForProcessToFinish (10000) || xdotool.getExitCode() != 0)
+        return ::testing::AssertionFailure() << "xdotool did not click at " << where.toString();
+    return ::testing::AssertionSuccess();
+}
 } // namespace
 
 TEST (InputEvents, AClickTakenIntoXlibsQueueIsHandledWithoutFurtherInput)
@@ -38,12 +49,7 @@ TEST (InputEvents, AClickTakenIntoXlibsQueueIsHandledWithoutFurtherInput)
     runMessageLoopFor (500);
 
     // The click happens while this thread does not look at the connection...
-    const auto centre = target.localPointToGlobal (target.getLocalBounds().getCentre());
-    juce::ChildProcess xdotool;
-    ASSERT_TRUE (xdotool.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", juce::String (centre.x),
-                                                    juce::String (centre.y), "click", "1" }));
-    ASSERT_TRUE (xdotool.waitForProcessToFinish (10000));
-    ASSERT_EQ (xdotool.getExitCode(), 0u);
+    ASSERT_TRUE (clickAt (target.localPointToGlobal (target.getLocalBounds().getCentre())));
     // ...and a reply read afterwards (the pointer's position) takes it into Xlib's queue.
     juce::ignoreUnused (juce::ModifierKeys::getCurrentModifiersRealtime());
 
@@ -72,11 +78,7 @@ TEST (InputEvents, AClickOnAWindowThatTakesNoClicksReachesTheWindowBelow)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return image.isShowing(); }));
     runMessageLoopFor (300);
 
-    juce::ChildProcess xdotool;
-    ASSERT_TRUE (xdotool.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", juce::String (centre.x),
-                                                    juce::String (centre.y), "click", "1" }));
-    ASSERT_TRUE (xdotool.waitForProcessToFinish (10000));
-    ASSERT_EQ (xdotool.getExitCode(), 0u);
+    ASSERT_TRUE (clickAt (centre));
     EXPECT_TRUE (runMessageLoopUntil ([&] { return target.presses == 1 && target.releases == 1; }, 3000))
         << "presses " << target.presses << ", releases " << target.releases;
     EXPECT_EQ (image.presses, 0);
