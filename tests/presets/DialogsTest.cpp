@@ -206,6 +206,8 @@ TEST_F (DialogsTest, PreferencesControlsShowTheStoredValues)
         EXPECT_EQ ((int) dialog.fontSizeSlider.getValue(), c.position);
         EXPECT_TRUE (dialog.verifyToggle.getToggleState());
         EXPECT_EQ ((int) dialog.backupsKeptSlider.getValue(), 7);
+        EXPECT_EQ (dialog.backupsKeptSlider.getValueFromText ("abc"), 7.0) << "a typo keeps the backups";
+        EXPECT_EQ (dialog.backupsKeptSlider.getValueFromText (" 12 "), 12.0);
         EXPECT_EQ (dialog.fontSizeValueLabel.getText(), c.valueText);
         EXPECT_EQ (dialog.manualToggle.getToggleState(), !c.autoScan);
         EXPECT_EQ (dialog.midiInChoice.isEnabled(), !c.autoScan);

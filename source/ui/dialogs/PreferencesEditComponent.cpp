@@ -81,6 +81,14 @@ PreferencesEditComponent::PreferencesEditComponent()
     backupsKeptSlider.setIncDecButtonsMode (juce::Slider::incDecButtonsNotDraggable);
     backupsKeptSlider.setRange (1.0, 999.0, 1.0);
     backupsKeptSlider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::black);
+    // A typed entry that is not a number keeps the count shown: read as 0, it would become 1, and
+    // the next receive would delete every other backup.
+    backupsKeptSlider.valueFromTextFunction = [this] (const juce::String& text)
+    {
+        const auto typed = text.trim();
+        return typed.isNotEmpty() && typed.containsOnly ("0123456789") ? typed.getDoubleValue()
+                                                                       : backupsKeptSlider.getValue();
+    };
 
     cancelButton.setButtonText (getLocalizedString ("CommonCancel"));
     okButton.setButtonText (getLocalizedString ("CommonOK"));
