@@ -183,10 +183,18 @@ struct JackPorts::Client
         std::lock_guard<std::mutex> guard (mutex);
         ports.erase (std::remove (ports.begin(), ports.end(), port), ports.end());
         const bool safe = publish();
+        // Closing the client takes its last port with it. Unregistered first, the port would race
+        // JACK's notification thread: each port that goes makes the server send the client a
+        // latency notification, which walks the client's list of ports on that thread, and an
+        // unregister takes its entry out of that list on this one without a lock. The two ports
+        // of a transfer closing one after the other crashed the tool so, inside jackd2's library.
+        if (safe && ports.empty() && !insideProcessCallback)
+        {
+            close();
+            return true;
+        }
         if (!dead.load())
             jack_port_unregister (handle, port->port);
-        if (safe && ports.empty() && !insideProcessCallback)
-            close();
         return safe;
     }
 
