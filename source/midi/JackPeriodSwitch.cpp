@@ -2,6 +2,8 @@
 
 #include <jack/jack.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,75 +60,114 @@ bool JackPeriodSwitch::isPipeWire()
     return version != nullptr && std::strstr (version, "PipeWire") != nullptr;
 }
 
-std::unique_ptr<JackPeriodSwitch> JackPeriodSwitch::create (jack_client_t* client)
+std::unique_ptr<JackPeriodSwitch> JackPeriodSwitch::create (const JackCalls& calls, jack_client_t* client)
 {
     const auto periods = fromEnvironment();
     if (client == nullptr || periods.busy == 0)
         return {};
-    return std::make_unique<JackPeriodSwitch> (client, periods, defaultHoldTime);
+    return std::make_unique<JackPeriodSwitch> (calls, client, periods, defaultHoldTime);
 }
 
-JackPeriodSwitch::JackPeriodSwitch (jack_client_t* c, Periods p, std::chrono::milliseconds hold)
-    : client (c), periods (p), holdTime (hold)
+// Shared with the calls queued on the client's thread, which may run after the switch is gone.
+struct JackPeriodSwitch::State
+{
+    State (const JackCalls& c, jack_client_t* h, Periods p, std::chrono::milliseconds hold)
+        : calls (c), client (h), periods (p), holdTime (hold)
+    {
+    }
+
+    const JackCalls calls;
+    jack_client_t* client; // the call thread only; null once released
+    const Periods periods;
+    const std::chrono::milliseconds holdTime;
+
+    std::atomic<bool> busy { false };
+    std::atomic<std::int64_t> lastTraffic { 0 }; // steady clock, in milliseconds
+    unsigned applied = 0;                        // the call thread only
+
+    static std::int64_t now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds> (
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    // The call thread: asks for the period the state wants.
+    void apply (unsigned wanted)
+    {
+        if (client == nullptr || wanted == applied)
+            return;
+        // A server that refuses is not asked again until the state changes.
+        requestPeriod (client, wanted);
+        applied = wanted;
+    }
+
+    // The call thread: back to the long period once no message has gone out for holdTime.
+    static void checkQuiet (const std::shared_ptr<State>& self)
+    {
+        if (self->client == nullptr)
+            return;
+        auto since = now() - self->lastTraffic.load();
+        if (since >= self->holdTime.count())
+        {
+            self->busy = false;
+            since = now() - self->lastTraffic.load();
+            if (since >= self->holdTime.count())
+            {
+                // A message noted from now on finds busy false and asks for the short period
+                // again, after this.
+                self->apply (self->periods.idle);
+                return;
+            }
+            // A message was noted meanwhile. If it found busy false, the call it queued looks
+            // again later; otherwise this one does.
+            if (self->busy.exchange (true))
+                return;
+        }
+        self->calls.postAfter ("period", std::chrono::milliseconds (self->holdTime.count() - since),
+                               [self] { checkQuiet (self); });
+    }
+};
+
+JackPeriodSwitch::JackPeriodSwitch (const JackCalls& calls, jack_client_t* client, Periods periods,
+                                    std::chrono::milliseconds hold)
+    : state (std::make_shared<State> (calls, client, periods, hold))
 {
     // Nothing is forced yet when the idle state is to force nothing.
-    applied = periods.idle == 0 ? 0 : jack_get_buffer_size (client);
-    thread = std::thread ([this] { run(); });
+    calls.post ("period",
+                [s = state]
+                {
+                    if (s->client != nullptr)
+                        s->applied = s->periods.idle == 0 ? 0 : jack_get_buffer_size (s->client);
+                });
 }
 
-JackPeriodSwitch::~JackPeriodSwitch()
-{
-    {
-        std::lock_guard<std::mutex> guard (mutex);
-        stopping = true;
-    }
-    changed.notify_all();
-    thread.join();
-    // The server goes back to idling with the client that asked for short periods.
-    if (applied != periods.idle)
-        requestPeriod (client, periods.idle);
-}
+JackPeriodSwitch::~JackPeriodSwitch() = default;
 
 void JackPeriodSwitch::noteTraffic()
 {
-    std::lock_guard<std::mutex> guard (mutex);
-    lastTraffic = std::chrono::steady_clock::now();
-    if (!busy)
-    {
-        busy = true;
-        changed.notify_all();
-    }
+    state->lastTraffic = State::now();
+    if (state->busy.exchange (true))
+        return;
+    state->calls.post ("period",
+                       [s = state]
+                       {
+                           s->apply (s->periods.busy);
+                           State::checkQuiet (s);
+                       });
 }
 
 bool JackPeriodSwitch::isBusy() const
 {
-    std::lock_guard<std::mutex> guard (mutex);
-    return busy;
+    return state->busy.load();
 }
 
-void JackPeriodSwitch::run()
+void JackPeriodSwitch::release (bool restore)
 {
-    std::unique_lock<std::mutex> lock (mutex);
-    while (!stopping)
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (busy && now >= lastTraffic + holdTime)
-            busy = false;
-
-        const auto wanted = busy ? periods.busy : periods.idle;
-        if (wanted != applied)
-        {
-            lock.unlock();
-            // A server that refuses is not asked again until the state changes.
-            requestPeriod (client, wanted);
-            applied = wanted;
-            lock.lock();
-            continue;
-        }
-        if (busy)
-            changed.wait_until (lock, lastTraffic + holdTime);
-        else
-            changed.wait (lock);
-    }
+    // The server goes back to idling with the client that asked for short periods.
+    if (restore)
+        state->apply (state->periods.idle);
+    state->client = nullptr;
+    state->busy = false;
 }
 } // namespace midi

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "midi/JackCallThread.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 typedef struct _jack_client jack_client_t;
 
@@ -48,34 +47,29 @@ public:
     // Whether the JACK library in use is PipeWire's.
     static bool isPipeWire();
 
-    // The switch for that active client, or null when no periods are asked for.
-    static std::unique_ptr<JackPeriodSwitch> create (jack_client_t* client);
+    // The switch for that active client, whose calls go through that thread, or null when no
+    // periods are asked for.
+    static std::unique_ptr<JackPeriodSwitch> create (const JackCalls& calls, jack_client_t* client);
 
-    JackPeriodSwitch (jack_client_t* client, Periods periods, std::chrono::milliseconds holdTime);
-    // Leaves the server with the long period. Call before the client closes.
+    JackPeriodSwitch (const JackCalls& calls, jack_client_t* client, Periods periods,
+                      std::chrono::milliseconds holdTime);
+    // Never waits; the server is left as it is (see release()).
     ~JackPeriodSwitch();
 
     // MIDI is about to flow: the short period from now until holdTime after the last call.
-    // Never waits: a thread of the switch asks the server for the change.
+    // Never waits: the client's call thread asks the server for the change.
     void noteTraffic();
 
     bool isBusy() const;
 
+    // On the call thread, before the client closes: the server goes back to the long period (on
+    // PipeWire, the forced quantum is let go of), and the switch asks nothing more of the client.
+    // With restore false (a server that is gone), it only stops asking.
+    void release (bool restore);
+
+    struct State;
+
 private:
-    void run();
-
-    jack_client_t* const client;
-    const Periods periods;
-    const std::chrono::milliseconds holdTime;
-
-    mutable std::mutex mutex;
-    std::condition_variable changed;
-    bool busy = false;
-    bool stopping = false;
-    std::chrono::steady_clock::time_point lastTraffic;
-
-    unsigned applied = 0; // the switch's thread only (and the constructor before it)
-
-    std::thread thread;
+    std::shared_ptr<State> state;
 };
 } // namespace midi

@@ -1,5 +1,7 @@
 #include "midi/JackPorts.h"
 
+#include "midi/JackCallThread.h"
+#include "midi/JackLibrary.h"
 #include "midi/JackPeriodSwitch.h"
 #include "midi/MidiInputRing.h"
 #include "midi/SysExSendQueue.h"
@@ -64,7 +66,11 @@ void peekAt (jack_ringbuffer_t* ring, size_t offset, std::uint8_t* target, size_
 } // namespace
 
 //==============================================================================
-struct JackPorts::Client
+// The client and its ports. Everything that calls the JACK library runs on the client's call
+// thread, in order; other threads only queue calls (opening waits for its result, at most the
+// bound; closing does not wait). The JACK thread's process callback reads the published port
+// list, and the shutdown callback only sets flags.
+struct JackPorts::Client : std::enable_shared_from_this<Client>
 {
     struct Port
     {
@@ -87,71 +93,175 @@ struct JackPorts::Client
 
     using PortList = std::vector<Port*>;
 
-    ~Client()
+    Client (const juce::String& clientName, const JackPorts::Options& options)
+        : name (clientName), onLost (options.onLost),
+          calls (
+              "JACK calls", options.bound, [this] { lose ("A call to the JACK server did not return."); }, options.gate)
     {
-        close();
-        delete published.load();
     }
 
-    // Opens and activates the client if it is not (or no longer) running. Call with mutex held.
-    bool ensureOpen (const juce::String& name)
+    ~Client()
+    {
+        // Nothing holds the client any more, so no call of its is queued: a client still open
+        // here lost its last port without closing (never the case) and closes now.
+        if (handle != nullptr && calls.call ("close", [this] { closeClient(); }))
+            delete published.exchange (nullptr);
+    }
+
+    // The call thread. Opens and activates the client if it is not (or no longer) running.
+    bool ensureOpen()
     {
         if (handle != nullptr && !dead.load())
             return true;
         if (handle != nullptr)
-        {
-            if (!ports.empty())
-                return false; // the ports of the lost client still exist
-            periodSwitch.reset();
-            jack_client_close (handle);
-            handle = nullptr;
-        }
+            closeClient(); // its server went away; its ports went with it
         jack_status_t status {};
+        // The library would hand a new client the leftovers of a server that went away while
+        // a client of this process still has them.
+        if (JackLibrary::openClients() > 0 && JackLibrary::isLinkLost())
+            return false;
         handle = jack_client_open (name.toRawUTF8(), JackNoStartServer, &status);
         if (handle == nullptr)
             return false;
+        JackLibrary::clientOpened();
         dead = false;
         jack_set_process_callback (handle, &Client::process, this);
         jack_on_info_shutdown (handle, &Client::shutdown, this);
         if (jack_activate (handle) != 0)
         {
-            jack_client_close (handle);
-            handle = nullptr;
+            closeClient();
             return false;
         }
-        periodSwitch = JackPeriodSwitch::create (handle);
-        // The client opens with its first port, which is about to be used.
-        noteTraffic();
+        JackLibrary::linkGood();
+        std::lock_guard<std::mutex> guard (switchMutex);
+        periodSwitch = JackPeriodSwitch::create (calls.handle(), handle);
         return true;
     }
 
-    // Messages are about to go out.
-    void noteTraffic()
+    // The call thread: a registered port for that direction, one kept from an earlier
+    // connection where there is one. Ports are never unregistered while the client runs: an
+    // unregister takes the port out of the client's list without a lock while JACK's
+    // notification thread may be walking that list (each graph change makes the server send
+    // the client a latency notification), which crashed the tool. They go with the client.
+    jack_port_t* takePort (const juce::String& portName, bool isInput)
     {
-        if (periodSwitch != nullptr)
-            periodSwitch->noteTraffic();
-    }
-
-    jack_port_t* registerPort (const juce::String& portName, bool isInput)
-    {
+        auto& kept = isInput ? spareInputs : spareOutputs;
+        if (!kept.empty())
+        {
+            auto* port = kept.back();
+            kept.pop_back();
+            if (portName != jack_port_short_name (port))
+                jack_port_rename (handle, port, portName.toRawUTF8());
+            return port;
+        }
         const auto flags = isInput ? JackPortIsInput : JackPortIsOutput;
         // Port names are unique per client; a second port of the same name gets a number.
         for (int attempt = 1; attempt <= 100; ++attempt)
         {
-            const auto name = attempt == 1 ? portName : portName + "-" + juce::String (attempt);
+            const auto unique = attempt == 1 ? portName : portName + "-" + juce::String (attempt);
             if (auto* port =
-                    jack_port_register (handle, name.toRawUTF8(), JACK_DEFAULT_MIDI_TYPE, (unsigned long) flags, 0))
+                    jack_port_register (handle, unique.toRawUTF8(), JACK_DEFAULT_MIDI_TYPE, (unsigned long) flags, 0))
                 return port;
         }
         return nullptr;
     }
 
-    // Makes the JACK thread see the current port list. Once this returns, no cycle uses the
-    // previous list any more (unless the JACK thread hangs, then the previous list is leaked).
-    // Call with mutex held.
+    // The call thread: the port in use and connected to the other program's port.
+    bool open (const std::shared_ptr<Port>& port, const std::string& otherPort, const juce::String& portName)
+    {
+        if (!ensureOpen())
+            return false;
+        port->port = takePort (portName, port->isInput);
+        if (port->port == nullptr)
+        {
+            closeIfUnused();
+            return false;
+        }
+        inUse.push_back (port);
+        publish();
+        noteTraffic();
+        // Connected only once the JACK thread reads the port, so that nothing sent is lost.
+        const auto* ownName = jack_port_name (port->port);
+        const int connected = port->isInput ? jack_connect (handle, otherPort.c_str(), ownName)
+                                            : jack_connect (handle, ownName, otherPort.c_str());
+        if (connected != 0 && connected != EEXIST)
+        {
+            close (port);
+            return false;
+        }
+        return true;
+    }
+
+    // The call thread: the port is no longer used; the client closes with the last one.
+    void close (const std::shared_ptr<Port>& port)
+    {
+        const auto found = std::find (inUse.begin(), inUse.end(), port);
+        if (found == inUse.end())
+            return; // its client went away with its server
+        inUse.erase (found);
+        if (!publish())
+            retired.push_back (port); // the JACK thread may still hold it
+        if (handle == nullptr)
+            return;
+        if (inUse.empty())
+        {
+            closeClient();
+            return;
+        }
+        if (dead.load())
+            return;
+        jack_port_disconnect (handle, port->port);
+        (port->isInput ? spareInputs : spareOutputs).push_back (port->port);
+    }
+
+    void closeIfUnused()
+    {
+        if (inUse.empty())
+            closeClient();
+    }
+
+    // The call thread. A client whose server went away is closed too: that frees what the
+    // library holds for it, and its calls then fail without asking the server.
+    void closeClient()
+    {
+        {
+            std::lock_guard<std::mutex> guard (switchMutex);
+            if (periodSwitch != nullptr)
+                periodSwitch->release (!dead.load());
+            periodSwitch.reset();
+        }
+        spareInputs.clear();
+        spareOutputs.clear();
+        inUse.clear();
+        if (handle == nullptr)
+            return;
+        if (!dead.load())
+            jack_deactivate (handle);
+        jack_client_close (handle);
+        JackLibrary::clientClosed();
+        handle = nullptr;
+        dead = false;
+        delete published.exchange (nullptr);
+        cycles = 0;
+    }
+
+    // Messages are about to go out. Any thread.
+    void noteTraffic()
+    {
+        std::lock_guard<std::mutex> guard (switchMutex);
+        if (periodSwitch != nullptr)
+            periodSwitch->noteTraffic();
+    }
+
+    // The call thread. Makes the JACK thread see the current port list. Once this returns true,
+    // no cycle uses the previous list any more; false when a cycle did not end in time (the JACK
+    // thread hangs), and the previous list is leaked.
     bool publish()
     {
-        auto* previous = published.exchange (new PortList (ports));
+        auto* list = new PortList();
+        for (auto& port : inUse)
+            list->push_back (port.get());
+        auto* previous = published.exchange (list);
         const bool passed = waitForCycleToPass();
         if (passed)
             delete previous;
@@ -168,47 +278,24 @@ struct JackPorts::Client
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (2);
         while (cycles.load() == cycle)
         {
-            if (std::chrono::steady_clock::now() > giveUp)
+            if (std::chrono::steady_clock::now() > giveUp || dead.load())
                 return false;
             std::this_thread::sleep_for (std::chrono::microseconds (100));
         }
         return true;
     }
 
-    // Unregisters a port; false when it may still be in use and must be leaked. The client
-    // closes with its last port: an active client is woken by the server in every period, and
-    // on PipeWire it keeps the graph at the quantum it forced until it is gone.
-    bool remove (Port* port)
+    // The server went away or stopped answering: whoever uses the ports hears of it once.
+    void lose (const char* why)
     {
-        std::lock_guard<std::mutex> guard (mutex);
-        ports.erase (std::remove (ports.begin(), ports.end(), port), ports.end());
-        const bool safe = publish();
-        // Closing the client takes its last port with it. Unregistered first, the port would race
-        // JACK's notification thread: each port that goes makes the server send the client a
-        // latency notification, which walks the client's list of ports on that thread, and an
-        // unregister takes its entry out of that list on this one without a lock. The two ports
-        // of a transfer closing one after the other crashed the tool so, inside jackd2's library.
-        if (safe && ports.empty() && !insideProcessCallback)
-        {
-            close();
-            return true;
-        }
-        if (!dead.load())
-            jack_port_unregister (handle, port->port);
-        return safe;
-    }
-
-    // Call with mutex held, never from the JACK thread.
-    void close()
-    {
-        periodSwitch.reset();
-        if (handle == nullptr)
+        JackLibrary::linkLost (why);
+        if (lostReported.exchange (true))
             return;
-        jack_deactivate (handle);
-        jack_client_close (handle);
-        handle = nullptr;
-        dead = false;
-        delete published.exchange (nullptr);
+        // Closed as soon as its thread is free, whatever still holds its ports: until every
+        // client of the process has closed, none can reach a server started again.
+        calls.post ("close", [self = shared_from_this()] { self->closeClient(); });
+        if (onLost)
+            onLost();
     }
 
     static int process (jack_nframes_t frames, void* userData)
@@ -298,15 +385,35 @@ struct JackPorts::Client
         }
     }
 
-    static void shutdown (jack_status_t, const char*, void* userData) { static_cast<Client*> (userData)->dead = true; }
+    // On a thread of the library: only flags, and the news passed on. The client is closed by
+    // its call thread when next used, or when its ports close.
+    static void shutdown (jack_status_t, const char* reason, void* userData)
+    {
+        auto& client = *static_cast<Client*> (userData);
+        client.dead = true;
+        juce::ignoreUnused (reason);
+        client.lose ("The JACK server stopped.");
+    }
 
-    std::mutex mutex; // port list changes; never taken by the JACK thread
+    bool isUsable() const { return !calls.isLost() && !lostReported.load(); }
+
+    const juce::String name;
+    const std::function<void()> onLost;
+
+    // The call thread only.
     jack_client_t* handle = nullptr;
-    PortList ports;
+    std::vector<std::shared_ptr<Port>> inUse;
+    std::vector<std::shared_ptr<Port>> retired; // closed while the JACK thread hung
+    std::vector<jack_port_t*> spareInputs, spareOutputs;
+    std::mutex switchMutex;                         // noteTraffic() comes from any thread
+    std::unique_ptr<JackPeriodSwitch> periodSwitch; // set while the client is open, when asked for
+
     std::atomic<PortList*> published { nullptr };
     std::atomic<std::uint64_t> cycles { 0 };
     std::atomic<bool> dead { false };
-    std::unique_ptr<JackPeriodSwitch> periodSwitch; // set while the client is open, when asked for
+    std::atomic<bool> lostReported { false };
+
+    JackCallThread calls; // last: ends first, running what is queued, while the members above exist
 };
 
 namespace
@@ -314,33 +421,32 @@ namespace
 using Client = JackPorts::Client;
 using Port = JackPorts::Client::Port;
 
-// Closing disconnects the port and unregisters it once the JACK thread no longer uses it.
-void closePort (const std::shared_ptr<Client>& client, std::unique_ptr<Port>& port)
+// Closing never waits for the JACK library: the client's call thread takes the port out of use
+// after the calls queued before.
+void closePort (const std::shared_ptr<Client>& client, const std::shared_ptr<Port>& port)
 {
-    if (!client->remove (port.get()))
-        port.release(); // the JACK thread may still hold it
+    client->calls.post ("close port", [client, port] { client->close (port); });
 }
 
 class JackInputConnection : public MidiInputConnection
 {
 public:
-    JackInputConnection (std::shared_ptr<Client> c, std::unique_ptr<Port> p)
+    JackInputConnection (std::shared_ptr<Client> c, std::shared_ptr<Port> p)
         : client (std::move (c)), port (std::move (p))
     {
     }
 
     ~JackInputConnection() override
     {
-        auto* input = port->input.get();
         closePort (client, port);
-        // The JACK thread no longer fills the ring (or the port is kept for it); the reader
-        // delivers what is left and ends.
-        input->stop();
+        // The reader delivers what the ring holds and ends; the JACK thread may still push into the
+        // ring until the port is out of use, which is safe, and no callback runs after this.
+        port->input->stop();
     }
 
 private:
     std::shared_ptr<Client> client;
-    std::unique_ptr<Port> port;
+    std::shared_ptr<Port> port;
 };
 
 // System Exclusive blocks go out from a thread of its own, which learns from the JACK
@@ -348,7 +454,7 @@ private:
 class JackOutputConnection : public MidiOutputConnection
 {
 public:
-    JackOutputConnection (std::shared_ptr<Client> c, std::unique_ptr<Port> p)
+    JackOutputConnection (std::shared_ptr<Client> c, std::shared_ptr<Port> p)
         : client (std::move (c)), port (std::move (p)),
           sysExQueue ([this] (const std::vector<std::uint8_t>& bytes) { send (bytes); })
     {
@@ -359,7 +465,7 @@ public:
         sysExQueue.stop();
         // What was queued last still goes out before the port closes.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds (500);
-        while (jack_ringbuffer_read_space (port->ring) > 0 && !client->dead.load() &&
+        while (jack_ringbuffer_read_space (port->ring) > 0 && !clientGone() &&
                std::chrono::steady_clock::now() < giveUp && !insideProcessCallback)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         closePort (client, port);
@@ -374,7 +480,7 @@ public:
 
     bool sendShort (const std::uint8_t* bytes, int count) override
     {
-        if (count <= 0 || bytes == nullptr)
+        if (count <= 0 || bytes == nullptr || clientGone())
             return false;
         client->noteTraffic();
         std::lock_guard<std::mutex> guard (writeMutex);
@@ -393,7 +499,7 @@ private:
         return true;
     }
 
-    bool clientGone() const { return client->dead.load(); }
+    bool clientGone() const { return !client->isUsable(); }
 
     void send (const std::vector<std::uint8_t>& bytes)
     {
@@ -435,68 +541,91 @@ private:
     }
 
     std::shared_ptr<Client> client;
-    std::unique_ptr<Port> port;
+    std::shared_ptr<Port> port;
     std::mutex writeMutex;     // one writer at a time into the ring
     SysExSendQueue sysExQueue; // last: its thread uses the members above
 };
 } // namespace
 
 //==============================================================================
-JackPorts::JackPorts (const juce::String& name) : clientName (name), client (std::make_shared<Client>()) {}
+JackPorts::JackPorts (const juce::String& name, Options optionsToUse)
+    : clientName (name), options (std::move (optionsToUse))
+{
+    JackLibrary::installMessageFilter();
+}
 
 JackPorts::~JackPorts() = default;
+
+std::shared_ptr<JackPorts::Client> JackPorts::getClient()
+{
+    std::lock_guard<std::mutex> guard (clientMutex);
+    // A client that lost its server, or whose call did not return, stays with the connections
+    // that still hold it; new ones get a new client with a call thread of its own.
+    if (client == nullptr || !client->isUsable())
+        client = std::make_shared<Client> (clientName, options);
+    return client;
+}
+
+bool JackPorts::isLinkLost() const
+{
+    std::lock_guard<std::mutex> guard (clientMutex);
+    return client != nullptr && !client->isUsable();
+}
+
+namespace
+{
+// A port of the client in use, connected to the other program's port; null when it did not open.
+std::shared_ptr<Port> openPort (const std::shared_ptr<Client>& c, bool isInput, const std::string& otherPort,
+                                const juce::String& portName, MidiPacketCallback callback)
+{
+    auto port = std::make_shared<Port>();
+    port->isInput = isInput;
+    if (isInput)
+    {
+        port->input = std::make_unique<MidiInputRing> (std::move (callback));
+    }
+    else
+    {
+        port->ring = jack_ringbuffer_create (outputRingSize);
+        if (port->ring == nullptr)
+            return {};
+        sem_init (&port->messageOut, 0, 0);
+        jack_ringbuffer_mlock (port->ring);
+    }
+    // The result is shared with the call, which may finish after this has given up on it.
+    auto opened = std::make_shared<std::atomic<bool>> (false);
+    const bool answered = c->calls.call ("open port", [c, port, otherPort, portName, opened]
+                                         { *opened = c->open (port, otherPort, portName); });
+    if (!answered || !opened->load())
+    {
+        if (isInput)
+            port->input->stop();
+        // A call still running when the bound passed may yet leave the port in use.
+        if (!answered)
+            closePort (c, port);
+        return {};
+    }
+    return port;
+}
+} // namespace
 
 std::unique_ptr<MidiInputConnection> JackPorts::openInput (const std::string& sourcePort, const juce::String& portName,
                                                            MidiPacketCallback callback)
 {
-    auto port = std::make_unique<Port>();
-    port->isInput = true;
-    port->input = std::make_unique<MidiInputRing> (std::move (callback));
-    jack_client_t* handle = nullptr;
-    {
-        std::lock_guard<std::mutex> guard (client->mutex);
-        if (!client->ensureOpen (clientName))
-            return {};
-        handle = client->handle;
-        port->port = client->registerPort (portName, true);
-        if (port->port == nullptr)
-            return {};
-        client->ports.push_back (port.get());
-        client->publish();
-    }
-    auto* jackPort = port->port;
-    auto connection = std::make_unique<JackInputConnection> (client, std::move (port));
-    // Connected only once the JACK thread reads the port, so that nothing sent is lost.
-    if (jack_connect (handle, sourcePort.c_str(), jack_port_name (jackPort)) != 0)
+    auto c = getClient();
+    auto port = openPort (c, true, sourcePort, portName, std::move (callback));
+    if (port == nullptr)
         return {};
-    return connection;
+    return std::make_unique<JackInputConnection> (std::move (c), std::move (port));
 }
 
 std::unique_ptr<MidiOutputConnection> JackPorts::openOutput (const std::string& destinationPort,
                                                              const juce::String& portName)
 {
-    auto port = std::make_unique<Port>();
-    port->ring = jack_ringbuffer_create (outputRingSize);
-    if (port->ring == nullptr)
+    auto c = getClient();
+    auto port = openPort (c, false, destinationPort, portName, {});
+    if (port == nullptr)
         return {};
-    sem_init (&port->messageOut, 0, 0);
-    jack_ringbuffer_mlock (port->ring);
-    jack_client_t* handle = nullptr;
-    {
-        std::lock_guard<std::mutex> guard (client->mutex);
-        if (!client->ensureOpen (clientName))
-            return {};
-        handle = client->handle;
-        port->port = client->registerPort (portName, false);
-        if (port->port == nullptr)
-            return {};
-        client->ports.push_back (port.get());
-        client->publish();
-    }
-    auto* jackPort = port->port;
-    auto connection = std::make_unique<JackOutputConnection> (client, std::move (port));
-    if (jack_connect (handle, jack_port_name (jackPort), destinationPort.c_str()) != 0)
-        return {};
-    return connection;
+    return std::make_unique<JackOutputConnection> (std::move (c), std::move (port));
 }
 } // namespace midi

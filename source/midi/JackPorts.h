@@ -1,8 +1,12 @@
 #pragma once
 
+#include "midi/JackCallThread.h"
 #include "midi/MidiBackend.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace midi
@@ -14,7 +18,18 @@ namespace midi
 class JackPorts
 {
 public:
-    explicit JackPorts (const juce::String& clientName);
+    struct Options
+    {
+        // How long a call to the server may take before the link counts as lost.
+        std::chrono::milliseconds bound = JackCallThread::DefaultBound;
+        // Hears once per client that its server went away or a call to it did not return (on a
+        // thread of the library or of the client's).
+        std::function<void()> onLost;
+        // For tests: stands in for the server before each call.
+        JackCalls::Gate gate;
+    };
+
+    JackPorts (const juce::String& clientName, Options options);
     ~JackPorts();
 
     // A new input port connected from the JACK port of that full name ("client:port").
@@ -25,10 +40,18 @@ public:
     // A new output port connected to the JACK port of that full name.
     std::unique_ptr<MidiOutputConnection> openOutput (const std::string& destinationPort, const juce::String& portName);
 
+    // Whether the client in use lost its server or a call to it did not return (until the next
+    // port opens on a new client).
+    bool isLinkLost() const;
+
     struct Client;
 
 private:
-    juce::String clientName;
+    std::shared_ptr<Client> getClient();
+
+    const juce::String clientName;
+    const Options options;
+    mutable std::mutex clientMutex;
     std::shared_ptr<Client> client;
 };
 } // namespace midi

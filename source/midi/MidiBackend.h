@@ -79,6 +79,13 @@ public:
     // Starts listening to the system's announcements; until then the callbacks hear nothing.
     void watchSetup() { startWatchingSetup(); }
 
+    // The user asks for the instrument: a link to the MIDI system that was lost is tried again at
+    // once.
+    virtual void retryLink() {}
+    // How many times the link to the MIDI system was lost (its server stopped or stopped
+    // answering); a transfer during which this changes failed because of it.
+    virtual std::uint64_t getLinkLosses() const { return 0; }
+
 protected:
     void notifySetupChanged();
     bool hasSetupChangeCallbacks() const;

@@ -242,6 +242,8 @@ void MidiDeviceManager::searchAgain()
 {
     if (scanRunning || transferRunning)
         return;
+    // A MIDI system that went away (a JACK server stopped) is looked for again first.
+    backend->retryLink();
     if (autoDeviceScan)
         scanDevices();
     else

@@ -86,6 +86,8 @@ public:
     int getDeviceMemberId() const noexcept { return midi.GetDeviceMemberId(); }
 
     CPXRMidi& getMidi() noexcept { return midi; }
+    // How many times the link to the MIDI system was lost so far (see MidiBackend).
+    std::uint64_t getLinkLosses() const { return backend->getLinkLosses(); }
     MidiDeviceScanner& getScanner() noexcept { return scanner; }
 
     void midiDeviceScanFinished() override;

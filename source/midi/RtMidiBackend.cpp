@@ -2,6 +2,8 @@
 
 #include "midi/SysExSendQueue.h"
 
+#include "midi/JackCallThread.h"
+#include "midi/JackLibrary.h"
 #include "midi/JackPeriodSwitch.h"
 #include "midi/JackPorts.h"
 
@@ -300,9 +302,12 @@ private:
 //==============================================================================
 struct RtMidiBackend::Impl : private juce::Thread
 {
-    Impl (RtMidiBackend& ownerToUse, Api apiToUse, const juce::String& clientName)
-        : juce::Thread ("MidiSetupWatcher"), owner (ownerToUse), api (apiToUse), ownClientName (clientName)
+    Impl (RtMidiBackend& ownerToUse, Api apiToUse, const juce::String& clientName, JackLinkOptions link)
+        : juce::Thread ("MidiSetupWatcher"), owner (ownerToUse), api (apiToUse), ownClientName (clientName),
+          jackLink (std::move (link))
     {
+        if (api == Api::jack)
+            JackLibrary::installMessageFilter();
     }
 
     ~Impl() override
@@ -312,9 +317,9 @@ struct RtMidiBackend::Impl : private juce::Thread
             const std::uint64_t one = 1;
             [[maybe_unused]] const auto written = ::write (wakeFd, &one, sizeof (one));
         }
-        stopThread (2000);
-        if (jackLister != nullptr)
-            jack_client_close (jackLister);
+        stopThread ((int) jackLink.bound.count() + 2000);
+        std::lock_guard<std::mutex> guard (enumerationMutex);
+        closeJackLister();
         if (wakeFd >= 0)
             ::close (wakeFd);
     }
@@ -322,15 +327,26 @@ struct RtMidiBackend::Impl : private juce::Thread
     void startWatching()
     {
         std::lock_guard<std::mutex> guard (watchingMutex);
-        if (api == Api::none || isThreadRunning())
+        if (api == Api::none || watchStarted)
             return;
+        watchStarted = true;
         if (api == Api::alsa && wakeFd < 0)
             wakeFd = ::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK);
         // Active before the caller goes on to open ports of its own (a scan), so that the
-        // server's graph does not change under them.
-        if (api == Api::jack && !activateJackLister())
-            return;
-        startThread();
+        // server's graph does not change under them. Without a server yet, the watcher waits
+        // for one.
+        if (api == Api::jack)
+        {
+            std::lock_guard<std::mutex> listing (enumerationMutex);
+            watching = true;
+            // A lister opened for listing only hears of no new ports: it is opened again, active.
+            if (jackLister != nullptr && !jackListerActive)
+                jackLinkDown = true;
+            if (!connectJack (false))
+                jackLinkDown = true;
+        }
+        if (!isThreadRunning())
+            startThread();
     }
 
     bool isOwnDevice (const juce::String& device) const
@@ -352,19 +368,26 @@ struct RtMidiBackend::Impl : private juce::Thread
     // The names RtMidi would list for its inputs (JACK output ports) or outputs (JACK input
     // ports). Every RtMidi object on JACK is an active client that the server wakes in every
     // period, which during a transfer costs more processor time than the transfer itself;
-    // the listing therefore uses one client of its own that is never activated.
+    // the listing therefore uses one client of its own that is never given a process callback.
+    // Call with enumerationMutex held.
     std::vector<std::string> listJackPorts (unsigned long flags)
     {
-        std::vector<std::string> names;
-        if (jackLister == nullptr || jackListerGone.load())
-            return names;
-        if (const char** ports = jack_get_ports (jackLister, nullptr, JACK_DEFAULT_MIDI_TYPE, flags))
-        {
-            for (auto** port = ports; *port != nullptr; ++port)
-                names.emplace_back (*port);
-            jack_free (ports);
-        }
-        return names;
+        auto names = std::make_shared<std::vector<std::string>>();
+        if (!connectJack (false))
+            return {};
+        jackListerCalls->call ("list",
+                               [names, lister = jackLister, flags]
+                               {
+                                   if (const char** ports =
+                                           jack_get_ports (lister, nullptr, JACK_DEFAULT_MIDI_TYPE, flags))
+                                   {
+                                       for (auto** port = ports; *port != nullptr; ++port)
+                                           names->emplace_back (*port);
+                                       jack_free (ports);
+                                   }
+                               });
+        // A call that did not return has made the link lost; what it found is not used.
+        return jackLinkDown.load() ? std::vector<std::string>() : *names;
     }
 
     template <class Port> Listing list (std::unique_ptr<Port>& enumerator)
@@ -374,7 +397,6 @@ struct RtMidiBackend::Impl : private juce::Thread
         std::vector<std::string> rawNames;
         if (api == Api::jack)
         {
-            openJackLister();
             rawNames = listJackPorts (std::is_same_v<Port, RtMidiIn> ? JackPortIsOutput : JackPortIsInput);
         }
         else
@@ -401,39 +423,121 @@ struct RtMidiBackend::Impl : private juce::Thread
     {
         std::lock_guard<std::mutex> guard (jackPortsMutex);
         if (jackPorts == nullptr)
-            jackPorts = std::make_unique<JackPorts> (ownClientName);
+        {
+            JackPorts::Options options;
+            options.bound = jackLink.bound;
+            options.gate = jackLink.gate;
+            options.onLost = [this] { jackLinkLost(); };
+            jackPorts = std::make_unique<JackPorts> (ownClientName, std::move (options));
+        }
         return *jackPorts;
     }
 
     Listing listSources() { return list (inputEnumerator); }
     Listing listDestinations() { return list (outputEnumerator); }
 
-    // The client that lists the ports and hears of ports coming and going. Opened once, when
-    // first needed; one that lost its server lists nothing from then on. Call with
+    // Opens the client that lists the ports and hears of ports coming and going, on a call thread
+    // of its own, unless it is open. A lister that lost its server (or whose call did not return)
+    // is replaced: a server that went away and came back is found so. Without force, nothing is
+    // tried while a call of this process is still stuck in the library. Call with
     // enumerationMutex held.
-    void openJackLister()
+    bool connectJack (bool force)
     {
-        if (jackLister != nullptr)
-            return;
-        jack_status_t status {};
-        jackLister = jack_client_open (ownClientName.toRawUTF8(), JackNoStartServer, &status);
-        if (jackLister == nullptr)
-            return;
-        jack_on_shutdown (jackLister, &Impl::jackServerGone, this);
-        jack_set_port_registration_callback (jackLister, &Impl::jackPortRegistered, this);
+        if (jackLister != nullptr && !jackLinkDown.load())
+            return true;
+        if (!force && JackLibrary::stuckCalls() > 0)
+            return false;
+        // Asking the library with no server there would print its complaints; the socket answers
+        // quietly.
+        if (!RtMidiBackend::isJackServerRunning())
+            return false;
+        closeJackLister();
+        // Every client of the old server must have closed first (a port client whose server
+        // went away closes at once, on its own call thread).
+        if (JackLibrary::openClients() > 0 && JackLibrary::isLinkLost())
+            return false;
+        jackListerCalls = std::make_unique<JackCallThread> (
+            "JACK ports", jackLink.bound, [this] { jackLinkLost(); }, jackLink.gate);
+        auto opened = std::make_shared<jack_client_t*> (nullptr);
+        const bool activate = watching;
+        const auto name = ownClientName;
+        const bool answered =
+            jackListerCalls->call ("open",
+                                   [opened, activate, name, this]
+                                   {
+                                       jack_status_t status {};
+                                       auto* client = jack_client_open (name.toRawUTF8(), JackNoStartServer, &status);
+                                       if (client == nullptr)
+                                           return;
+                                       JackLibrary::clientOpened();
+                                       jack_on_shutdown (client, &Impl::jackServerGone, this);
+                                       jack_set_port_registration_callback (client, &Impl::jackPortRegistered, this);
+                                       // JACK tells only active clients of new ports. Without a process callback the
+                                       // server never wakes this client for audio: active, it costs nothing while
+                                       // nothing changes.
+                                       if (activate && jack_activate (client) != 0)
+                                       {
+                                           jack_client_close (client);
+                                           JackLibrary::clientClosed();
+                                           return;
+                                       }
+                                       *opened = client;
+                                   });
+        if (!answered || *opened == nullptr)
+        {
+            closeJackLister();
+            return false;
+        }
+        jackLister = *opened;
+        jackListerActive = activate;
+        jackLinkDown = false;
+        JackLibrary::linkGood();
+        return true;
     }
 
-    // JACK tells only active clients of new ports. Without a process callback the server never
-    // wakes this client for audio: activating it costs nothing while nothing changes.
-    bool activateJackLister()
+    // Call with enumerationMutex held. A lister whose call did not return is closed by its thread
+    // if that call ever returns.
+    void closeJackLister()
     {
+        if (jackListerCalls == nullptr)
+            return;
+        if (jackLister != nullptr)
+            jackListerCalls->post ("close",
+                                   [lister = jackLister]
+                                   {
+                                       jack_client_close (lister);
+                                       JackLibrary::clientClosed();
+                                   });
+        jackLister = nullptr;
+        jackListerCalls.reset();
+    }
+
+    // The server went away, or a call to it did not return (any thread): nothing is listed until
+    // a server answers again, whoever waits for the instrument hears at once, and the watcher
+    // looks for the server again.
+    void jackLinkLost()
+    {
+        JackLibrary::linkLost ("The JACK server stopped answering.");
+        jackLinkDown = true;
+        ++linkLosses;
+        // Told from the watcher's thread, not from the library's: whoever hears it looks at the
+        // lists, which may try the server again. The watcher runs for this even where nobody
+        // follows the ports (the command line).
+        linkLostPending = true;
+        notify();
+        std::lock_guard<std::mutex> guard (watchingMutex);
+        if (!isThreadRunning())
+            startThread();
+    }
+
+    // The user asks for the instrument again: a server is tried at once, even while a call of an
+    // earlier client is still stuck.
+    void retryJack()
+    {
+        if (api != Api::jack)
+            return;
         std::lock_guard<std::mutex> guard (enumerationMutex);
-        openJackLister();
-        if (jackLister == nullptr)
-            return false;
-        if (!jackListerActive)
-            jackListerActive = jack_activate (jackLister) == 0;
-        return jackListerActive;
+        connectJack (true);
     }
 
     // On JACK's notification thread: only a wake-up for the watcher, which looks at the lists.
@@ -441,9 +545,8 @@ struct RtMidiBackend::Impl : private juce::Thread
 
     static void jackServerGone (void* userData)
     {
-        auto* impl = static_cast<Impl*> (userData);
-        impl->jackListerGone = true;
-        impl->notify();
+        JackLibrary::linkLost ("The JACK server stopped.");
+        static_cast<Impl*> (userData)->jackLinkLost();
     }
 
     // The ALSA sequencer's announcements (clients and ports starting and ending) reach a port of
@@ -546,7 +649,14 @@ struct RtMidiBackend::Impl : private juce::Thread
             }
             else
             {
-                wait (-1);
+                if (!linkLostPending.load() && !wait (jackLinkDown.load() ? jackRetryMs : -1) && !jackLinkDown.load())
+                    continue;
+                if (linkLostPending.exchange (false))
+                {
+                    owner.notifySetupChanged();
+                    last = listAll();
+                    continue;
+                }
             }
             // Settles: the lists are read once no announcement has come for a moment.
             while (!threadShouldExit() && (api == Api::jack ? wait (settleMs) : settleAlsa (announcements)))
@@ -597,21 +707,45 @@ struct RtMidiBackend::Impl : private juce::Thread
     RtMidiBackend& owner;
     const Api api;
     const juce::String ownClientName;
-    std::mutex enumerationMutex;
+    // How often a server is looked for while there is none.
+    static constexpr int jackRetryMs = 1000;
+
+    std::mutex enumerationMutex; // the enumerators and the lister below
     std::unique_ptr<RtMidiIn> inputEnumerator;
     std::unique_ptr<RtMidiOut> outputEnumerator;
-    jack_client_t* jackLister = nullptr;
+    const JackLinkOptions jackLink;
+    std::unique_ptr<JackCallThread> jackListerCalls;
+    jack_client_t* jackLister = nullptr; // used on jackListerCalls' thread
+    bool watching = false;
     bool jackListerActive = false;
-    std::atomic<bool> jackListerGone { false };
-    int wakeFd = -1; // ALSA: wakes the watcher's poll when it must stop
-    std::mutex watchingMutex;
+    std::atomic<bool> jackLinkDown { false };
+    std::atomic<bool> linkLostPending { false };
+    std::atomic<std::uint64_t> linkLosses { 0 };
+    int wakeFd = -1;          // ALSA: wakes the watcher's poll when it must stop
+    std::mutex watchingMutex; // starting the watcher
+    bool watchStarted = false;
     std::mutex jackPortsMutex;
     std::unique_ptr<JackPorts> jackPorts;
 };
 
 RtMidiBackend::RtMidiBackend (Api api, const juce::String& ownClientName)
-    : impl (std::make_unique<Impl> (*this, api, ownClientName))
+    : RtMidiBackend (api, ownClientName, JackLinkOptions {})
 {
+}
+
+RtMidiBackend::RtMidiBackend (Api api, const juce::String& ownClientName, JackLinkOptions jackLink)
+    : impl (std::make_unique<Impl> (*this, api, ownClientName, std::move (jackLink)))
+{
+}
+
+void RtMidiBackend::retryLink()
+{
+    impl->retryJack();
+}
+
+std::uint64_t RtMidiBackend::getLinkLosses() const
+{
+    return impl->linkLosses.load();
 }
 
 RtMidiBackend::~RtMidiBackend() = default;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "midi/JackCallThread.h"
 #include "midi/MidiBackend.h"
+
+#include <chrono>
 
 namespace midi
 {
@@ -18,7 +21,15 @@ public:
         jack
     };
 
+    // How the JACK clients' calls are bounded; the gate lets a test stand in for the server.
+    struct JackLinkOptions
+    {
+        std::chrono::milliseconds bound = JackCallThread::DefaultBound;
+        JackCalls::Gate gate;
+    };
+
     RtMidiBackend (Api api, const juce::String& ownClientName);
+    RtMidiBackend (Api api, const juce::String& ownClientName, JackLinkOptions jackLink);
     ~RtMidiBackend() override;
 
     static bool isAlsaSequencerAvailable();
@@ -27,6 +38,8 @@ public:
     static bool isJackServerRunning();
 
     juce::String getApiName() const override;
+    void retryLink() override;
+    std::uint64_t getLinkLosses() const override;
 
     std::vector<MidiEndpointName> getSources() override;
     std::vector<MidiEndpointName> getDestinations() override;

@@ -35,6 +35,7 @@ void TransferSession::start()
     jassert (!started);
     started = true;
     exclusiveUse = devices.takeExclusiveUse();
+    linkLossesAtStart = devices.getLinkLosses();
     // The transfer opens the ports afresh: ports that the auditions kept open may lead nowhere by
     // now (an instrument that went and came back on ports of the same names).
     devices.disconnect();
@@ -63,6 +64,8 @@ bool TransferSession::isSucceeded() const
 
 juce::String TransferSession::getPortFailureKey() const
 {
+    if (linkLost)
+        return "ConnectionErrorFailedToOpenPort";
     return devices.isFoundMidiDevice() ? "ConnectionErrorFailedToOpenPort" : "ConnectionErrorNotFoundTarnOmbi";
 }
 
@@ -76,6 +79,7 @@ void TransferSession::midiCommunicationProcessFinished()
     thread->waitForThreadToExit (-1);
     process.setConnection (nullptr);
     const int code = thread->getResult();
+    linkLost = devices.getLinkLosses() != linkLossesAtStart && !process.isSucceeded (code);
     devices.disconnect();
     exclusiveUse.unlock();
     devices.setTransferRunning (false);

@@ -43,6 +43,9 @@ public:
     bool hasFinished() const noexcept { return finished; }
     // Whether the ports were open for the process (false when they would not open).
     bool portsOpened() const noexcept { return opened; }
+    // Whether the link to the MIDI system was lost while the transfer ran (its server stopped or
+    // stopped answering): the transfer failed because the ports failed, whatever its result.
+    bool lostTheLink() const noexcept { return linkLost; }
     // The process's result code once finished; the port failure code when the ports would not open.
     int getResult() const noexcept { return result; }
     bool isSucceeded() const;
@@ -63,6 +66,8 @@ private:
     std::unique_lock<std::recursive_mutex> exclusiveUse;
     bool started = false;
     bool opened = false;
+    bool linkLost = false;
+    std::uint64_t linkLossesAtStart = 0;
     bool finished = false;
     int result = 0;
 

@@ -102,8 +102,9 @@ TEST (JackPeriodSwitch, ShortWhileMessagesFlowAndLongOnceTheyStop)
     ASSERT_EQ (jack_activate (jack.client), 0);
     ASSERT_EQ (jack_get_buffer_size (jack.client), 1024u);
 
+    midi::JackCallThread calls ("period test", midi::JackCallThread::DefaultBound, {});
     {
-        JackPeriodSwitch periods (jack.client, { 64, 1024 }, std::chrono::milliseconds (300));
+        JackPeriodSwitch periods (calls, jack.client, { 64, 1024 }, std::chrono::milliseconds (300));
         EXPECT_FALSE (periods.isBusy());
 
         for (int round = 0; round < 2; ++round)
@@ -125,9 +126,15 @@ TEST (JackPeriodSwitch, ShortWhileMessagesFlowAndLongOnceTheyStop)
         }
         periods.noteTraffic();
         ASSERT_TRUE (waitForPeriod (jack.client, 64));
+        // Released while busy, as its client closes: the server idles again.
+        ASSERT_TRUE (calls.call ("close", [&] { periods.release (true); }));
+        EXPECT_EQ (jack_get_buffer_size (jack.client), 1024u);
+        EXPECT_FALSE (periods.isBusy());
+        // Released, it asks the client for nothing more.
+        periods.noteTraffic();
+        ASSERT_TRUE (calls.call ("wait", [] {}));
+        EXPECT_EQ (jack_get_buffer_size (jack.client), 1024u);
     }
-    // Gone while busy: the server idles again.
-    EXPECT_EQ (jack_get_buffer_size (jack.client), 1024u);
 }
 
 // On PipeWire's JACK (scripts/test-pipewire) the switch forces the graph's quantum while
@@ -192,7 +199,9 @@ TEST (JackPeriodSwitch, OnPipeWireTheGraphFollowsWhileMessagesFlowAndNotAfterwar
         ASSERT_NE (forcing, nullptr);
         ASSERT_EQ (jack_activate (forcing), 0);
         {
-            JackPeriodSwitch periods (forcing, JackPeriodSwitch::fromEnvironment(), std::chrono::milliseconds (300));
+            midi::JackCallThread calls ("period test", midi::JackCallThread::DefaultBound, {});
+            JackPeriodSwitch periods (calls, forcing, JackPeriodSwitch::fromEnvironment(),
+                                      std::chrono::milliseconds (300));
             periods.noteTraffic();
             EXPECT_TRUE (other.waitFor (busy));
         }

@@ -146,7 +146,7 @@ void MidiCommunicationDialog::showProcessTexts()
 
 void MidiCommunicationDialog::transferSessionFinished()
 {
-    if (!session->portsOpened())
+    if (!session->portsOpened() || session->lostTheLink())
     {
         statusLabel->setText (getLocalizedString (session->getPortFailureKey()), juce::dontSendNotification);
         detailText->setText ({}, false);
