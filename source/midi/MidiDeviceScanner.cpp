@@ -175,16 +175,23 @@ void MidiDeviceScanner::run()
         listening = true;
     }
 
-    for (int k = 0; k < portManager.getNumOutputs(); ++k)
+    // A request or a reply lost on the way (another program changing the JACK server's period
+    // drops what is in flight) costs a repeat, not the scan: the requests go out again after a
+    // third of the time-out without an answer.
+    const int slice = timeout / SearchSends;
+    for (int send = 0; send < SearchSends && !found && !threadShouldExit(); ++send)
     {
-        const std::uint8_t echoId = (std::uint8_t) (portManager.getMidiOutIndex (k) & 0x7F);
-        std::vector<std::uint8_t> request { 0xF0, (std::uint8_t) x38200_midi::MidiDeviceVendorID, 0x50, 0x00, echoId,
-                                            0xF7 };
-        if (auto* output = portManager.getMidiOut (k))
-            output->sendShort (request.data(), (int) request.size());
+        for (int k = 0; k < portManager.getNumOutputs(); ++k)
+        {
+            const std::uint8_t echoId = (std::uint8_t) (portManager.getMidiOutIndex (k) & 0x7F);
+            std::vector<std::uint8_t> request { 0xF0,   (std::uint8_t) x38200_midi::MidiDeviceVendorID,
+                                                0x50,   0x00,
+                                                echoId, 0xF7 };
+            if (auto* output = portManager.getMidiOut (k))
+                output->sendShort (request.data(), (int) request.size());
+        }
+        replyArrived.wait (send + 1 < SearchSends ? slice : timeout - slice * (SearchSends - 1));
     }
-
-    replyArrived.wait (timeout);
     {
         const juce::ScopedLock sl (resultLock);
         listening = false;

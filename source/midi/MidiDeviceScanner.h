@@ -25,6 +25,8 @@ class MidiDeviceScanner : public AsyncNotifier<&MidiDeviceScannerListener::midiD
 {
 public:
     static constexpr int DefaultTimeout = 1500;
+    // How many times the search requests go out within the time-out while nothing answers.
+    static constexpr int SearchSends = 3;
     // The pauses that let the system settle around opening and closing the ports.
     static constexpr int PortSettleMs = 100;
 

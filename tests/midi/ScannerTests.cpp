@@ -132,6 +132,27 @@ TEST (Scanner, NoAnswerEndsAfterTheTimeOut)
     EXPECT_EQ (f.scanner.getFoundOutIndex(), -1);
 }
 
+TEST (Scanner, ALostRequestOrReplyCostsARepeatNotTheScan)
+{
+    // The instrument answers only the nth request it gets; without an answer the requests go
+    // out three times in all.
+    for (int answered : { 2, 3, 4 })
+    {
+        ScanFixture f;
+        int requests = 0;
+        f.backend->setDestinationHandler (
+            [&f, &requests, answered] (int destination, const Bytes&)
+            {
+                if (destination == 0 && ++requests == answered)
+                    f.backend->deliver (0, fromHex ("F0 42 50 01 00 00 18 01 00 00 00 00 00 00 F7"));
+            });
+        ASSERT_TRUE (f.scan (600)) << answered;
+        EXPECT_EQ (f.scanner.isFound(), answered <= midi::MidiDeviceScanner::SearchSends) << answered;
+        EXPECT_EQ ((int) f.backend->getSent (0).size(), std::min (answered, midi::MidiDeviceScanner::SearchSends))
+            << answered << ": no request after the answer";
+    }
+}
+
 TEST (Scanner, NoPortsEndsAtOnceAndKeepsThePreviousResult)
 {
     ScanFixture f;
