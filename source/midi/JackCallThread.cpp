@@ -39,6 +39,7 @@ struct JackCalls::State
     std::uint64_t runningId = 0;
     std::chrono::steady_clock::time_point runningSince;
     bool stopping = false;
+    bool abandoned = false;
     bool workerEnded = false;
     bool lost = false;
     bool lostReported = false;
@@ -166,13 +167,21 @@ JackCallThread::JackCallThread (std::string name, std::chrono::milliseconds boun
     std::thread ([s = state] { s->runWatchdog(); }).detach();
 }
 
+void JackCallThread::abandon()
+{
+    std::lock_guard<std::mutex> guard (state->mutex);
+    state->stopping = true;
+    state->abandoned = true;
+    state->changed.notify_all();
+}
+
 JackCallThread::~JackCallThread()
 {
     std::unique_lock<std::mutex> lock (state->mutex);
     state->stopping = true;
     state->changed.notify_all();
-    if (std::this_thread::get_id() == state->workerId)
-        return; // the last owner let go inside a call: the thread ends after it
+    if (std::this_thread::get_id() == state->workerId || state->abandoned)
+        return; // the last owner let go inside a call, or does not wait: the thread ends after it
     // What is queued runs first (a client closes), but never longer than the bound a call.
     while (!state->workerEnded && !state->lost)
     {

@@ -62,5 +62,9 @@ public:
     JackCallThread& operator= (const JackCallThread&) = delete;
 
     JackCalls handle() const { return *this; }
+
+    // The owner is to go without waiting: what is queued still runs, in its own time, and the
+    // thread ends after it. Only for calls that own everything they use.
+    void abandon();
 };
 } // namespace midi

@@ -94,7 +94,7 @@ struct JackPorts::Client : std::enable_shared_from_this<Client>
     using PortList = std::vector<Port*>;
 
     Client (const juce::String& clientName, const JackPorts::Options& options)
-        : name (clientName), onLost (options.onLost),
+        : name (clientName), bound (options.bound), onLost (options.onLost),
           calls (
               "JACK calls", options.bound, [this] { lose ("A call to the JACK server did not return."); }, options.gate)
     {
@@ -398,6 +398,7 @@ struct JackPorts::Client : std::enable_shared_from_this<Client>
     bool isUsable() const { return !calls.isLost() && !lostReported.load(); }
 
     const juce::String name;
+    const std::chrono::milliseconds bound;
     const std::function<void()> onLost;
 
     // The call thread only.
@@ -509,7 +510,9 @@ private:
         while (sem_trywait (&port->messageOut) == 0)
         {
         }
-        // Waits for room in the ring, then for the JACK thread to report the block out.
+        // Waits for room in the ring, then for the JACK thread to report the block out; never
+        // for a server that has stopped running cycles.
+        ServerWatch watch (*client);
         for (;;)
         {
             {
@@ -517,7 +520,7 @@ private:
                 if (write (bytes.data(), bytes.size(), true))
                     break;
             }
-            if (clientGone())
+            if (clientGone() || watch.stalled())
                 return;
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
@@ -535,10 +538,40 @@ private:
                 return;
             if (errno != ETIMEDOUT && errno != EINTR)
                 return;
-            if (clientGone())
+            if (clientGone() || watch.stalled())
                 return;
         }
     }
+
+    // Whether the server has run no cycle of the client for longer than the bound of a call: it
+    // stopped answering as surely as a call that does not return, and the link is lost so.
+    class ServerWatch
+    {
+    public:
+        explicit ServerWatch (Client& c) : client (c), cycle (c.cycles.load()), since (std::chrono::steady_clock::now())
+        {
+        }
+
+        bool stalled()
+        {
+            const auto now = std::chrono::steady_clock::now();
+            if (const auto current = client.cycles.load(); current != cycle)
+            {
+                cycle = current;
+                since = now;
+                return false;
+            }
+            if (now - since < client.bound)
+                return false;
+            client.lose ("The JACK server stopped running its cycles.");
+            return true;
+        }
+
+    private:
+        Client& client;
+        std::uint64_t cycle;
+        std::chrono::steady_clock::time_point since;
+    };
 
     std::shared_ptr<Client> client;
     std::shared_ptr<Port> port;

@@ -319,7 +319,7 @@ struct RtMidiBackend::Impl : private juce::Thread
         }
         stopThread ((int) jackLink.bound.count() + 2000);
         std::lock_guard<std::mutex> guard (enumerationMutex);
-        closeJackLister();
+        closeJackLister (true);
         if (wakeFd >= 0)
             ::close (wakeFd);
     }
@@ -451,7 +451,7 @@ struct RtMidiBackend::Impl : private juce::Thread
         // quietly.
         if (!RtMidiBackend::isJackServerRunning())
             return false;
-        closeJackLister();
+        closeJackLister (false);
         // Every client of the old server must have closed first (a port client whose server
         // went away closes at once, on its own call thread).
         if (JackLibrary::openClients() > 0 && JackLibrary::isLinkLost())
@@ -485,7 +485,7 @@ struct RtMidiBackend::Impl : private juce::Thread
                                    });
         if (!answered || *opened == nullptr)
         {
-            closeJackLister();
+            closeJackLister (false);
             return false;
         }
         jackLister = *opened;
@@ -497,7 +497,7 @@ struct RtMidiBackend::Impl : private juce::Thread
 
     // Call with enumerationMutex held. A lister whose call did not return is closed by its thread
     // if that call ever returns.
-    void closeJackLister()
+    void closeJackLister (bool wait)
     {
         if (jackListerCalls == nullptr)
             return;
@@ -508,6 +508,10 @@ struct RtMidiBackend::Impl : private juce::Thread
                                        jack_client_close (lister);
                                        JackLibrary::clientClosed();
                                    });
+        // Not waited for but at the end: a server that stopped answering would keep the caller
+        // for the bound.
+        if (!wait)
+            jackListerCalls->abandon();
         jackLister = nullptr;
         jackListerCalls.reset();
     }

@@ -33,6 +33,9 @@ public:
     // killed).
     int stop();
 
+    // Sends the server a signal (SIGSTOP makes it stop answering, SIGCONT lets it go on).
+    void signal (int signalNumber) { server.signal (signalNumber); }
+
     // The command run with this server in its environment, and the variables given ("NAME=VALUE").
     juce::StringArray withServer (const juce::StringArray& command, const juce::StringArray& variables = {}) const;
 

@@ -195,3 +195,46 @@ TEST (JackStress, EveryReceiveGetsTheLibraryWhileAnotherProgramChangesThePeriod)
               << " changes failed " << changer.getLastFailure() << std::endl;
     EXPECT_EQ (stopProcess (emulator), 0) << emulator.readOutput();
 }
+
+// A server that stops answering in the middle of a receive (here: stopped by a signal) ends the
+// receive with a failure and one line about the server, instead of leaving it waiting for ever.
+TEST (JackStress, AServerThatStopsAnsweringEndsTheReceiveInsteadOfHangingIt)
+{
+    JackServerProcess jack ("tarnombi-stress", 1024);
+    if (!jack.isRunning())
+    {
+        if (JackTestServer::isRequired())
+            FAIL() << "JACK is required here: " << jack.getProblem();
+        GTEST_SKIP() << jack.getProblem();
+    }
+    const auto folder = makeTemporaryFolder ("jack-stopped");
+    Process emulator;
+    // Slow answers, so that the receive is still under way when the server stops.
+    ASSERT_TRUE (emulator.start (jack.withServer ({ getBuiltProgram ("tarnombi-emulator").getFullPathName(), "--api",
+                                                    "jack", "--name", "Stopped Emulator", "--delay-ms", "20" },
+                                                  { periods }),
+                                 folder.getChildFile ("emulator.out")));
+    ASSERT_TRUE (waitForOutput (emulator, "ready", 15000)) << emulator.readOutput();
+
+    const auto out = folder.getChildFile ("received.tolib");
+    Process tool;
+    ASSERT_TRUE (tool.start (jack.withServer ({ getBuiltProgram ("tarnombi").getFullPathName(), "receive-library",
+                                                out.getFullPathName(), "--api", "jack", "--lang", "en" },
+                                              { periods }),
+                             folder.getChildFile ("tool.out")));
+    ASSERT_TRUE (waitForOutput (tool, "%", 30000)) << tool.readOutput();
+    jack.signal (SIGSTOP);
+    const int status = tool.waitForExit (60000);
+    jack.signal (SIGCONT);
+    if (status < 0)
+    {
+        tool.signal (SIGABRT);
+        if (tool.waitForExit (5000) < 0)
+            tool.stop (2000);
+    }
+    EXPECT_GT (status, 0) << "ends, with a failure:\n" << tool.readOutput();
+    EXPECT_LT (status, 128) << "not by a signal:\n" << tool.readOutput();
+    EXPECT_TRUE (tool.readOutput().contains ("JACK: ")) << tool.readOutput();
+    EXPECT_FALSE (out.exists()) << "a receive that fails writes nothing";
+    stopProcess (emulator);
+}
