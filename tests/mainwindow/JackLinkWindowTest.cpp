@@ -23,13 +23,6 @@ namespace
 {
 const juce::String receiveDialog = "^Receive Library Data$";
 
-// The number of starts; TARNOMBI_JACK_STRESS_STARTS makes it smaller while working on the test.
-int numberOfStarts()
-{
-    const auto configured = juce::SystemStats::getEnvironmentVariable ("TARNOMBI_JACK_STRESS_STARTS", {}).getIntValue();
-    return configured > 0 ? configured : 10;
-}
-
 // Environment variables for the programs the test starts; the old values come back at the end.
 class ScopedEnvironment
 {
@@ -130,7 +123,7 @@ TEST_F (JackLinkWindow, EveryStartFindsTheInstrumentAndReceivesWhileAnotherProgr
     // begins early enough to end within the ten minutes CTest gives the test, so that a librarian
     // that hangs fails with the tally instead of the test being killed without one.
     const auto lastStart = juce::Time::getMillisecondCounter() + 420000;
-    const int starts = numberOfStarts();
+    const int starts = countFromEnvironment ("TARNOMBI_JACK_STRESS_STARTS", 10);
     int succeeded = 0, notStarted = 0;
     juce::StringArray failures;
     for (int start = 1; start <= starts; ++start)

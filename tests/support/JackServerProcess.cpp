@@ -176,4 +176,9 @@ void PeriodChanger::run (juce::StringArray command, std::vector<int> frames)
             return;
     }
 }
+int countFromEnvironment (const char* variable, int fallback)
+{
+    const auto configured = juce::SystemStats::getEnvironmentVariable (variable, {}).getIntValue();
+    return configured > 0 ? configured : fallback;
+}
 } // namespace tarnombi::test

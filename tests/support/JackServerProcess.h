@@ -50,6 +50,10 @@ private:
     int launches = 0;
 };
 
+// How many times a long test repeats: the default, or fewer while working on it, from that
+// environment variable.
+int countFromEnvironment (const char* variable, int fallback);
+
 // Another program on the server that sets its period every second, alternating between the sizes
 // given, with jack_bufsize (a client of its own each time) for as long as this object lives.
 class PeriodChanger

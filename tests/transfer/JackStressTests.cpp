@@ -25,12 +25,14 @@ namespace
 {
 const juce::String periods = "TARNOMBI_JACK_PERIODS=64:1024";
 
-// The number of runs; TARNOMBI_JACK_STRESS_RUNS makes it smaller while working on the test.
-int numberOfRuns()
-{
-    const auto configured = juce::SystemStats::getEnvironmentVariable ("TARNOMBI_JACK_STRESS_RUNS", {}).getIntValue();
-    return configured > 0 ? configured : 30;
-}
+// A server of the test's own; without one, the test is skipped, or fails where JACK is required.
+#define REQUIRE_SERVER(server)                                                                                         \
+    if (!(server).isRunning())                                                                                         \
+    {                                                                                                                  \
+        if (JackTestServer::isRequired())                                                                              \
+            FAIL() << "JACK is required here: " << (server).getProblem();                                              \
+        GTEST_SKIP() << (server).getProblem();                                                                         \
+    }
 
 // What became of the runs.
 struct Tally
@@ -100,12 +102,7 @@ bool holdsPrograms (const juce::File& file, const x38200_data::LibraryData& held
 TEST (JackStress, EveryReceiveGetsTheLibraryWhileAnotherProgramChangesThePeriod)
 {
     JackServerProcess jack ("tarnombi-stress", 1024);
-    if (!jack.isRunning())
-    {
-        if (JackTestServer::isRequired())
-            FAIL() << "JACK is required here: " << jack.getProblem();
-        GTEST_SKIP() << jack.getProblem();
-    }
+    REQUIRE_SERVER (jack);
     const auto folder = makeTemporaryFolder ("jack-stress");
     const auto held = makeDistinctLibrary (11);
     const auto heldFile = folder.getChildFile ("held.syx");
@@ -129,7 +126,7 @@ TEST (JackStress, EveryReceiveGetsTheLibraryWhileAnotherProgramChangesThePeriod)
     // hanging tool fails with the tally instead of the test being killed without one.
     constexpr int hangMs = 60000;
     const auto lastStart = juce::Time::getMillisecondCounter() + 480000;
-    const int runs = numberOfRuns();
+    const int runs = countFromEnvironment ("TARNOMBI_JACK_STRESS_RUNS", 30);
     Tally tally;
     for (int run = 1; run <= runs; ++run)
     {
@@ -201,12 +198,7 @@ TEST (JackStress, EveryReceiveGetsTheLibraryWhileAnotherProgramChangesThePeriod)
 TEST (JackStress, AServerThatStopsAnsweringEndsTheReceiveInsteadOfHangingIt)
 {
     JackServerProcess jack ("tarnombi-stress", 1024);
-    if (!jack.isRunning())
-    {
-        if (JackTestServer::isRequired())
-            FAIL() << "JACK is required here: " << jack.getProblem();
-        GTEST_SKIP() << jack.getProblem();
-    }
+    REQUIRE_SERVER (jack);
     const auto folder = makeTemporaryFolder ("jack-stopped");
     Process emulator;
     // Slow answers, so that the receive is still under way when the server stops.
