@@ -144,7 +144,7 @@ MidiDeviceScanner::MidiDeviceScanner (std::shared_ptr<MidiBackend> backend)
 MidiDeviceScanner::~MidiDeviceScanner()
 {
     replyArrived.signal();
-    stopThread (timeout + 1000);
+    stopThread (2 * timeout + 5000);
     if (portManager.isOpened())
         portManager.closeAllPorts();
 }
@@ -177,7 +177,28 @@ void MidiDeviceScanner::run()
 
     // A request or a reply lost on the way (another program changing the JACK server's period
     // drops what is in flight) costs a repeat, not the scan: the requests go out again after a
-    // third of the time-out without an answer.
+    // third of the time-out without an answer. Without any, the whole round runs once more on
+    // ports opened afresh: a client that the JACK server was slow to take may pass nothing on.
+    for (int round = 0; round < SearchRounds && !found && !threadShouldExit(); ++round)
+    {
+        if (round > 0)
+        {
+            portManager.closeAllPorts();
+            if (!portManager.openAllPorts (this))
+                break;
+            juce::Thread::sleep (PortSettleMs);
+        }
+        sendSearchRequests();
+    }
+    {
+        const juce::ScopedLock sl (resultLock);
+        listening = false;
+    }
+    triggerAsyncUpdate();
+}
+
+void MidiDeviceScanner::sendSearchRequests()
+{
     const int slice = timeout / SearchSends;
     for (int send = 0; send < SearchSends && !found && !threadShouldExit(); ++send)
     {
@@ -192,11 +213,6 @@ void MidiDeviceScanner::run()
         }
         replyArrived.wait (send + 1 < SearchSends ? slice : timeout - slice * (SearchSends - 1));
     }
-    {
-        const juce::ScopedLock sl (resultLock);
-        listening = false;
-    }
-    triggerAsyncUpdate();
 }
 
 void MidiDeviceScanner::handleIncomingMidiMessage (int inputIndex, const unsigned char* bytes, int length)

@@ -25,8 +25,10 @@ class MidiDeviceScanner : public AsyncNotifier<&MidiDeviceScannerListener::midiD
 {
 public:
     static constexpr int DefaultTimeout = 1500;
-    // How many times the search requests go out within the time-out while nothing answers.
+    // How many times the search requests go out within the time-out while nothing answers; a scan
+    // that hears nothing runs a second such round on ports opened afresh.
     static constexpr int SearchSends = 3;
+    static constexpr int SearchRounds = 2;
     // The pauses that let the system settle around opening and closing the ports.
     static constexpr int PortSettleMs = 100;
 
@@ -92,6 +94,10 @@ public:
     void handleAsyncUpdate() override;
 
 private:
+    // The search requests on every opened output, again after each third of the time-out until an
+    // answer comes (scanner thread).
+    void sendSearchRequests();
+
     MidiPortManager portManager;
     std::atomic<int> familyId { -1 };
     std::atomic<int> memberId { -1 };

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -241,5 +242,47 @@ TEST_F (JackLinkWindow, AServerThatStopsAndComesBackIsFoundAgain)
     const auto saidSinceReturn = linesSince (librarian.process, saidBeforeReturn);
     EXPECT_LE (saidSinceReturn.size(), 1) << "what the librarian said:\n" << saidSinceReturn.joinIntoString ("\n");
 
+    EXPECT_EQ (librarian.closeWindowWithoutSaving (id), 0) << librarian.process.readOutput();
+}
+
+// The server stops answering in the middle of a receive (stopped by a signal): the receive ends
+// with the port failure instead of hanging, the lamp goes dark, the window goes on answering, one
+// line says what happened; once the server goes on, the instrument is found again by itself, and
+// the librarian quits cleanly.
+TEST_F (JackLinkWindow, AServerThatStopsAnsweringEndsTheReceiveAndTheWindowGoesOn)
+{
+    // Slow answers, so that the receive is still under way when the server stops.
+    Emulator emulator ({ "--delay-ms", "20" }, "Stalled Emulator");
+    ASSERT_TRUE (emulator.ready) << emulator.process.readOutput();
+    Librarian librarian ("jack-stalled");
+    writePreferences (librarian, "<AutoReceive Value=\"0\"/><MidiPortAutoScan Value=\"1\"/>");
+    const auto id = librarian.start();
+    ASSERT_TRUE (id.isNotEmpty()) << librarian.process.readOutput();
+    ASSERT_TRUE (waitForLamp (id, Lamp::lit, 30000)) << "the instrument is found at start";
+
+    const int saidBefore = librarian.process.readOutput().length();
+    pressKeys (id, "ctrl+l"); // Receive Library Data
+    const auto dialog = waitForWindow (receiveDialog, 15000, librarian.process.getPid());
+    ASSERT_TRUE (dialog.isNotEmpty()) << "the receive starts";
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return countProgramRequests (emulator.log) >= 10; }, 30000));
+    jack->signal (SIGSTOP);
+
+    EXPECT_TRUE (waitForLamp (id, Lamp::dark, 30000)) << "the link is lost";
+    // The dialog says so and waits for its OK; a click closes it.
+    runMessageLoopFor (500);
+    screenshot ("jack-stalled-1-receive-ended");
+    clickButton (dialog, 352 + 44); // OK
+    EXPECT_TRUE (waitForNoWindow (receiveDialog, 10000)) << "the dialog answers";
+    EXPECT_LT (countProgramRequests (emulator.log), 300);
+    const auto said = linesSince (librarian.process, saidBefore);
+    EXPECT_EQ (said.size(), 1) << said.joinIntoString ("\n");
+    if (!said.isEmpty())
+    {
+        EXPECT_TRUE (speaksOfJack (said[0])) << said[0];
+    }
+
+    jack->signal (SIGCONT);
+    EXPECT_TRUE (waitForLamp (id, Lamp::lit, 30000)) << "found again once the server goes on";
+    screenshot ("jack-stalled-2-server-goes-on");
     EXPECT_EQ (librarian.closeWindowWithoutSaving (id), 0) << librarian.process.readOutput();
 }

@@ -135,8 +135,9 @@ TEST (Scanner, NoAnswerEndsAfterTheTimeOut)
 TEST (Scanner, ALostRequestOrReplyCostsARepeatNotTheScan)
 {
     // The instrument answers only the nth request it gets; without an answer the requests go
-    // out three times in all.
-    for (int answered : { 2, 3, 4 })
+    // out three times, then three times more on ports opened afresh.
+    constexpr int most = midi::MidiDeviceScanner::SearchSends * midi::MidiDeviceScanner::SearchRounds;
+    for (int answered : { 2, 3, 4, most + 1 })
     {
         ScanFixture f;
         int requests = 0;
@@ -147,9 +148,10 @@ TEST (Scanner, ALostRequestOrReplyCostsARepeatNotTheScan)
                     f.backend->deliver (0, fromHex ("F0 42 50 01 00 00 18 01 00 00 00 00 00 00 F7"));
             });
         ASSERT_TRUE (f.scan (600)) << answered;
-        EXPECT_EQ (f.scanner.isFound(), answered <= midi::MidiDeviceScanner::SearchSends) << answered;
-        EXPECT_EQ ((int) f.backend->getSent (0).size(), std::min (answered, midi::MidiDeviceScanner::SearchSends))
+        EXPECT_EQ (f.scanner.isFound(), answered <= most) << answered;
+        EXPECT_EQ ((int) f.backend->getSent (0).size(), std::min (answered, most))
             << answered << ": no request after the answer";
+        EXPECT_EQ (f.backend->getNumOpenSources(), 0) << "the ports are closed after the scan";
     }
 }
 
