@@ -25,39 +25,50 @@ using namespace tarnombi::test;
 namespace
 {
 // A stand-in for a server that stops answering: once armed, the named call blocks until the
-// test releases it (so that the thread it leaves behind can end with the test).
+// test releases it (so that the thread it leaves behind can end with the test). Its state is
+// shared with the gate, which threads left behind by a test may still call after it.
 struct HangingServer
 {
-    explicit HangingServer (const char* callToHang) : hung (callToHang) {}
+    struct State
+    {
+        explicit State (const char* call) : hung (call) {}
+        const char* hung;
+        std::atomic<bool> armed { false };
+        std::atomic<int> hangs { 0 };
+        std::mutex mutex;
+        std::condition_variable released;
+    };
+
+    explicit HangingServer (const char* callToHang) : state (std::make_shared<State> (callToHang)) {}
 
     ~HangingServer() { release(); }
 
-    midi::JackCalls::Gate gate()
+    midi::JackCalls::Gate gate() const
     {
-        return [this] (const char* call)
+        return [s = state] (const char* call)
         {
-            if (!armed.load() || std::strcmp (call, hung) != 0)
+            if (!s->armed.load() || std::strcmp (call, s->hung) != 0)
                 return;
-            ++hangs;
-            std::unique_lock<std::mutex> lock (mutex);
-            released.wait (lock, [this] { return !armed.load(); });
+            ++s->hangs;
+            std::unique_lock<std::mutex> lock (s->mutex);
+            s->released.wait (lock, [&s] { return !s->armed.load(); });
         };
     }
+
+    void arm() { state->armed = true; }
 
     void release()
     {
         {
-            std::lock_guard<std::mutex> guard (mutex);
-            armed = false;
+            std::lock_guard<std::mutex> guard (state->mutex);
+            state->armed = false;
         }
-        released.notify_all();
+        state->released.notify_all();
     }
 
-    const char* hung;
-    std::atomic<bool> armed { false };
-    std::atomic<int> hangs { 0 };
-    std::mutex mutex;
-    std::condition_variable released;
+    int hangs() const { return state->hangs.load(); }
+
+    std::shared_ptr<State> state;
 };
 
 std::uint32_t millisecondsSince (std::uint32_t start)
@@ -84,7 +95,7 @@ TEST (JackCallThread, CallsRunInOrderAndOneThatOverrunsTheBoundLosesTheLinkOnce)
         EXPECT_EQ (order, (std::vector<int> { 1, 2, 3 }));
         EXPECT_FALSE (calls.isLost());
 
-        server.armed = true;
+        server.arm();
         const auto start = juce::Time::getMillisecondCounter();
         EXPECT_FALSE (calls.call ("stuck", [] {})) << "the bound passed";
         EXPECT_LT (millisecondsSince (start), 3000u) << "given up at its bound, not waited for";
@@ -149,14 +160,14 @@ TEST (JackLink, ACallThatNeverReturnsEndsTheTransferWithThePortFailure)
             EXPECT_TRUE (session.isSucceeded()) << "the server answers";
         }
 
-        server.armed = true;
+        server.arm();
         {
             x38200_midi::TransmitCurrentProgramProcess process (program);
             midi::TransferSession session (manager, process);
             const auto start = juce::Time::getMillisecondCounter();
             ASSERT_TRUE (run (session)) << "the transfer ends";
             EXPECT_LT (millisecondsSince (start), (std::uint32_t) bound.count() + 5000) << "at its bound";
-            EXPECT_EQ (server.hangs.load(), 1);
+            EXPECT_EQ (server.hangs(), 1);
             EXPECT_FALSE (session.portsOpened());
             EXPECT_EQ (session.getResult(), x38200_midi::MidiCommunicationErrorFailedToOpenDialog);
             EXPECT_EQ (session.getPortFailureKey(), "ConnectionErrorFailedToOpenPort");
@@ -173,7 +184,7 @@ TEST (JackLink, ACallThatNeverReturnsEndsTheTransferWithThePortFailure)
             ASSERT_TRUE (run (session));
             EXPECT_LT (millisecondsSince (start), (std::uint32_t) bound.count()) << "not waited for again";
             EXPECT_FALSE (session.isSucceeded());
-            EXPECT_EQ (server.hangs.load(), 1) << "nothing more asked of a server that does not answer";
+            EXPECT_EQ (server.hangs(), 1) << "nothing more asked of a server that does not answer";
         }
     }
     server.release();
