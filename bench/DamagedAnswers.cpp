@@ -8,10 +8,9 @@
 // Usage: bench_DamagedAnswers [PERCENT [RUNS]] (3 and 20 by default). Build the tools first
 // (make tarnombi tarnombi-emulator).
 
-#include "midi/JackTestServer.cpp"
-
 #include "data/ProgramData.h"
 #include "file/LibraryFiles.h"
+#include "support/JackTestServer.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>

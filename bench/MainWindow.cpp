@@ -23,7 +23,7 @@
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/UndoActions.h"
-#include "midi/JackTestServer.cpp"
+#include "support/JackTestServer.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
 

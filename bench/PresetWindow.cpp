@@ -9,7 +9,7 @@
 #include "application/LaunchSequence.h"
 #include "common/PreferencesData.h"
 #include "data/DataCenter.h"
-#include "dialogs/DialogTestSupport.cpp"
+#include "support/DialogTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>

@@ -8,7 +8,9 @@
 // Usage: bench_ProgramListDrag
 
 #include "../tests/programlist/ProgramListTestSupport.cpp"
-#include "../tests/programlist/SharedTestSupport.cpp"
+#include "support/DialogTestSupport.h"
+#include "support/JackTestServer.h"
+#include "support/MidiTestSupport.h"
 
 #include "ui/programlist/DragItems.h"
 

@@ -11,7 +11,9 @@
 // bench_ProgramListSelection
 
 #include "../tests/programlist/ProgramListTestSupport.cpp"
-#include "../tests/programlist/SharedTestSupport.cpp"
+#include "support/DialogTestSupport.h"
+#include "support/JackTestServer.h"
+#include "support/MidiTestSupport.h"
 
 #include "midi/CPXRMidi.h"
 #include "midi/MidiCommunicationProcesses.h"

@@ -10,7 +10,7 @@
 #include "application/LaunchSequence.h"
 #include "common/PreferencesData.h"
 #include "data/DataCenter.h"
-#include "dialogs/DialogTestSupport.cpp"
+#include "support/DialogTestSupport.h"
 #include "support/TestSupport.h"
 #include "ui/compare/ProgramComparisonWindow.h"
 #include "ui/presets/PresetListComponent.h"

@@ -16,10 +16,9 @@
 // Build the tools first
 // (make tarnombi tarnombi-emulator).
 
-#include "midi/JackTestServer.cpp"
-
 #include "data/ProgramData.h"
 #include "file/LibraryFiles.h"
+#include "support/JackTestServer.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>

@@ -17,6 +17,8 @@
 //   DISPLAY=:NN build/bench_TwitterPage
 
 #include "support/TestSupport.h"
+#include "support/TweetsTestSupport.h"
+#include "support/TwitterServiceProcess.h"
 #include "support/WindowTestSupport.h"
 #include "twitter/MastodonClient.h"
 #include "twitter/TweetSearcher.h"
@@ -29,8 +31,6 @@
 #include "ui/twitter/TwitterPageComponent.h"
 
 // The tests' helpers: the service process, its start, the factory preset and status objects.
-#include "tweets/TweetsTestSupport.cpp"
-#include "twitter/TwitterServiceProcess.cpp"
 #include "twitterpage/TwitterPageTestSupport.cpp"
 
 #include "common/PreferencesData.h"

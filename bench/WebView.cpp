@@ -11,10 +11,10 @@
 //   DISPLAY=:NN build/bench_WebView
 
 #include "support/TestSupport.h"
+#include "support/TwitterServiceProcess.h"
 #include "ui/twitter/TwitterBrowserComponent.h"
 
 // The test service (tarnombi-twitter-service), started as a child process and stopped by its process id.
-#include "twitter/TwitterServiceProcess.cpp"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"

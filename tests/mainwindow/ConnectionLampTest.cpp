@@ -2,7 +2,7 @@
 // tip while nothing is found, a click on the dark lamp searches, lit with the ports in its tip,
 // in both languages.
 
-#include "../midi/MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"

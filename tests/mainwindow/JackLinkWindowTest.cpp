@@ -5,7 +5,7 @@
 
 #include "LibrarianProcess.h"
 
-#include "../midi/JackTestServer.h"
+#include "support/JackTestServer.h"
 
 #include "support/JackServerProcess.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "LibrarianProcess.h"
 
-#include "../midi/JackTestServer.h"
-#include "../midi/MidiTestSupport.h"
+#include "support/JackTestServer.h"
+#include "support/MidiTestSupport.h"
 
 #include "midi/SysExMessages.h"
 #include "support/TestSupport.h"

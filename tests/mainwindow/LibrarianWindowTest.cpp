@@ -4,8 +4,8 @@
 
 #include "LibrarianProcess.h"
 
-#include "../midi/JackTestServer.h"
-#include "../midi/MidiTestSupport.h"
+#include "support/JackTestServer.h"
+#include "support/MidiTestSupport.h"
 
 #include "common/CPXRClipboard.h"
 #include "data/ProgramData.h"

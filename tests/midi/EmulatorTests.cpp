@@ -1,6 +1,6 @@
 // The instrument emulator's answers, and the .syx conversion of libraries.
 
-#include "MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include "midi/InstrumentEmulator.h"
 #include "midi/SysExFile.h"

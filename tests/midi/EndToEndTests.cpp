@@ -1,8 +1,8 @@
 // The command-line tool and the emulator as separate programs on a JACK server with the dummy
 // driver. Every process a test starts is stopped by that test.
 
-#include "JackTestServer.h"
-#include "MidiTestSupport.h"
+#include "support/JackTestServer.h"
+#include "support/MidiTestSupport.h"
 
 #include "file/AnyFileReader.h"
 #include "midi/MidiBackend.h"

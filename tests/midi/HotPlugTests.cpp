@@ -2,7 +2,7 @@
 // device manager finds it by its answer, whatever its ports are called, loses it when its ports
 // go, and a transfer that waits for it then ends at once.
 
-#include "MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include "midi/InstrumentEmulator.h"
 #include "midi/MidiCommunicationProcesses.h"

@@ -1,7 +1,7 @@
 // The hand-over from JACK's real-time thread to our reader thread: order, the reader thread,
 // and what a full ring does to the message being collected.
 
-#include "MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include "midi/MidiInputRing.h"
 

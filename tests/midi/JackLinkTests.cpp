@@ -1,7 +1,7 @@
 // The link to a JACK server: every call on a client from one thread, in order, none waited for
 // without a bound; a server that stops answering ends the transfer with the port failure.
 
-#include "JackTestServer.h"
+#include "support/JackTestServer.h"
 
 #include "midi/JackCallThread.h"
 #include "midi/MidiCommunicationProcesses.h"

@@ -1,8 +1,8 @@
 // The private server's period: long while idle, short while MIDI flows.
 
-#include "JackTestServer.h"
 #include "midi/JackPeriodSwitch.h"
 #include "midi/RtMidiBackend.h"
+#include "support/JackTestServer.h"
 
 #include <gtest/gtest.h>
 

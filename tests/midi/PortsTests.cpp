@@ -1,6 +1,6 @@
 // Opening, closing and sending through CPXRMidi on the loopback back end.
 
-#include "MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include "midi/MidiDeviceManager.h"
 #include "midi/MidiMessageQueue.h"

@@ -1,6 +1,6 @@
 // How the ports layer turns incoming packets into messages, on the loopback back end.
 
-#include "MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The device scanner and the device manager on the loopback back end.
 
-#include "MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include "midi/InstrumentEmulator.h"
 #include "midi/MidiDeviceManager.h"

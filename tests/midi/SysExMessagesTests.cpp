@@ -1,6 +1,6 @@
 // The instrument's System Exclusive messages: packing, building and classification.
 
-#include "MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include "midi/SysExMessages.h"
 

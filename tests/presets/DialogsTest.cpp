@@ -1,7 +1,7 @@
-#include "../transfer/TransferTestSupport.h"
 #include "PresetsTestSupport.h"
 #include "application/TransferDialogRunner.h"
-#include "dialogs/DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
+#include "support/TransferTestSupport.h"
 
 #include "application/FileChooserService.h"
 #include "application/LanguageAndFontSetup.h"

@@ -1,5 +1,5 @@
 #include "PresetsTestSupport.h"
-#include "dialogs/DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 
 #include "application/FileAccessProcessor.h"
 #include "application/PreferencesDataUpdater.h"

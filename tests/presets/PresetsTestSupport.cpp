@@ -1,6 +1,6 @@
 #include "PresetsTestSupport.h"
 
-#include "../transfer/TransferTestSupport.h"
+#include "support/TransferTestSupport.h"
 
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"

@@ -4,8 +4,8 @@
 
 #include "ProgramListTestSupport.h"
 
-#include "../midi/JackTestServer.h"
-#include "../midi/MidiTestSupport.h"
+#include "support/JackTestServer.h"
+#include "support/MidiTestSupport.h"
 
 #include "data/DataCenter.h"
 #include "data/SelectedProgramStatus.h"

@@ -4,7 +4,7 @@
 #include "ProgramListTestSupport.h"
 #include "support/WindowTestSupport.h"
 
-#include "../dialogs/DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"

@@ -1,7 +1,7 @@
 // The start-up links the current program to the background transmitter: selecting a program
 // sends it to the instrument's edit buffer.
 
-#include "TransferTestSupport.h"
+#include "support/TransferTestSupport.h"
 
 #include "application/LaunchSequence.h"
 #include "data/DataCenter.h"

@@ -1,9 +1,9 @@
 // The modal progress dialog of the transfers, driven under an X server (Xvfb) against an
 // emulated instrument on the loopback back end. Skipped without a display.
 
-#include "TransferTestSupport.h"
+#include "support/TransferTestSupport.h"
 
-#include "../dialogs/DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 
 #include "application/ApplicationMenuCommands.h"
 #include "application/LanguageAndFontSetup.h"

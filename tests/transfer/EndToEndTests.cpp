@@ -1,9 +1,9 @@
 // The command-line transfers against tarnombi-emulator, as separate programs on a JACK server
 // with the dummy driver. Every process a test starts is stopped by that test.
 
-#include "TransferTestSupport.h"
+#include "support/TransferTestSupport.h"
 
-#include "../midi/JackTestServer.h"
+#include "support/JackTestServer.h"
 
 #include "data/InstrumentContent.h"
 #include "file/LibraryBackups.h"

@@ -3,9 +3,9 @@
 // program changes the server's period every second. Every receive must end by itself with the
 // instrument's whole library; the tally of what else happened is the failure message.
 
-#include "TransferTestSupport.h"
+#include "support/TransferTestSupport.h"
 
-#include "../midi/JackTestServer.h"
+#include "support/JackTestServer.h"
 
 #include "file/LibraryFiles.h"
 #include "midi/SysExFile.h"

@@ -1,7 +1,7 @@
 // The transfer processes, their tasks and the background transmitter against an emulated
 // instrument on the loopback back end.
 
-#include "TransferTestSupport.h"
+#include "support/TransferTestSupport.h"
 
 #include "common/CPXRResource.h"
 #include "midi/MidiCommunicationManager.h"

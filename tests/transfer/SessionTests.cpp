@@ -1,7 +1,7 @@
 // The transfer session that the progress dialog shows, and the line that the auditions of the
 // current program keep open, against an emulated instrument on the loopback back end.
 
-#include "TransferTestSupport.h"
+#include "support/TransferTestSupport.h"
 
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiCommunicationProcesses.h"

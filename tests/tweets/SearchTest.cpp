@@ -1,7 +1,7 @@
 // The preset-tweet search against the local service, with the message loop running.
 
 #include "support/TestSupport.h"
-#include "tweets/TweetsTestSupport.h"
+#include "support/TweetsTestSupport.h"
 #include "twitter/MastodonClient.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TweetAnalyzer.h"

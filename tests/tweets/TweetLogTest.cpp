@@ -3,7 +3,7 @@
 #include "common/PreferencesData.h"
 #include "common/XmlText.h"
 #include "support/TestSupport.h"
-#include "tweets/TweetsTestSupport.h"
+#include "support/TweetsTestSupport.h"
 #include "twitter/PresetTweetHolders.h"
 #include "twitter/TweetAnalyzer.h"
 #include "twitter/TweetStocker.h"

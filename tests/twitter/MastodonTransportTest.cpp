@@ -1,10 +1,10 @@
 // The Mastodon client's tasks against the local test service, over real HTTP.
 
 #include "support/TestSupport.h"
+#include "support/TwitterServiceProcess.h"
 #include "twitter/MastodonClient.h"
 #include "twitter/MastodonTask.h"
 #include "twitter/TwitterResult.h"
-#include "twitter/TwitterServiceProcess.h"
 #include "twitter/TwitterTaskProcessor.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "common/CPXRResource.h"
 #include "support/TestSupport.h"
+#include "support/TwitterServiceProcess.h"
 #include "twitter/TwitterClient.h"
-#include "twitter/TwitterServiceProcess.h"
 #include "twitter/TwitterTask.h"
 #include "twitter/TwitterTaskProcessor.h"
 

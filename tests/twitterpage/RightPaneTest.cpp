@@ -10,7 +10,7 @@
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
-#include "dialogs/DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
 #include "twitter/TwitterClient.h"

@@ -9,7 +9,7 @@
 #include "common/CurrentLanguageModel.h"
 #include "common/PreferencesData.h"
 #include "data/DataCenter.h"
-#include "dialogs/DialogTestSupport.h"
+#include "support/DialogTestSupport.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
 #include "twitter/MastodonClient.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tweets/TweetsTestSupport.h"
+#include "support/TweetsTestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "JackTestServer.h"
+#include "support/JackTestServer.h"
 
 #include "midi/RtMidiBackend.h"
 #include "support/TestSupport.h"

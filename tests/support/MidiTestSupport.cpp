@@ -1,4 +1,4 @@
-#include "MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include <cstdio>
 #include <sstream>

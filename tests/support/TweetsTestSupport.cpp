@@ -1,4 +1,4 @@
-#include "tweets/TweetsTestSupport.h"
+#include "support/TweetsTestSupport.h"
 
 #include "data/DataCenter.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "TransferTestSupport.h"
+#include "support/TransferTestSupport.h"
 
 #include "midi/MidiDeviceManager.h"
 #include "support/TestSupport.h"

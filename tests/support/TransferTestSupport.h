@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../midi/MidiTestSupport.h"
+#include "support/MidiTestSupport.h"
 
 #include "midi/InstrumentEmulator.h"
 #include "midi/LoopbackBackend.h"

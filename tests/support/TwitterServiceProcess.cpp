@@ -1,4 +1,4 @@
-#include "twitter/TwitterServiceProcess.h"
+#include "support/TwitterServiceProcess.h"
 
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "support/TwitterServiceProcess.h"
 #include "twitter/Tweet.h"
-#include "twitter/TwitterServiceProcess.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,2 +1,0 @@
-// The local stand-in of the service, started as a child process.
-#include "../twitter/TwitterServiceProcess.cpp"

@@ -1,2 +1,0 @@
-// The local test service, started as a child process; its "web/" pages serve the browser.
-#include "../twitter/TwitterServiceProcess.cpp"
