@@ -2,6 +2,7 @@
 
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
+#include "data/ProgramEditor.h"
 
 namespace x38200_action
 {
@@ -26,6 +27,12 @@ void EditAction::markEdited()
 void EditAction::restoreEarlierFlag()
 {
     application::DataEditStatus::instance().moveToHistoryPoint (earlierPoint);
+}
+
+void EditAction::takeHistoryPoints (const EditAction& first, const EditAction& last)
+{
+    earlierPoint = first.earlierPoint;
+    point = last.point;
 }
 
 //==============================================================================
@@ -62,6 +69,46 @@ bool SetProgramDataAction::undo()
     library().getProgramData (number) = before;
     restoreEarlierFlag();
     return true;
+}
+
+//==============================================================================
+bool SetProgramParameterAction::perform()
+{
+    if (number < 0 || number >= x38200_data::LibraryData::NumPrograms)
+        return false;
+    auto& program = library().getProgramData (number);
+    if (!hasAfter)
+    {
+        before = program;
+        after = program;
+        if (!x38200_data::setProgramParameter (after, id, value))
+            return false;
+        hasAfter = true;
+    }
+    recordEarlierFlag();
+    program = after;
+    markEdited();
+    return true;
+}
+
+bool SetProgramParameterAction::undo()
+{
+    library().getProgramData (number) = before;
+    restoreEarlierFlag();
+    return true;
+}
+
+juce::UndoableAction* SetProgramParameterAction::createCoalescedAction (juce::UndoableAction* nextAction)
+{
+    auto* next = dynamic_cast<SetProgramParameterAction*> (nextAction);
+    if (next == nullptr || next->number != number || next->id != id || !hasAfter || !next->hasAfter)
+        return nullptr;
+    auto* joined = new SetProgramParameterAction (number, id, next->value);
+    joined->before = before;
+    joined->after = next->after;
+    joined->hasAfter = true;
+    joined->takeHistoryPoints (*this, *next);
+    return joined;
 }
 
 //==============================================================================

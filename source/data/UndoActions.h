@@ -2,6 +2,7 @@
 
 #include "data/DataEditStatus.h"
 #include "data/ProgramData.h"
+#include "data/parameter/UserParameter.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -16,6 +17,9 @@ protected:
     void recordEarlierFlag();
     void markEdited();
     void restoreEarlierFlag();
+    // A coalesced action stands for the run of actions from first to last: undoing it goes
+    // back to the point before the first, redoing it to the point of the last.
+    void takeHistoryPoints (const EditAction& first, const EditAction& last);
 
 private:
     application::DataEditStatus::HistoryPoint point = application::DataEditStatus::instance().createHistoryPoint();
@@ -58,6 +62,33 @@ private:
     int number;
     x38200_data::ProgramData after;
     x38200_data::ProgramData before;
+};
+
+// Sets one parameter of program n (only the bits of its field change). Within one transaction
+// the changes of the same parameter of the same program fold into one action, so that a drag
+// is one undo step however many values it passes.
+class SetProgramParameterAction : public EditAction
+{
+public:
+    static constexpr int SizeInUnits = 716;
+
+    SetProgramParameterAction (int programNumber, const UserParameterID& parameterID, std::int16_t internalValue)
+        : number (programNumber), id (parameterID), value (internalValue)
+    {
+    }
+
+    bool perform() override;
+    bool undo() override;
+    int getSizeInUnits() override { return SizeInUnits; }
+    juce::UndoableAction* createCoalescedAction (juce::UndoableAction* nextAction) override;
+
+private:
+    int number;
+    UserParameterID id;
+    std::int16_t value;
+    bool hasAfter = false;
+    x38200_data::ProgramData before;
+    x38200_data::ProgramData after;
 };
 
 // Replaces all programs and the favorite table.
