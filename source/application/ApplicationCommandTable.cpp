@@ -46,6 +46,9 @@ const CommandDescription commands[] = {
     { CommandComparePrograms, "MenuMidiComparePrograms", true, "MIDI", 0, false },
     { CommandExportSelectedPrograms, "MenuFileExportSelectedPrograms", true, "File", 0, false },
     { CommandOpenBackup, "MenuFileOpenBackup", true, "File", 0, false },
+    { CommandEditProgram, "MenuMidiEditProgram", true, "MIDI", 'e', false },
+    { CommandRevertProgram, "MenuEditRevertProgram", true, "Edit", 0, false },
+    { CommandInitializeProgram, "MenuEditInitializeProgram", true, "Edit", 0, false },
 };
 
 const char* const menuNameKeys[NumMenus] = { "MenuCategoryFile", "MenuCategoryEdit", "MenuCategoryMidi",
@@ -94,6 +97,12 @@ bool isCommandEnabled (int id, const CommandContext& context)
             return context.hasDuplicateSelection;
         case CommandComparePrograms:
             return selected == 2;
+        case CommandEditProgram:
+            return context.hasProgramEditor;
+        case CommandRevertProgram:
+            return context.canRevertProgram;
+        case CommandInitializeProgram:
+            return context.hasProgramEditor && selected == 1;
         case CommandWriteDifferingPrograms:
         case CommandTakeDifferingPrograms:
             return context.hasInstrumentDifferences;
@@ -125,11 +134,16 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
                       CommandClear,
                       0,
                       CommandRenameProgram,
+                      CommandInitializeProgram,
+                      CommandRevertProgram,
+                      0,
                       CommandFindPrograms,
                       CommandSelectDuplicates };
             break;
         case 2:
-            items = { CommandReceiveLibrary,
+            items = { CommandEditProgram,
+                      0,
+                      CommandReceiveLibrary,
                       CommandWriteLibrary,
                       0,
                       CommandReceiveProgram,

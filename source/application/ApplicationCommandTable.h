@@ -45,7 +45,10 @@ enum CommandID
     CommandComparePrograms,
     CommandExportSelectedPrograms,
     CommandOpenBackup,
-    NumCommands = CommandOpenBackup
+    CommandEditProgram,
+    CommandRevertProgram,
+    CommandInitializeProgram,
+    NumCommands = CommandInitializeProgram
 };
 
 // One row of the command table: the key of its text (or the fixed text of the debug window
@@ -79,6 +82,9 @@ struct CommandContext
     bool hasProgramSearch = false;
     bool hasProgramRename = false;
     bool hasDuplicateSelection = false;
+    // The sound editor can be opened, and the program it shows differs from what it first showed.
+    bool hasProgramEditor = false;
+    bool canRevertProgram = false;
     // Programs or favorite slots of the library differ from what the instrument is known to hold.
     bool hasInstrumentDifferences = false;
 };

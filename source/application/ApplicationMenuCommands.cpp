@@ -85,6 +85,9 @@ CommandContext ApplicationMenuCommands::getCurrentContext()
     context.hasProgramRename = ApplicationMenuPieces::get().renameSelectedProgram != nullptr;
     context.hasDuplicateSelection = ApplicationMenuPieces::get().selectDuplicates != nullptr;
     context.hasInstrumentDifferences = x38200_application::hasDifferences();
+    const auto& pieces = ApplicationMenuPieces::get();
+    context.hasProgramEditor = pieces.openProgramEditor != nullptr;
+    context.canRevertProgram = pieces.canRevertProgram != nullptr && pieces.canRevertProgram();
     return context;
 }
 
@@ -216,6 +219,10 @@ bool ApplicationMenuCommands::perform (const InvocationInfo& info)
             return executeComparePrograms();
         case CommandExportSelectedPrograms:
             return executeExportSelectedPrograms();
+        case CommandEditProgram:
+        case CommandRevertProgram:
+        case CommandInitializeProgram:
+            return executeProgramEditorCommand (info.commandID);
         default:
             return false;
     }
@@ -459,6 +466,17 @@ bool ApplicationMenuCommands::executeSelectDuplicates()
 {
     if (const auto& selectDuplicates = ApplicationMenuPieces::get().selectDuplicates)
         selectDuplicates();
+    return true;
+}
+
+bool ApplicationMenuCommands::executeProgramEditorCommand (int commandID)
+{
+    const auto& pieces = ApplicationMenuPieces::get();
+    const auto& action = commandID == CommandEditProgram     ? pieces.openProgramEditor
+                         : commandID == CommandRevertProgram ? pieces.revertProgram
+                                                             : pieces.initializeProgram;
+    if (action)
+        action();
     return true;
 }
 

@@ -24,6 +24,11 @@ struct ApplicationMenuPieces
     std::function<void()> renameSelectedProgram;
     // Selects the programs that sound like an earlier one in the list.
     std::function<void()> selectDuplicates;
+    // The sound editor: open it on the current program; revert or initialize the program it edits.
+    std::function<void()> openProgramEditor;
+    std::function<bool()> canRevertProgram;
+    std::function<void()> revertProgram;
+    std::function<void()> initializeProgram;
 
     static ApplicationMenuPieces& get();
 };
@@ -76,6 +81,7 @@ public:
     bool executeTakeDifferingPrograms();
     bool executeShowInstrumentDifferences();
     bool executeSelectDuplicates();
+    bool executeProgramEditorCommand (int commandID);
     bool executeComparePrograms();
     bool executeExportSelectedPrograms();
 

@@ -6,13 +6,17 @@
 #include "application/FileDropProcessor.h"
 #include "application/TwitterCommands.h"
 #include "common/CPXRResource.h"
+#include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "data/DebugModeModel.h"
 #include "data/SelectedProgramStatus.h"
+#include "data/parameter/ValueConversion.h"
+#include "midi/MidiCommunicationManager.h"
 #include "ui/debug/DebugWindow.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/display/ProgramInformationComponent.h"
 #include "ui/display/ProgramNameDisplayComponent.h"
+#include "ui/editor/ProgramEditorWindow.h"
 #include "ui/favorites/FavoriteEditComponent.h"
 #include "ui/mainwindow/ConnectionLamp.h"
 #include "ui/mainwindow/MainAppWindow.h"
@@ -41,6 +45,48 @@ double millisecondsSinceProcessStart()
         juce::File ("/proc/uptime").loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
     const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
     return (uptime - (double) startTicks / ticksPerSecond) * 1000.0;
+}
+x38200_editor::ProgramEditorComponent* findProgramEditor()
+{
+    if (!x38200_ui::MainWindowManager::exists())
+        return nullptr;
+    auto* window = x38200_ui::MainWindowManager::instance().getWindow();
+    auto* editorWindow = window != nullptr
+                             ? dynamic_cast<x38200_editor::ProgramEditorWindow*> (window->getProgramEditorWindow())
+                             : nullptr;
+    return editorWindow != nullptr ? &editorWindow->getEditor() : nullptr;
+}
+
+// What the user types into a control: one of the value texts (in any case), or a number as
+// the value text shows it.
+bool parseTypedValue (const x38200_data::ProgramData& program, const UserParameterID& id, const juce::String& text,
+                      std::int16_t& value, juce::String& refusal)
+{
+    UserParameterDescriptor descriptor;
+    if (!userparameter::descriptor::GetDescriptor (&program.rawData, id, descriptor))
+        return false;
+    const auto typed = text.trim();
+    for (int candidate = descriptor.minimum; candidate <= descriptor.maximum; ++candidate)
+    {
+        const juce::String shown (userparameter::convert::InternalValueToString (descriptor, (std::int16_t) candidate));
+        if (shown.trim().equalsIgnoreCase (typed) ||
+            (typed.containsOnly ("+-0123456789") && shown.trim().containsAnyOf ("0123456789") &&
+             shown.retainCharacters ("+-0123456789").getIntValue() == typed.getIntValue() &&
+             !shown.containsAnyOf (juce::String ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))))
+        {
+            value = (std::int16_t) candidate;
+            return true;
+        }
+    }
+    refusal =
+        getLocalizedString ("EditorValueRefused")
+            .replace ("%1", typed)
+            .replace ("%2", juce::String (descriptor.name))
+            .replace (
+                "%3",
+                juce::String (userparameter::convert::InternalValueToString (descriptor, descriptor.minimum)) + " - " +
+                    juce::String (userparameter::convert::InternalValueToString (descriptor, descriptor.maximum)));
+    return false;
 }
 } // namespace
 
@@ -104,6 +150,42 @@ void connectMainWindow()
         if (auto* pane = x38200_ui::ProgramListPane::getMainPane(); pane != nullptr && selected.size() == 1)
             pane->startRename (selected[0]);
     };
+    pieces.createProgramEditorWindow = [] (std::function<void()> closeRequested)
+    {
+        return std::make_unique<x38200_editor::ProgramEditorWindow> (
+            application::ApplicationUndoManager::instance(),
+            [] (const x38200_data::ProgramData& program)
+            {
+                if (x38200_midi::MidiCommunicationManager::exists())
+                    x38200_midi::MidiCommunicationManager::instance().requestTransmitCurrentProgram (program);
+            },
+            parseTypedValue, std::move (closeRequested));
+    };
+    auto& menuPieces = x38200_menu::ApplicationMenuPieces::get();
+    menuPieces.openProgramEditor = []
+    {
+        if (auto* window = x38200_ui::MainWindowManager::instance().getWindow())
+            window->openProgramEditor();
+    };
+    menuPieces.canRevertProgram = []
+    {
+        auto* editor = findProgramEditor();
+        return editor != nullptr && editor->canRevert();
+    };
+    menuPieces.revertProgram = []
+    {
+        if (auto* editor = findProgramEditor())
+            editor->revert();
+    };
+    menuPieces.initializeProgram = []
+    {
+        // The editor opens on the program, so that what was done shows.
+        if (auto* window = x38200_ui::MainWindowManager::instance().getWindow())
+            window->openProgramEditor();
+        if (auto* editor = findProgramEditor())
+            editor->initialize();
+    };
+
     x38200_menu::ApplicationMenuPieces::get().showProgramSearch = []
     {
         if (auto* pane = x38200_ui::ProgramListPane::getMainPane())

@@ -3,6 +3,7 @@
 #include "common/CPXRResource.h"
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
+#include "data/ProgramName.h"
 #include "data/UndoActions.h"
 #include "data/parameter/ParameterListing.h"
 
@@ -22,6 +23,15 @@ bool setProgramParameter (ProgramData& program, const UserParameterID& id, std::
     userparameter::descriptor::SetParameter (program.rawData.bytes, id, descriptor, internalValue);
     program.updateMD5();
     return true;
+}
+
+ProgramData makeInitProgram()
+{
+    ProgramData program;
+    userparameter::InitData (&program.rawData);
+    renameProgram (program, "Init Program");
+    program.updateMD5();
+    return program;
 }
 
 juce::String getParameterDisplayName (const ProgramData& program, const UserParameterID& id)
@@ -112,6 +122,12 @@ void ProgramEditor::followProgram (int programNumber)
     if (hasSent && std::memcmp (lastSent.bytes, program.rawData.bytes, sizeof (lastSent.bytes)) == 0)
         return;
     send (program);
+}
+
+void ProgramEditor::noteSent (const ProgramData& program)
+{
+    lastSent = program.rawData;
+    hasSent = true;
 }
 
 void ProgramEditor::send (const ProgramData& program)

@@ -14,6 +14,9 @@ namespace x38200_data
 // of the program.
 bool setProgramParameter (ProgramData& program, const UserParameterID& id, std::int16_t internalValue);
 
+// The parameter layer's init program, named "Init Program".
+ProgramData makeInitProgram();
+
 // The name a parameter has in an edit's name and in messages ("Cutoff", "Osc1 Waveform").
 juce::String getParameterDisplayName (const ProgramData& program, const UserParameterID& id);
 
@@ -51,6 +54,8 @@ public:
     // Call when the library may have changed (an undo, a redo, any edit): the program is sent
     // again when it differs from what was last sent, so that the instrument follows.
     void followProgram (int programNumber);
+    // The instrument already holds this program (selecting it sent it).
+    void noteSent (const ProgramData& program);
     // Sends a program (the edit itself, or the program as it was, to compare).
     void send (const ProgramData& program);
 

@@ -221,22 +221,4 @@ void TestHost::resized()
 }
 
 //==============================================================================
-bool hasXdotool()
-{
-    return juce::File ("/usr/bin/xdotool").existsAsFile();
-}
-
-bool xdotool (const juce::StringArray& arguments)
-{
-    Process process;
-    juce::StringArray command { "/usr/bin/xdotool" };
-    command.addArray (arguments);
-    static int counter = 0;
-    if (!process.start (command, getTestRootFolder().getChildFile ("xdotool-" + juce::String (++counter) + ".out")))
-        return false;
-    // The window keeps handling its events while xdotool works.
-    if (!runMessageLoopUntil ([&] { return !process.isRunning(); }, 10000))
-        return false;
-    return process.waitForExit (1000) == 0;
-}
 } // namespace tarnombi::test

@@ -76,7 +76,4 @@ private:
     PresetDragSource presetSource { 0, 42 };
 };
 
-// Runs xdotool with the arguments while the message loop keeps running; false when it failed.
-bool xdotool (const juce::StringArray& arguments);
-bool hasXdotool();
 } // namespace tarnombi::test

@@ -4,6 +4,7 @@
 #include "application/LaunchSequence.h"
 #include "common/CPXRResource.h"
 #include "support/Process.h"
+#include "support/TestSupport.h"
 #include "ui/widgets/FontLibrary.h"
 
 #include <cstdlib>
@@ -82,5 +83,24 @@ juce::File saveScreenshot (juce::Component& component, const juce::String& name,
     if (!stream.openedOk() || !png.writeImageToStream (image, stream))
         return {};
     return file;
+}
+
+bool hasXdotool()
+{
+    return juce::File ("/usr/bin/xdotool").existsAsFile();
+}
+
+bool xdotool (const juce::StringArray& arguments)
+{
+    Process process;
+    juce::StringArray command { "/usr/bin/xdotool" };
+    command.addArray (arguments);
+    static int counter = 0;
+    if (!process.start (command, getTestRootFolder().getChildFile ("xdotool-" + juce::String (++counter) + ".out")))
+        return false;
+    // The window keeps handling its events while xdotool works.
+    if (!runMessageLoopUntil ([&] { return !process.isRunning(); }, 10000))
+        return false;
+    return process.waitForExit (1000) == 0;
 }
 } // namespace tarnombi::test

@@ -21,4 +21,9 @@ void showAsWindow (juce::Component& component, const juce::String& name, juce::R
 // NAME.png; the file, or none when it could not be written.
 juce::File saveScreenshot (juce::Component& component, const juce::String& name, float scale = 1.0f,
                            juce::Rectangle<int> area = {});
+
+// Whether xdotool is installed, and runs it with the arguments while the message loop keeps
+// running (the windows handle the input it makes); false when it failed.
+bool hasXdotool();
+bool xdotool (const juce::StringArray& arguments);
 } // namespace tarnombi::test

@@ -51,6 +51,7 @@ MainAppWindow::MainAppWindow()
 MainAppWindow::~MainAppWindow()
 {
     saveWindowBounds();
+    closeProgramEditor();
     if (application::DataEditStatus::exists())
         application::DataEditStatus::instance().removeListener (this);
     if (application::LastSavedFileStatus::exists())
@@ -121,6 +122,42 @@ void MainAppWindow::recordBounds()
 {
     if (constructed)
         lastKnownBounds = getBounds();
+}
+
+void MainAppWindow::openProgramEditor()
+{
+    if (programEditor == nullptr)
+    {
+        const auto& pieces = MainWindowPieces::get();
+        if (!pieces.createProgramEditorWindow)
+            return;
+        // Closed on a later turn of the message loop: the request comes from its own button.
+        programEditor = pieces.createProgramEditorWindow (
+            [safe = juce::Component::SafePointer<MainAppWindow> (this)]
+            {
+                juce::MessageManager::callAsync (
+                    [safe]
+                    {
+                        if (safe != nullptr)
+                            safe->closeProgramEditor();
+                    });
+            });
+        if (programEditor == nullptr)
+            return;
+        // The librarian's shortcuts (undo, redo, save) work in the editor too.
+        if (pieces.commandManager != nullptr)
+            programEditor->addKeyListener (pieces.commandManager->getKeyMappings());
+    }
+    programEditor->toFront (true);
+}
+
+void MainAppWindow::closeProgramEditor()
+{
+    if (programEditor == nullptr)
+        return;
+    if (auto* pieces = &MainWindowPieces::get(); pieces->commandManager != nullptr)
+        programEditor->removeKeyListener (pieces->commandManager->getKeyMappings());
+    programEditor.reset();
 }
 
 void MainAppWindow::resized()

@@ -35,6 +35,12 @@ public:
     void updateWindowTitle();
 
     MainComponent& getMainComponent() noexcept { return *mainComponent; }
+
+    // The sound editor's window: made on request, brought to the front when it shows already,
+    // and closed with this window.
+    void openProgramEditor();
+    juce::DocumentWindow* getProgramEditorWindow() const noexcept { return programEditor.get(); }
+    void closeProgramEditor();
     DefaultLookAndFeel& getDefaultLookAndFeel() noexcept { return lookAndFeel; }
     juce::Rectangle<int> getLastKnownBounds() const noexcept { return lastKnownBounds; }
 
@@ -43,6 +49,7 @@ private:
 
     DefaultLookAndFeel lookAndFeel;
     MainComponent* mainComponent = nullptr;
+    std::unique_ptr<juce::DocumentWindow> programEditor;
     juce::Rectangle<int> lastKnownBounds;
     bool constructed = false;
 

@@ -42,6 +42,10 @@ struct MainWindowPieces
     std::function<bool (const juce::StringArray& files)> isInterestedInFiles;
     std::function<void (const juce::StringArray& files)> filesDropped;
 
+    // The sound editor's window; it asks to close through the function it is given.
+    std::function<std::unique_ptr<juce::DocumentWindow> (std::function<void()> closeRequested)>
+        createProgramEditorWindow;
+
     static MainWindowPieces& get();
 };
 
