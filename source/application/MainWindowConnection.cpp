@@ -109,7 +109,15 @@ void connectMainWindow()
     {
         const bool debugFields = x38200_application::DebugModeModel::exists() &&
                                  x38200_application::DebugModeModel::instance().isDebugDisplayEnabled();
-        return std::make_unique<ProgramInformationComponent> (debugFields);
+        auto page = std::make_unique<ProgramInformationComponent> (debugFields);
+        page->onPanelClicked = [] (int mainID)
+        {
+            if (auto* window = x38200_ui::MainWindowManager::instance().getWindow())
+                window->openProgramEditor();
+            if (auto* editor = findProgramEditor())
+                editor->showArea (mainID);
+        };
+        return page;
     };
     pieces.createTwitterPage = []
     {

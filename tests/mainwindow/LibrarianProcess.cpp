@@ -15,7 +15,7 @@ bool haveDisplay()
     return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
 }
 
-juce::String xdotool (const juce::StringArray& arguments)
+juce::String readXdotool (const juce::StringArray& arguments)
 {
     juce::StringArray command { "/usr/bin/xdotool" };
     command.addArray (arguments);
@@ -30,7 +30,7 @@ juce::StringArray findWindows (const juce::String& titlePattern, int pid)
     arguments.addArray ({ "--name", titlePattern });
     // A window that goes away during the search makes xdotool print an X error among the ids.
     juce::StringArray ids;
-    for (const auto& line : juce::StringArray::fromLines (xdotool (arguments)))
+    for (const auto& line : juce::StringArray::fromLines (readXdotool (arguments)))
         if (line.isNotEmpty() && line.containsOnly ("0123456789"))
             ids.add (line);
     return ids;
@@ -59,7 +59,7 @@ juce::Rectangle<int> geometryOf (const juce::String& id)
 {
     // "X=245\nY=270\nWIDTH=1110\nHEIGHT=640\nSCREEN=0"
     juce::StringPairArray values;
-    for (const auto& line : juce::StringArray::fromLines (xdotool ({ "getwindowgeometry", "--shell", id })))
+    for (const auto& line : juce::StringArray::fromLines (readXdotool ({ "getwindowgeometry", "--shell", id })))
         values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
     return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
              values["HEIGHT"].getIntValue() };
@@ -67,7 +67,7 @@ juce::Rectangle<int> geometryOf (const juce::String& id)
 
 juce::String titleOf (const juce::String& id)
 {
-    return juce::String::fromUTF8 (xdotool ({ "getwindowname", id }).toRawUTF8());
+    return juce::String::fromUTF8 (readXdotool ({ "getwindowname", id }).toRawUTF8());
 }
 
 bool waitForTitle (const juce::String& id, const juce::String& title, int timeoutMs)
@@ -77,8 +77,8 @@ bool waitForTitle (const juce::String& id, const juce::String& title, int timeou
 
 void pressKeys (const juce::String& id, const juce::String& keys)
 {
-    xdotool ({ "windowfocus", "--sync", id });
-    xdotool ({ "key", "--clearmodifiers", keys });
+    readXdotool ({ "windowfocus", "--sync", id });
+    readXdotool ({ "key", "--clearmodifiers", keys });
 }
 
 // A box that has only just appeared may miss the first click, as a person's would be missed.
@@ -89,8 +89,9 @@ void clickButton (const juce::String& box, int x)
         const auto bounds = geometryOf (box);
         if (bounds.isEmpty())
             return;
-        xdotool ({ "mousemove", "--sync", juce::String (bounds.getX() + x), juce::String (bounds.getBottom() - 28) });
-        xdotool ({ "click", "1" });
+        readXdotool (
+            { "mousemove", "--sync", juce::String (bounds.getX() + x), juce::String (bounds.getBottom() - 28) });
+        readXdotool ({ "click", "1" });
         if (runMessageLoopUntil ([&] { return geometryOf (box).isEmpty(); }, 2000))
             return;
     }
@@ -272,9 +273,10 @@ bool waitForLamp (const juce::String& window, Lamp state, int timeoutMs)
 void screenshotWithLampTip (const juce::String& window, const juce::String& name)
 {
     const auto bounds = geometryOf (window);
-    xdotool ({ "mousemove", "--sync", juce::String (bounds.getCentreX() - 145), juce::String (bounds.getY() + 48) });
+    readXdotool (
+        { "mousemove", "--sync", juce::String (bounds.getCentreX() - 145), juce::String (bounds.getY() + 48) });
     runMessageLoopFor (1500);
     screenshot (name);
-    xdotool ({ "mousemove", "--sync", juce::String (bounds.getCentreX()), juce::String (bounds.getBottom() - 40) });
+    readXdotool ({ "mousemove", "--sync", juce::String (bounds.getCentreX()), juce::String (bounds.getBottom() - 40) });
 }
 } // namespace tarnombi::test

@@ -12,7 +12,7 @@ namespace tarnombi::test
 {
 bool haveDisplay();
 
-juce::String xdotool (const juce::StringArray& arguments);
+juce::String readXdotool (const juce::StringArray& arguments);
 
 // The ids of the visible windows whose title matches the regular expression; with a process id,
 // only that process's windows (a librarian of an earlier test may still be closing).

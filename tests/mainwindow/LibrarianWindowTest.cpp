@@ -137,17 +137,18 @@ TEST_F (LibrarianWindow, TheFileMenuInBothLanguages)
         EXPECT_EQ (titleOf (id), c.title) << c.lang;
 
         const auto bounds = geometryOf (id);
-        xdotool ({ "mousemove", juce::String (bounds.getX() + 50), juce::String (bounds.getY() + 10), "click", "1" });
+        readXdotool (
+            { "mousemove", juce::String (bounds.getX() + 50), juce::String (bounds.getY() + 10), "click", "1" });
         // The menu is a window of its own that appears below the bar.
         EXPECT_TRUE (runMessageLoopUntil (
             [&] {
-                return xdotool ({ "search", "--onlyvisible", "--name", "^$" }).isNotEmpty();
+                return readXdotool ({ "search", "--onlyvisible", "--name", "^$" }).isNotEmpty();
             },
             3000))
             << c.lang << ": the menu opens";
         const auto shot = screenshot (c.screenshotName);
         EXPECT_TRUE (shot.existsAsFile());
-        xdotool ({ "key", "Escape" });
+        readXdotool ({ "key", "Escape" });
         EXPECT_EQ (librarian.closeWindow (id), 0);
     }
 }
@@ -214,11 +215,11 @@ TEST_F (LibrarianWindow, TheDesktopsFileDialogSavesUnderTheTypedName)
     pressKeys (id, "ctrl+shift+s");
     const auto dialog = waitForWindow ("^Save library file$", 20000);
     ASSERT_TRUE (dialog.isNotEmpty());
-    xdotool ({ "windowfocus", "--sync", dialog });
-    xdotool ({ "key", "--clearmodifiers", "ctrl+a" });
-    xdotool ({ "type", "--delay", "30", "Live Set" });
+    readXdotool ({ "windowfocus", "--sync", dialog });
+    readXdotool ({ "key", "--clearmodifiers", "ctrl+a" });
+    readXdotool ({ "type", "--delay", "30", "Live Set" });
     screenshot ("desktop-file-dialog");
-    xdotool ({ "key", "Return" });
+    readXdotool ({ "key", "Return" });
 
     EXPECT_TRUE (waitForTitle (id, english + "Live Set.tolib", 20000)) << titleOf (id);
     EXPECT_TRUE (saved.existsAsFile());
@@ -515,21 +516,21 @@ int countDifferenceMarkPixels (const juce::File& shot)
 void pickLastEnabledItemOfTheInstrumentMenu (const juce::String& window)
 {
     const auto bounds = geometryOf (window);
-    xdotool ({ "mousemove", "--sync", juce::String (bounds.getX() + 15), juce::String (bounds.getY() + 10) });
-    xdotool ({ "click", "1" });
+    readXdotool ({ "mousemove", "--sync", juce::String (bounds.getX() + 15), juce::String (bounds.getY() + 10) });
+    readXdotool ({ "click", "1" });
     ASSERT_TRUE (runMessageLoopUntil (
         [&] {
-            return xdotool ({ "search", "--onlyvisible", "--name", "^$" }).isNotEmpty();
+            return readXdotool ({ "search", "--onlyvisible", "--name", "^$" }).isNotEmpty();
         },
         3000))
         << "the menu opens";
     for (const auto* key : { "Right", "Right", "Up" })
     {
-        xdotool ({ "key", key });
+        readXdotool ({ "key", key });
         runMessageLoopFor (200);
     }
     screenshot ("instrument-menu");
-    xdotool ({ "key", "Return" });
+    readXdotool ({ "key", "Return" });
 }
 } // namespace
 

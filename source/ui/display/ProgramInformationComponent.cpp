@@ -69,6 +69,13 @@ ProgramInformationComponent::ProgramInformationComponent (bool showDebugFields)
         addAndMakeVisible (*filterPanels[(size_t) t]);
     }
 
+    // The panels open the sound editor on what they show.
+    for (auto& panel : oscPanels)
+        panel->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    for (auto& panel : filterPanels)
+        panel->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    addMouseListener (this, true);
+
     arpeggiatorSwitch = std::make_unique<juce::ImageComponent>();
     vocoderSwitch = std::make_unique<juce::ImageComponent>();
     for (auto* component : { arpeggiatorSwitch.get(), vocoderSwitch.get() })
@@ -203,4 +210,33 @@ void ProgramInformationComponent::resized()
         editors[i]->setBounds (fieldX[i], 624, fieldWidth[i], 24);
     }
     webButton->setBounds (664, 624, 40, 24);
+}
+
+int ProgramInformationComponent::getAreaOfPanel (const juce::Component* component) const
+{
+    for (int t = 0; t < 2; ++t)
+    {
+        for (int o = 0; o < 3; ++o)
+            if (oscPanels[(size_t) (t * 3 + o)]->isParentOf (component) ||
+                oscPanels[(size_t) (t * 3 + o)].get() == component)
+                return 2 + 2 * t;
+        if (filterPanels[(size_t) t].get() == component || filterPanels[(size_t) t]->isParentOf (component))
+            return 2 + 2 * t;
+    }
+    for (const auto& label : effectLabels)
+        if (label.get() == component)
+            return 6;
+    if (component == vocoderSwitch.get())
+        return 7;
+    if (component == arpeggiatorSwitch.get())
+        return 8;
+    return -1;
+}
+
+void ProgramInformationComponent::mouseUp (const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu() || event.mouseWasDraggedSinceMouseDown() || !onPanelClicked)
+        return;
+    if (const int area = getAreaOfPanel (event.eventComponent); area >= 0)
+        onPanelClicked (area);
 }

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // The information page of the right pane: the oscillator and filter panels of both timbres, the
@@ -34,6 +35,12 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void mouseUp (const juce::MouseEvent& event) override;
+
+    // A click on a panel: the sound editor opens on that area (the main ID of what the panel shows).
+    std::function<void (int mainID)> onPanelClicked;
+    // The area a child of the page shows, or -1.
+    int getAreaOfPanel (const juce::Component* component) const;
 
     // For the tests and the window that hosts the page.
     OscTypeDisplayComponent& getOscPanel (int timbreIndex, int oscIndex)

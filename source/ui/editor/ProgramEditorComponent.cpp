@@ -370,7 +370,7 @@ void ProgramEditorComponent::changeParameter (const UserParameterID& id, std::in
     if (!isEditingLibraryProgram())
     {
         showMessage (localized ("EditorPresetNotEditable"));
-        refreshShownPage();
+        refreshPages();
         return;
     }
     if (comparing)
@@ -378,7 +378,7 @@ void ProgramEditorComponent::changeParameter (const UserParameterID& id, std::in
     editor.setParameter (shownProgram, id, internalValue);
     messageLabel.setText ({}, juce::dontSendNotification);
     // The control, and those whose meaning depends on it, follow at once.
-    refreshShownPage();
+    refreshPages();
 }
 
 bool ProgramEditorComponent::parseTypedValue (const UserParameterID& id, const juce::String& text, std::int16_t& value,
@@ -396,7 +396,7 @@ void ProgramEditorComponent::dataChanged()
 {
     if (isEditingLibraryProgram() && !comparing)
         editor.followProgram (shownProgram);
-    refreshShownPage();
+    refreshPages();
     updateHeader();
 }
 
@@ -424,13 +424,15 @@ void ProgramEditorComponent::followCurrentProgram()
     }
     for (auto* page : pages)
         page->setEnabled (current.isValid());
-    refreshShownPage();
+    refreshPages();
     updateHeader();
 }
 
-void ProgramEditorComponent::refreshShownPage()
+void ProgramEditorComponent::refreshPages()
 {
-    if (auto* page = dynamic_cast<EditorPage*> (tabs.getCurrentContentComponent()))
+    // Every page, so that a page shown later is already right; a control that shows its value
+    // already does nothing.
+    for (auto* page : pages)
         page->refresh();
 }
 
@@ -544,7 +546,7 @@ bool ProgramEditorComponent::pasteArea (const juce::String& kind, const juce::St
     messageLabel.setText ({}, juce::dontSendNotification);
     const bool done =
         editor.replaceProgram (shownProgram, program, localized ("EditorPasteAreaStep").replace ("%1", title));
-    refreshShownPage();
+    refreshPages();
     return done;
 }
 
@@ -556,7 +558,16 @@ int ProgramEditorComponent::getNumPages() const
 void ProgramEditorComponent::showPage (int index)
 {
     tabs.setCurrentTabIndex (index);
-    refreshShownPage();
+    refreshPages();
+}
+
+void ProgramEditorComponent::showArea (int mainID)
+{
+    const auto& specs = getEditorPages();
+    for (size_t page = 0; page < specs.size(); ++page)
+        for (const auto& group : specs[page].groups)
+            if (group.mainID == mainID)
+                return showPage ((int) page);
 }
 
 int ProgramEditorComponent::getShownPage() const

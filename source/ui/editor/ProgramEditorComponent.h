@@ -60,6 +60,8 @@ public:
     // The controls of the page shown (for tests and the benchmarks).
     int getNumPages() const;
     void showPage (int index);
+    // Shows the page that holds the area (main ID).
+    void showArea (int mainID);
     int getShownPage() const;
     std::vector<ParameterControl*> getControls (int pageIndex) const;
     ParameterControl* findControl (const UserParameterID& id) const;
@@ -91,7 +93,7 @@ public:
 
 private:
     void followCurrentProgram();
-    void refreshShownPage();
+    void refreshPages();
     void updateHeader();
     void applyName();
     const x38200_data::ProgramData* getOriginal() const;
