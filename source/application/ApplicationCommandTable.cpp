@@ -134,16 +134,14 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
                       CommandClear,
                       0,
                       CommandRenameProgram,
-                      CommandInitializeProgram,
-                      CommandRevertProgram,
-                      0,
                       CommandFindPrograms,
-                      CommandSelectDuplicates };
+                      CommandSelectDuplicates,
+                      0,
+                      CommandInitializeProgram,
+                      CommandRevertProgram };
             break;
         case 2:
-            items = { CommandEditProgram,
-                      0,
-                      CommandReceiveLibrary,
+            items = { CommandReceiveLibrary,
                       CommandWriteLibrary,
                       0,
                       CommandReceiveProgram,
@@ -153,7 +151,9 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
                       CommandWriteDifferingPrograms,
                       CommandTakeDifferingPrograms,
                       0,
-                      CommandComparePrograms };
+                      CommandComparePrograms,
+                      0,
+                      CommandEditProgram };
             break;
         case 3:
             items = { CommandOpenPresetWindow, CommandShowInstrumentDifferences, 0, CommandPreferences,

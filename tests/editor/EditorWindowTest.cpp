@@ -200,7 +200,9 @@ TEST_F (EditorWindow, ShapesASoundWithTheMouseAndTheKeys)
     EXPECT_EQ (liveValue (cutoff), 100);
     saveScreenshot (*editor, "editor-en-refused-value");
 
-    // Undo and redo restore the value in the window and on the instrument.
+    // Undo and redo restore the value in the window and on the instrument; the editor's Undo
+    // button names the step.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->getUndoButton().getTooltip().contains ("Cutoff"); }));
     ASSERT_TRUE (undoManager().undo());
     ASSERT_TRUE (runMessageLoopUntil ([&] { return control->getShownValue() == dragged + 1 - 12; }));
     EXPECT_EQ (lastSent (cutoff), dragged + 1 - 12);
@@ -249,12 +251,7 @@ TEST_F (EditorWindow, CompareHeldPlaysTheProgramAsItWas)
     ASSERT_TRUE (editor->getProgramEditor().setParameter (0, cutoff, edited));
     ASSERT_EQ (lastSent (cutoff), edited);
 
-    juce::Component* compare = nullptr;
-    for (auto* child : editor->getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            compare = button;
-    ASSERT_NE (compare, nullptr);
-    ASSERT_TRUE (xdotool (moveTo (centreOf (*compare))));
+    ASSERT_TRUE (xdotool (moveTo (centreOf (editor->getCompareButton()))));
     ASSERT_TRUE (xdotool ({ "mousedown", "1" }));
     ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->isComparing() && lastSent (cutoff) == original; }));
     saveScreenshot (*editor, "editor-en-comparing");

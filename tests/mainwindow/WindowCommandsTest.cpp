@@ -783,7 +783,7 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     }
 
     const auto edit = itemsOf (1);
-    ASSERT_EQ (edit.size(), 11u);
+    ASSERT_EQ (edit.size(), 14u);
     EXPECT_EQ (edit[0].text, "Undo");
     EXPECT_EQ (edit[8].text, "Rename Program");
     EXPECT_EQ (edit[8].shortcut, "F2");
@@ -793,6 +793,11 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     EXPECT_TRUE (edit[9].enabled);
     EXPECT_EQ (edit[10].text, "Select Duplicates");
     EXPECT_TRUE (edit[10].enabled);
+    // The sound editor's steps: Initialize with one program selected; Revert once it edited one.
+    EXPECT_EQ (edit[12].text, "Initialize Program");
+    EXPECT_TRUE (edit[12].enabled);
+    EXPECT_EQ (edit[13].text, "Revert Program");
+    EXPECT_FALSE (edit[13].enabled);
     EXPECT_FALSE (edit[0].enabled);
     EXPECT_EQ (edit[1].shortcut.toLowerCase(), "ctrl + shift + z");
     EXPECT_TRUE (edit[3].enabled) << "Cut with one program selected";
@@ -812,7 +817,10 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
 
     // The instrument's menu ends with the comparisons; what it offers needs something that differs.
     const auto instrument = itemsOf (2);
-    ASSERT_EQ (instrument.size(), 11u);
+    ASSERT_EQ (instrument.size(), 13u);
+    EXPECT_EQ (instrument[12].text, "Edit Program...");
+    EXPECT_EQ (instrument[12].shortcut.toLowerCase(), "ctrl + e");
+    EXPECT_TRUE (instrument[12].enabled);
     EXPECT_EQ (instrument[10].text, "Compare Programs");
     EXPECT_TRUE (instrument[10].enabled) << "with two programs selected";
     EXPECT_EQ (instrument[6].text, "Compare with Instrument");

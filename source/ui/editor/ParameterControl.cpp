@@ -139,6 +139,9 @@ void ParameterControl::refresh()
     }
     if (kind != Kind::Hidden)
         setValueShown (userparameter::descriptor::GetParameter (program.rawData.bytes, id, descriptor));
+    // The program shown may be another one than when the knob was made.
+    if (knob != nullptr)
+        knob->setDoubleClickReturnValue (true, host.getOriginalValue (id));
 }
 
 void ParameterControl::rebuild()

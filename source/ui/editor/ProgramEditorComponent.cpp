@@ -273,7 +273,7 @@ private:
 //==============================================================================
 ProgramEditorComponent::ProgramEditorComponent (juce::UndoManager& undoManager,
                                                 x38200_data::ProgramEditor::Transmitter transmitter, ValueParser parser)
-    : editor (undoManager, std::move (transmitter)), parseValue (std::move (parser))
+    : editor (undoManager, std::move (transmitter)), parseValue (std::move (parser)), undo (undoManager)
 {
     setLookAndFeel (look.get());
     setWantsKeyboardFocus (true);
@@ -308,6 +308,25 @@ ProgramEditorComponent::ProgramEditorComponent (juce::UndoManager& undoManager,
     };
     addAndMakeVisible (compareButton);
 
+    // The steps, by name: "Undo" shows "Change Cutoff" as its tip.
+    undoButton.setButtonText (localized ("MenuEditUndo"));
+    redoButton.setButtonText (localized ("MenuEditRedo"));
+    undoButton.onClick = [this]
+    {
+        undo.undo();
+        updateUndoButtons();
+    };
+    redoButton.onClick = [this]
+    {
+        undo.redo();
+        updateUndoButtons();
+    };
+    for (auto* button : { &undoButton, &redoButton })
+    {
+        button->setWantsKeyboardFocus (false);
+        addAndMakeVisible (*button);
+    }
+
     messageLabel.setFont (juce::Font (13.0f));
     messageLabel.setColour (juce::Label::textColourId, juce::Colour (0xffb03020));
     messageLabel.setJustificationType (juce::Justification::centredRight);
@@ -327,6 +346,7 @@ ProgramEditorComponent::ProgramEditorComponent (juce::UndoManager& undoManager,
     data::DataChangeBroadcaster::instance().addListener (this);
     x38200_data::CurrentProgramData::instance().addListener (this);
     followCurrentProgram();
+    updateUndoButtons();
     setSize (DefaultWidth, DefaultHeight);
 }
 
@@ -398,6 +418,17 @@ void ProgramEditorComponent::dataChanged()
         editor.followProgram (shownProgram);
     refreshPages();
     updateHeader();
+    updateUndoButtons();
+}
+
+void ProgramEditorComponent::updateUndoButtons()
+{
+    undoButton.setEnabled (undo.canUndo());
+    redoButton.setEnabled (undo.canRedo());
+    // The editor's steps have names a musician reads ("Change Cutoff"); others keep no tip.
+    const auto tip = [] (const juce::String& name) { return name.containsChar (' ') ? name : juce::String(); };
+    undoButton.setTooltip (tip (undo.getUndoDescription()));
+    redoButton.setTooltip (tip (undo.getRedoDescription()));
 }
 
 void ProgramEditorComponent::currentProgramDataChanged()
@@ -600,6 +631,10 @@ void ProgramEditorComponent::resized()
     nameEditor.setBounds (header.removeFromLeft (150));
     header.removeFromLeft (12);
     compareButton.setBounds (header.removeFromLeft (100));
+    header.removeFromLeft (12);
+    undoButton.setBounds (header.removeFromLeft (90));
+    header.removeFromLeft (4);
+    redoButton.setBounds (header.removeFromLeft (90));
     header.removeFromLeft (12);
     messageLabel.setBounds (header);
     tabs.setBounds (area);

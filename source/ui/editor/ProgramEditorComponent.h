@@ -66,6 +66,8 @@ public:
     std::vector<ParameterControl*> getControls (int pageIndex) const;
     ParameterControl* findControl (const UserParameterID& id) const;
     juce::String getMessage() const { return messageLabel.getText(); }
+    juce::Button& getCompareButton() noexcept { return compareButton; }
+    juce::Button& getUndoButton() noexcept { return undoButton; }
     x38200_data::ProgramEditor& getProgramEditor() noexcept { return editor; }
 
     // Areas: copy the values of a group (or a whole page) and paste them into one of its kind.
@@ -95,6 +97,7 @@ private:
     void followCurrentProgram();
     void refreshPages();
     void updateHeader();
+    void updateUndoButtons();
     void applyName();
     const x38200_data::ProgramData* getOriginal() const;
 
@@ -110,6 +113,8 @@ private:
     juce::Label programLabel;
     juce::TextEditor nameEditor;
     juce::TextButton compareButton;
+    juce::TextButton undoButton, redoButton;
+    juce::UndoManager& undo;
     juce::Label messageLabel;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
     std::vector<EditorPage*> pages;
