@@ -57,6 +57,8 @@ juce::StringArray getShownValues (const UserParameterDescriptor& descriptor)
 namespace
 {
 constexpr int maximumListedTexts = 12;
+// Ranges larger than this (the vocoder's formant data) are numbers read without a table of texts.
+constexpr int maximumTabulatedRange = 1024;
 constexpr int closestTexts = 6;
 
 juce::String withoutSpaces (const juce::String& text)
@@ -207,6 +209,23 @@ template <typename Test> int findByText (const juce::StringArray& shown, Test te
         several = found;
     return found.size() == 1 ? first : -1;
 }
+// A number of a range too large to list, read through the conversion and checked by its text.
+TypedParameterValue parseLargeRange (const UserParameterDescriptor& d, const juce::String& name,
+                                     const juce::String& text)
+{
+    double number = 0.0;
+    if (parseShownNumber (text, number) && number == std::floor (number) && number >= -32768.0 && number <= 32767.0)
+    {
+        const auto internal = userparameter::convert::ValueToInternalValue (d, (std::int16_t) number);
+        double shown = 0.0;
+        if (parseShownNumber (userparameter::convert::InternalValueToString (d, internal), shown) && shown == number)
+            return accept (internal);
+    }
+    const auto range = getLocalizedString ("QueryValueRange")
+                           .replace ("%1", userparameter::convert::InternalValueToString (d, d.minimum))
+                           .replace ("%2", userparameter::convert::InternalValueToString (d, d.maximum));
+    return refuse (formatLocalizedMessage ("ParameterValueNotAValue", { text, name, range }));
+}
 } // namespace
 
 juce::String describeShownValues (const juce::StringArray& shownValues, const juce::String& typed)
@@ -242,6 +261,8 @@ TypedParameterValue parseTypedParameterValue (const ::ProgramData& record, const
     if (text.isEmpty())
         return refuse (formatLocalizedMessage ("ParameterValueEmpty", { name }));
     const auto lower = text.toLowerCase();
+    if (d.maximum - d.minimum + 1 > maximumTabulatedRange)
+        return parseLargeRange (d, name, text);
     const auto shown = getShownValues (d);
     juce::StringArray several;
 
