@@ -2,11 +2,11 @@
 
 #include "common/CPXRResource.h"
 #include "data/parameter/ParameterListing.h"
+#include "data/parameter/ParameterNames.h"
+#include "data/parameter/ParameterValueText.h"
 #include "data/parameter/ValueConversion.h"
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 
 namespace x38200_data
 {
@@ -17,64 +17,6 @@ namespace
 // vocoder's formant data) are formatted per program.
 constexpr int maximumTabulatedRange = 1024;
 
-juce::String normalizeName (const juce::String& text)
-{
-    juce::String result;
-    bool space = false;
-    const auto lower = text.trim().toLowerCase();
-    for (auto p = lower.getCharPointer(); !p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (juce::CharacterFunctions::isWhitespace (c))
-        {
-            space = true;
-            continue;
-        }
-        if (space)
-            result << ' ';
-        space = false;
-        result << juce::String::charToString (c);
-    }
-    return result;
-}
-
-// A value as shown ("060", "+0120 cent", "000.29Hz", "075%") read as a number. Texts that
-// only begin with digits ("1/4", "8meas") are not numbers.
-bool parseShownNumber (const juce::String& text, double& number)
-{
-    const auto t = text.trim();
-    int i = 0;
-    if (t[i] == '+' || t[i] == '-')
-        ++i;
-    const int digitsStart = i;
-    while (juce::CharacterFunctions::isDigit (t[i]))
-        ++i;
-    if (i == digitsStart)
-        return false;
-    if (t[i] == '.' && i + 1 < t.length() && juce::CharacterFunctions::isDigit (t[i + 1]))
-    {
-        ++i;
-        while (juce::CharacterFunctions::isDigit (t[i]))
-            ++i;
-    }
-    const auto rest = t.substring (i);
-    if (rest.isNotEmpty() && rest[0] != ' ' && rest != "%" && !rest.equalsIgnoreCase ("hz"))
-        return false;
-    number = t.substring (0, i).getDoubleValue();
-    return true;
-}
-
-// "[ANLG] Pulse" has the words "[anlg]", "anlg" and "pulse".
-bool textEqualsOrHasWord (const juce::String& shownLower, const juce::String& valueLower)
-{
-    if (shownLower == valueLower)
-        return true;
-    for (const auto& word : juce::StringArray::fromTokens (shownLower, " ", ""))
-        if (word == valueLower || word.trimCharactersAtStart ("[(").trimCharactersAtEnd ("])") == valueLower)
-            return true;
-    return false;
-}
-
 // The word starts somewhere in the text at the start of one of its words.
 bool startsAWordIn (const juce::String& textLower, const juce::String& word)
 {
@@ -82,282 +24,6 @@ bool startsAWordIn (const juce::String& textLower, const juce::String& word)
         if (index == 0 || !juce::CharacterFunctions::isLetterOrDigit (textLower[index - 1]))
             return true;
     return false;
-}
-
-std::vector<juce::juce_wchar> toCharacters (const juce::String& text)
-{
-    std::vector<juce::juce_wchar> result;
-    for (auto p = text.getCharPointer(); !p.isEmpty();)
-        result.push_back (p.getAndAdvance());
-    return result;
-}
-
-int editDistance (const juce::String& textA, const juce::String& textB)
-{
-    const auto a = toCharacters (textA), b = toCharacters (textB);
-    const int n = (int) a.size(), m = (int) b.size();
-    std::vector<int> previous ((size_t) m + 1), current ((size_t) m + 1);
-    for (int j = 0; j <= m; ++j)
-        previous[(size_t) j] = j;
-    for (int i = 1; i <= n; ++i)
-    {
-        current[0] = i;
-        for (int j = 1; j <= m; ++j)
-        {
-            const int substitution = previous[(size_t) j - 1] + (a[(size_t) i - 1] == b[(size_t) j - 1] ? 0 : 1);
-            current[(size_t) j] = std::min ({ previous[(size_t) j] + 1, current[(size_t) j - 1] + 1, substitution });
-        }
-        std::swap (previous, current);
-    }
-    return previous[(size_t) m];
-}
-
-juce::String quoted (const juce::String& text)
-{
-    return getLocalizedString ("QueryQuotedText").replace ("%1", text);
-}
-
-juce::String quotedList (const juce::StringArray& texts)
-{
-    juce::StringArray items;
-    for (const auto& t : texts)
-        items.add (quoted (t));
-    return items.joinIntoString (getLocalizedString ("QueryListSeparator"));
-}
-
-// The type parameter that chooses which controls an oscillator or effect control row
-// stands for, or -1 for a row that always means the same parameter.
-int choosingTypeSubID (const UserParameterID& id)
-{
-    if (id.mainID == 2 || id.mainID == 4)
-    {
-        switch (id.subID)
-        {
-            case 15:
-            case 16:
-                return 12;
-            case 20:
-            case 21:
-                return 17;
-            case 25:
-            case 26:
-                return 22;
-            default:
-                return -1;
-        }
-    }
-    if (id.mainID == 6)
-    {
-        switch (id.subID)
-        {
-            case 2:
-                return 0;
-            case 5:
-            case 6:
-                return 3;
-            case 9:
-            case 10:
-                return 7;
-            default:
-                return -1;
-        }
-    }
-    return -1;
-}
-
-const char* oscillatorPrefix (const UserParameterID& id)
-{
-    const int typeSubID = (id.mainID == 2 || id.mainID == 4) ? choosingTypeSubID (id) : -1;
-    switch (typeSubID)
-    {
-        case 12:
-            return "Osc1 ";
-        case 17:
-            return "Osc2 ";
-        case 22:
-            return "Osc3 ";
-        default:
-            return "";
-    }
-}
-
-bool sameDescriptor (const UserParameterDescriptor& a, const UserParameterDescriptor& b)
-{
-    return std::strcmp (a.name, b.name) == 0 && std::strcmp (a.shortName, b.shortName) == 0 &&
-           std::strcmp (a.qualifiedName, b.qualifiedName) == 0 && a.minimum == b.minimum && a.maximum == b.maximum &&
-           a.clipType == b.clipType && a.valueType == b.valueType && a.byteOffset == b.byteOffset;
-}
-
-// One parameter a query can name: a row of a program area, or, for the oscillator and
-// effect controls, one of the meanings the row takes with the chosen type.
-struct CatalogueEntry
-{
-    UserParameterID id;
-    UserParameterDescriptor descriptor;
-    bool dependsOnType = false;
-    juce::String label; // as the parameter listing shows it
-};
-
-struct Alias
-{
-    juce::String normalized;
-    juce::String shown;
-};
-
-class Catalogue
-{
-public:
-    static const Catalogue& get()
-    {
-        static const Catalogue catalogue;
-        return catalogue;
-    }
-
-    std::vector<CatalogueEntry> entries;
-    std::vector<Alias> aliases;                                 // distinct by normalized text
-    std::map<juce::String, std::vector<size_t>> entriesByAlias; // normalized alias -> entries
-
-private:
-    Catalogue()
-    {
-        for (int mainID = 0; mainID < userparameter::NumProgramAreas; ++mainID)
-        {
-            for (int subID = 0; subID < userparameter::GetNumSubIDs (mainID); ++subID)
-            {
-                const UserParameterID id { (std::int16_t) mainID, (std::int16_t) subID };
-                const int typeSubID = choosingTypeSubID (id);
-                if (typeSubID < 0)
-                {
-                    UserParameterDescriptor d;
-                    if (userparameter::descriptor::GetDescriptor (&InitProgramData, id, d))
-                        add (id, d, false);
-                    continue;
-                }
-                const int numTypes = mainID == 6 ? 6 : 128;
-                for (int type = 0; type < numTypes; ++type)
-                {
-                    ::ProgramData record = InitProgramData;
-                    userparameter::SetParameterValueInternal (
-                        &record, { (std::int16_t) mainID, (std::int16_t) typeSubID }, (std::int16_t) type);
-                    UserParameterDescriptor d;
-                    if (userparameter::descriptor::GetDescriptor (&record, id, d))
-                        add (id, d, true);
-                }
-            }
-        }
-    }
-
-    void add (const UserParameterID& id, const UserParameterDescriptor& d, bool dependsOnType)
-    {
-        if (d.valueType == UserParameterDescriptor::NoParameter)
-            return;
-        for (const auto& e : entries)
-            if (e.id == id && sameDescriptor (e.descriptor, d))
-                return;
-
-        const juce::String prefix (oscillatorPrefix (id));
-        CatalogueEntry entry { id, d, dependsOnType, prefix + (*d.qualifiedName != 0 ? d.qualifiedName : d.name) };
-        const auto index = entries.size();
-        entries.push_back (entry);
-
-        juce::StringArray names;
-        names.add (entry.label);
-        names.add (d.name);
-        names.add (d.shortName);
-        names.add (d.qualifiedName);
-        if (prefix.isNotEmpty())
-        {
-            if (*d.name != 0)
-                names.add (prefix + d.name);
-            if (*d.shortName != 0)
-                names.add (prefix + d.shortName);
-        }
-        names.removeEmptyStrings();
-
-        juce::StringArray sections { userparameter::GetAreaName (id.mainID) };
-        if (id.mainID == 3 || id.mainID == 5)
-            sections.add (id.mainID == 3 ? "Timbre A" : "Timbre B");
-
-        juce::StringArray all (names);
-        for (const auto& section : sections)
-            for (const auto& name : names)
-                all.add (section + " " + name);
-
-        for (const auto& shown : all)
-        {
-            const auto normalized = normalizeName (shown);
-            auto& list = entriesByAlias[normalized];
-            if (list.empty())
-                aliases.push_back ({ normalized, shown });
-            if (std::find (list.begin(), list.end(), index) == list.end())
-                list.push_back (index);
-        }
-    }
-};
-
-struct NameResolution
-{
-    enum Kind
-    {
-        Unknown,
-        Ambiguous,
-        Found
-    } kind = Unknown;
-    std::vector<size_t> entries;
-    juce::StringArray candidates; // the names an ambiguous abbreviation could stand for
-};
-
-NameResolution resolveName (const juce::String& name)
-{
-    const auto& catalogue = Catalogue::get();
-    const auto normalized = normalizeName (name);
-    NameResolution result;
-    if (normalized.isEmpty())
-        return result;
-
-    if (const auto it = catalogue.entriesByAlias.find (normalized); it != catalogue.entriesByAlias.end())
-    {
-        result.kind = NameResolution::Found;
-        result.entries = it->second;
-        return result;
-    }
-
-    // An abbreviation: the start of exactly one name.
-    const Alias* only = nullptr;
-    for (const auto& alias : catalogue.aliases)
-    {
-        if (!alias.normalized.startsWith (normalized))
-            continue;
-        only = only == nullptr ? &alias : only;
-        result.candidates.add (alias.shown);
-    }
-    if (result.candidates.size() == 1)
-    {
-        result.kind = NameResolution::Found;
-        result.entries = catalogue.entriesByAlias.at (only->normalized);
-    }
-    else if (result.candidates.size() > 1)
-    {
-        result.kind = NameResolution::Ambiguous;
-    }
-    return result;
-}
-
-juce::StringArray closestNames (const juce::String& name, int count)
-{
-    const auto normalized = normalizeName (name);
-    std::vector<std::pair<int, const Alias*>> scored;
-    for (const auto& alias : Catalogue::get().aliases)
-        scored.emplace_back (editDistance (normalized, alias.normalized), &alias);
-    std::stable_sort (scored.begin(), scored.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
-    juce::StringArray result;
-    for (const auto& s : scored)
-    {
-        if (result.size() >= count)
-            break;
-        result.addIfNotAlreadyThere (s.second->shown, true);
-    }
-    return result;
 }
 
 ProgramQueryError makeError (const char* key, juce::StringArray arguments)
@@ -438,24 +104,19 @@ bool parseOperator (const juce::String& text, ProgramQuery::Operator& op)
 // One parameter a condition looks at, with the internal values that satisfy it.
 struct ProgramQuery::Target
 {
-    UserParameterID id;
-    UserParameterDescriptor descriptor;
-    bool dependsOnType = false;
+    ParameterVariant variant;
     std::vector<bool> accepted; // by internal value − minimum; empty: decided from the text
     // For ranges too large to tabulate: the number the shown value is compared with.
     Operator op = Operator::Equal;
     double number = 0.0;
 
+    // Only what the program lets the listener hear counts: the parameter has this meaning for the
+    // program's type, is in effect, and its timbre plays.
     bool holds (const ::ProgramData& record) const
     {
-        if (dependsOnType)
-        {
-            UserParameterDescriptor current;
-            if (!userparameter::descriptor::GetDescriptor (&record, id, current) ||
-                !sameDescriptor (current, descriptor))
-                return false;
-        }
-        if (descriptor.enableFunction != nullptr && !descriptor.enableFunction (&record, id))
+        const auto& id = variant.id;
+        const auto& descriptor = variant.descriptor;
+        if (!variant.appliesTo (record) || !userparameter::IsParameterHeard (&record, id, descriptor))
             return false;
         const auto internal = juce::jlimit (descriptor.minimum, descriptor.maximum,
                                             userparameter::descriptor::GetParameter (record.bytes, id, descriptor));
@@ -529,14 +190,12 @@ enum class ValueFit
 
 // Works out which internal values of one parameter satisfy "OPERATOR VALUE"; says whether
 // the value means anything for that parameter.
-ValueFit makeTarget (const CatalogueEntry& entry, ProgramQuery::Operator op, const juce::String& value,
+ValueFit makeTarget (const ParameterVariant& variant, ProgramQuery::Operator op, const juce::String& value,
                      ProgramQuery::Target& target, juce::StringArray& valueCandidates)
 {
     using O = ProgramQuery::Operator;
-    const auto& d = entry.descriptor;
-    target.id = entry.id;
-    target.descriptor = d;
-    target.dependsOnType = entry.dependsOnType;
+    const auto& d = variant.descriptor;
+    target.variant = variant;
     target.op = op;
 
     double number = 0.0;
@@ -663,30 +322,13 @@ juce::String describeValues (const juce::StringArray& values, const juce::String
     juce::StringArray examples;
     for (size_t i = 0; i < scored.size() && i < 6; ++i)
         examples.add (scored[i].second);
-    return getLocalizedString ("QueryValueExamples").replace ("%1", quotedList (examples));
+    return getLocalizedString ("QueryValueExamples").replace ("%1", quoteList (examples));
 }
 } // namespace
 
 juce::String ProgramQueryError::getMessage() const
 {
-    // One pass, so that a typed "%2" is never taken for a place holder.
-    const auto pattern = getLocalizedString (key);
-    juce::String text;
-    for (int i = 0; i < pattern.length(); ++i)
-    {
-        const auto c = pattern[i];
-        const int argument = c == '%' && i + 1 < pattern.length() ? (int) pattern[i + 1] - '1' : -1;
-        if (argument >= 0 && argument < 9)
-        {
-            text << arguments[argument];
-            ++i;
-        }
-        else
-        {
-            text << juce::String::charToString (c);
-        }
-    }
-    return text;
+    return formatLocalizedMessage (key, arguments);
 }
 
 ProgramQuery::ProgramQuery() = default;
@@ -735,12 +377,13 @@ bool ProgramQuery::parse (const juce::String& text, ProgramQueryError& error)
 
         // The parameter's name: the quoted text before the operator, or the longest run of
         // the words before it that names a parameter.
+        using Resolution = ParameterNameResolution;
         juce::String name;
-        NameResolution resolution;
+        Resolution resolution;
         if (pending.back().kind == Token::Quoted)
         {
             name = pending.back().text;
-            resolution = resolveName (name);
+            resolution = resolveParameterName (name);
             flushWords (pending.size() - 1);
         }
         else
@@ -749,7 +392,7 @@ bool ProgramQuery::parse (const juce::String& text, ProgramQueryError& error)
             while (firstBare > 0 && pending[firstBare - 1].kind == Token::Word)
                 --firstBare;
             size_t chosen = pending.size() - 1;
-            NameResolution ambiguous;
+            Resolution ambiguous;
             bool haveAmbiguous = false;
             bool found = false;
             for (size_t start = firstBare; start < pending.size(); ++start)
@@ -757,15 +400,15 @@ bool ProgramQuery::parse (const juce::String& text, ProgramQueryError& error)
                 juce::StringArray parts;
                 for (size_t i = start; i < pending.size(); ++i)
                     parts.add (pending[i].text);
-                auto r = resolveName (parts.joinIntoString (" "));
-                if (r.kind == NameResolution::Found)
+                auto r = resolveParameterName (parts.joinIntoString (" "));
+                if (r.kind == Resolution::Found)
                 {
                     chosen = start;
                     resolution = std::move (r);
                     found = true;
                     break;
                 }
-                if (r.kind == NameResolution::Ambiguous && !haveAmbiguous)
+                if (r.kind != Resolution::Unknown && !haveAmbiguous)
                 {
                     chosen = start;
                     ambiguous = std::move (r);
@@ -784,23 +427,15 @@ bool ProgramQuery::parse (const juce::String& text, ProgramQueryError& error)
                 parts.add (pending[i].text);
             name = parts.joinIntoString (" ");
             if (!found && !haveAmbiguous)
-                resolution = resolveName (name);
+                resolution = resolveParameterName (name);
             flushWords (chosen);
         }
         pending.clear();
 
-        if (resolution.kind == NameResolution::Unknown)
+        // A name of several different parameters is refused: the user chooses which is meant.
+        if (resolution.kind != Resolution::Found)
         {
-            error = makeError ("QueryErrorUnknownParameter", { name, quotedList (closestNames (name, 3)) });
-            return false;
-        }
-        if (resolution.kind == NameResolution::Ambiguous)
-        {
-            auto candidates = resolution.candidates;
-            const bool more = candidates.size() > 8;
-            candidates.removeRange (8, candidates.size());
-            error = makeError ("QueryErrorAmbiguousParameter",
-                               { name, quotedList (candidates) + (more ? getLocalizedString ("QueryListMore") : "") });
+            error = makeError (resolution.getMessageKey(), resolution.getMessageArguments (name));
             return false;
         }
 
@@ -811,19 +446,15 @@ bool ProgramQuery::parse (const juce::String& text, ProgramQueryError& error)
         }
         const auto value = tokens[++t].text;
 
-        const auto& catalogue = Catalogue::get();
+        const auto& variants = getParameterVariants();
         Condition condition;
         bool anyAmbiguous = false;
         juce::StringArray unknownValues, ambiguousValues;
-        juce::String firstLabel;
-        for (const auto index : resolution.entries)
+        for (const auto index : resolution.variants)
         {
-            const auto& entry = catalogue.entries[index];
-            if (firstLabel.isEmpty())
-                firstLabel = entry.label;
             Target target;
             juce::StringArray candidates;
-            switch (makeTarget (entry, op, value, target, candidates))
+            switch (makeTarget (variants[index], op, value, target, candidates))
             {
                 case ValueFit::Fits:
                     condition.targets.push_back (std::move (target));
@@ -842,7 +473,7 @@ bool ProgramQuery::parse (const juce::String& text, ProgramQueryError& error)
         if (condition.targets.empty())
         {
             if (anyAmbiguous)
-                error = makeError ("QueryErrorAmbiguousValue", { value, name, quotedList (ambiguousValues) });
+                error = makeError ("QueryErrorAmbiguousValue", { value, name, quoteList (ambiguousValues) });
             else if (unknownValues.isEmpty())
                 error = makeError ("QueryErrorNumberExpected", { value, name });
             else

@@ -28,13 +28,17 @@ struct ProgramQueryError
 //   "timbre a voice assign" = poly      conditions: PARAMETER OPERATOR VALUE, with the
 //   osc1type = pulse  cutoff>=100       names and value texts of the parameter listing
 //
-// A parameter is named as the listing names it ("Osc1Type", "Voice Assign"), by its
-// descriptor or short name ("Type", "Assign"), or by the start of one of those; a section
-// in front ("Timbre B", "Arpeggiator") narrows it to that section. A name that several
-// parameters share holds when it holds for any of them. Numbers compare as the values
-// shown ("060" is 60, "+0120 cent" is 120); a text equals the value text or one of its
-// words; an order on a text compares the positions of the values. Parameters that are not
-// in effect for a program never match.
+// A parameter is named as the listing names it ("Osc1Type", "Voice Assign", "Filter KeyTrack"),
+// by its descriptor or short name ("Type", "Assign"), or by the start of one of those; a section
+// in front ("Timbre B", "Arpeggiator") narrows it to that section. A name that means the same
+// parameter in both timbres ("Cutoff") holds when it holds for either timbre; a name of
+// different parameters ("KeyTrack": the filter's and the amplifier's) is refused, naming the
+// names to choose from. Numbers compare as the values shown ("060" is 60, "+0120 cent" is 120);
+// a text equals the value text or one of its words; an order on a text compares the positions
+// of the values.
+//
+// A condition is about what the program lets the listener hear: a parameter that is not in
+// effect, or that belongs to Timbre B of a program whose voice mode is Single, never matches.
 class ProgramQuery
 {
 public:

@@ -102,6 +102,10 @@ check "$readable" tarnombi compare a.tolib 1 ""
 check "" tarnombi compare a.tolib ""
 check "a.tolib|b.toprog|c.topreset|UPPER.TOLIB|with space.tolib|sub" tarnombi rename ""
 check "--program|--lang" tarnombi rename a.tolib --
+check "a.tolib|b.toprog|c.topreset|UPPER.TOLIB|with space.tolib|sub" tarnombi set ""
+check "--program|--dry-run|--lang" tarnombi set a.tolib --
+check "" tarnombi set a.tolib --program 1 ""
+check "--program|--dry-run|--lang" tarnombi set a.tolib cutoff = 100 --
 check "--tsv|--lang" tarnombi find pad a.tolib --
 check "--programs|--differing|--yes|--no-verify|$ports|--lang" tarnombi write-programs a.tolib --programs 1,5-8 --
 check "--yes|--no-verify|$ports|--lang" tarnombi write-library a.tolib --

@@ -80,6 +80,24 @@ TEST (ParamsCommand, ListingGroupsByAreaAndMarksParametersNotInEffect)
         EXPECT_TRUE (result.output.contains (area)) << area;
     EXPECT_TRUE (result.output.contains ("Osc1 Waveform"));
     EXPECT_TRUE (result.output.contains ("Split Key                  C 4                   (not in effect)"));
+
+    // The name is one line; names that would also name another parameter carry their group, as
+    // the query language reads them.
+    EXPECT_TRUE (result.output.contains ("\nCommon\n  Program Name               INITPROG\n  Category "));
+    EXPECT_FALSE (result.output.contains ("Program Name 1"));
+    const auto timbres = result.output.fromFirstOccurrenceOf ("\nTimbre A\n", false, false)
+                             .upToFirstOccurrenceOf ("\nEffects\n", false, false);
+    for (const char* label : { "Filter KeyTrack", "Amp KeyTrack", "FilterLFO KeySync", "PitchLFO KeySync",
+                               "FilterLFO TempoSync", "PitchLFO TempoSync", "Pitch Detune", "Filter Resonance" })
+    {
+        int count = 0;
+        const auto line = "\n  " + juce::String (label) + " ";
+        for (int i = timbres.indexOf (line); i >= 0; i = timbres.indexOf (i + 1, line))
+            ++count;
+        EXPECT_EQ (2, count) << label; // once in each timbre
+    }
+    for (const char* bare : { "  KeyTrack ", "  KeySync ", "  TempoSync ", "  Detune " })
+        EXPECT_FALSE (result.output.contains (bare)) << bare;
 }
 
 TEST (ParamsCommand, RefusesBadArguments)

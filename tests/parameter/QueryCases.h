@@ -24,9 +24,10 @@ inline void setName (::ProgramData& record, const char* name)
         record.bytes[i] = (std::uint8_t) name[i];
 }
 
-// Programs 1 to 5 (numbers as the user sees them); the fifth is the init program: Synth,
+// Programs 1 to 5 (numbers as the user sees them); the fifth is the init program: Synth, Single,
 // both timbres Poly with a Saw and cutoff 127, pans centred, vibrato "+0120 cent", the
-// arpeggiator off and a BPM delay.
+// arpeggiator off and a BPM delay. The first plays both timbres (Layer), the fourth too (Split);
+// the others, like the init program, only Timbre A.
 inline std::vector<x38200_data::ProgramData> makePrograms()
 {
     std::vector<x38200_data::ProgramData> programs (5);
@@ -59,6 +60,7 @@ inline std::vector<x38200_data::ProgramData> makePrograms()
     set (r[1], 2, 2, 50);
     set (r[1], 2, 7, 0); // no vibrato in either timbre
     set (r[1], 4, 7, 0);
+    set (r[1], 2, 41, 10); // amplifier key tracking "+10"; the filter's stays
 
     setName (r[2], "Big Lead");
     set (r[2], 0, 12, 1);  // Lead
@@ -74,6 +76,7 @@ inline std::vector<x38200_data::ProgramData> makePrograms()
 
     setName (r[3], "Pad Choir");
     set (r[3], 0, 12, 4); // Strings
+    set (r[3], 0, 13, 2); // Split
     set (r[3], 2, 0, 0);  // timbre A Mono1, timbre B Poly
     set (r[3], 4, 0, 2);
     set (r[3], 2, 12, 118); // "[PCM] Choir 1"
@@ -124,34 +127,41 @@ inline const std::vector<MatchCase> matchCases {
     { "category = strings", { 4 } },
     { "category != bass", { 1, 3, 4, 5 } },
     { "\"timbre a filter type\" = \"lpf acid\"", { 2 } },
-    { "type = hall", { 3 } },
-    // a name that several sections share holds in any of them
+    { "\"rev/delay type\" = hall", { 3 } },
+    // a name that means the same parameter in both timbres holds in either timbre that plays
     { "\"voice assign\" = poly", { 1, 4, 5 } },
     { "\"timbre a voice assign\" = poly", { 1, 5 } },
-    { "\"timbre b voice assign\" = poly", { 4, 5 } },
-    { "assign = mono1", { 2, 3, 4 } },
+    { "\"timbre b voice assign\" = poly", { 4 } },
+    { "\"timbre b voice assign\" = mono2", { 1 } },
     { "\"arpeggiator sw\" = on", { 1 } },
     { "\"arp sw\" = off", { 2, 3, 4, 5 } },
+    { "cutoff >= 110", { 1, 3, 5 } },
     // numbers compare as shown
-    { "\"timbre b cutoff\" >= 100", { 1, 5 } },
-    { "\"timbre b cutoff\" > 110", { 5 } },
-    { "timbre b cutoff < 21", { 2, 3 } },
+    { "\"timbre b cutoff\" >= 100", { 1 } },
+    { "\"timbre b cutoff\" >= 80", { 1, 4 } },
     { "cutoff = 127", { 3, 5 } },
-    { "cutoff <= 060", { 1, 2, 3 } },
+    { "cutoff <= 060", { 1 } },
     { "cutoff>=100", { 1, 2, 3, 5 } },
-    { "\"timbre a detune\" = \"+05 cent\"", { 1 } },
-    { "\"timbre a detune\" = 5", { 1 } },
+    { "\"timbre a pitch detune\" = \"+05 cent\"", { 1 } },
+    { "\"timbre a pitch detune\" = 5", { 1 } },
     { "\"lfo2 & js+y\" = 120", { 1, 3, 4, 5 } },
     { "\"lfo2 & js+y\" = \"+0120 cent\"", { 1, 3, 4, 5 } },
     { "\"arpeggiator tempo\" >= 140", { 1 } },
+    // names that carry their group, as the listing shows them
+    { "\"amp keytrack\" > 0", { 2 } },
+    { "\"timbre a amp keytrack\" = 10", { 2 } },
+    { "\"filter keytrack\" != 0", { } },
     // an order on a text compares the positions of the values
     { "pan > center", { 3 } },
     { "\"timbre a pan\" < center", { 2 } },
     { "\"timbre a pan\" = l34", { 2 } },
     { "\"timbre a filter type\" >= \"hpf tarn\"", { 4 } },
-    // a parameter that is not in effect never matches
+    // what is not heard never matches: a parameter not in effect, Timbre B of a Single program
     { "\"unison detune\" = 50", { 3 } },
     { "\"unison detune\" != 50", { } },
+    { "cutoff < 21", { } },
+    { "\"timbre b cutoff\" < 21", { } },
+    { "\"timbre b osc1type\" = saw", { } },
     // abbreviations
     { "cut >= 127", { 3, 5 } },
     { "\"voice ass\" = poly", { 1, 4, 5 } },
@@ -172,6 +182,13 @@ inline const std::vector<ErrorCase> errorCases {
     { "resonanse = 3", "QueryErrorUnknownParameter", "\"Resonance\"" },
     { "\"timbre c cutoff\" = 3", "QueryErrorUnknownParameter", "\"Timbre A Cutoff\"" },
     { "osc1 = 3", "QueryErrorAmbiguousParameter", "\"Osc1Type\"" },
+    // a name of different parameters: the names to choose from
+    { "keytrack > 0", "ParameterNameMeansSeveral", "\"Filter KeyTrack\", \"Amp KeyTrack\"" },
+    { "\"timbre b keytrack\" < 3", "ParameterNameMeansSeveral", "\"Timbre B Filter KeyTrack\", \"Timbre B Amp KeyTrack\"" },
+    { "type = hall", "ParameterNameMeansSeveral", "\"Rev/Delay Type\"" },
+    { "assign = mono1", "ParameterNameMeansSeveral", "\"Voice Assign\", \"Timbre Assign\"" },
+    { "detune = 5", "ParameterNameMeansSeveral", "\"Unison Detune\", \"Pitch Detune\"" },
+    { "resonance > 3", "ParameterNameMeansSeveral", "\"Filter Resonance\", \"Vocoder Resonance\"" },
     { "cutoff => 3", "QueryErrorUnknownOperator", "\"=>\"" },
     { "cutoff == 3", "QueryErrorUnknownOperator", "\"==\"" },
     { "= 3", "QueryErrorMissingParameter", "\"=\"" },

@@ -5,7 +5,8 @@
 #include "file/AnyFileReader.h"
 #include "file/LibraryFiles.h"
 
-// tarnombi params FILE --program N [--tsv]: every parameter of one program as text.
+// tarnombi params FILE --program N [--tsv]: every parameter of one program as text; with --tsv one
+// line a field of the record, for scripts.
 namespace tarnombi::cli
 {
 namespace
@@ -52,9 +53,16 @@ int runParams (const juce::StringArray& args)
             printLine ({});
             printLine (userparameter::GetAreaName (area));
         }
-        const auto label = juce::String (userparameter::GetOscillatorPrefix (e.id)) +
-                           (*e.descriptor.qualifiedName != 0 ? e.descriptor.qualifiedName : e.descriptor.name);
-        auto line = "  " + label.paddedRight (' ', 26) + " " + juce::String (e.text);
+        // The name's twelve characters are one text; repeated names carry their group, as a query
+        // names them ("Filter KeyTrack").
+        const bool isNameCharacter = e.descriptor.valueType == UserParameterDescriptor::Character;
+        if (isNameCharacter && e.id.subID != 0)
+            continue;
+        const juce::String label = isNameCharacter
+                                       ? juce::String ("Program Name")
+                                       : juce::String (userparameter::GetParameterLabel (e.id, e.descriptor));
+        const juce::String text = isNameCharacter ? program.getProgramName().trimEnd() : juce::String (e.text);
+        auto line = "  " + label.paddedRight (' ', 26) + " " + text;
         if (!e.inEffect)
             line = line.paddedRight (' ', 50) + " (not in effect)";
         printLine (line);
