@@ -10,7 +10,7 @@
 #include "data/DataCenter.h"
 #include "data/DebugModeModel.h"
 #include "data/SelectedProgramStatus.h"
-#include "data/parameter/ValueConversion.h"
+#include "data/parameter/ParameterValueText.h"
 #include "midi/MidiCommunicationManager.h"
 #include "ui/debug/DebugWindow.h"
 #include "ui/dialogs/AlertDialog.h"
@@ -57,36 +57,15 @@ x38200_editor::ProgramEditorComponent* findProgramEditor()
     return editorWindow != nullptr ? &editorWindow->getEditor() : nullptr;
 }
 
-// What the user types into a control: one of the value texts (in any case), or a number as
-// the value text shows it.
+// What the user types into a control, read as the command line's "set" and the search box read
+// values.
 bool parseTypedValue (const x38200_data::ProgramData& program, const UserParameterID& id, const juce::String& text,
                       std::int16_t& value, juce::String& refusal)
 {
-    UserParameterDescriptor descriptor;
-    if (!userparameter::descriptor::GetDescriptor (&program.rawData, id, descriptor))
-        return false;
-    const auto typed = text.trim();
-    for (int candidate = descriptor.minimum; candidate <= descriptor.maximum; ++candidate)
-    {
-        const juce::String shown (userparameter::convert::InternalValueToString (descriptor, (std::int16_t) candidate));
-        if (shown.trim().equalsIgnoreCase (typed) ||
-            (typed.containsOnly ("+-0123456789") && shown.trim().containsAnyOf ("0123456789") &&
-             shown.retainCharacters ("+-0123456789").getIntValue() == typed.getIntValue() &&
-             !shown.containsAnyOf (juce::String ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))))
-        {
-            value = (std::int16_t) candidate;
-            return true;
-        }
-    }
-    refusal =
-        getLocalizedString ("EditorValueRefused")
-            .replace ("%1", typed)
-            .replace ("%2", juce::String (descriptor.name))
-            .replace (
-                "%3",
-                juce::String (userparameter::convert::InternalValueToString (descriptor, descriptor.minimum)) + " - " +
-                    juce::String (userparameter::convert::InternalValueToString (descriptor, descriptor.maximum)));
-    return false;
+    const auto typed = x38200_data::parseTypedParameterValue (program.rawData, id, text);
+    value = typed.internalValue;
+    refusal = typed.message;
+    return typed.accepted;
 }
 } // namespace
 

@@ -39,7 +39,7 @@ juce::String getParameterDisplayName (const ProgramData& program, const UserPara
     UserParameterDescriptor descriptor;
     if (!userparameter::descriptor::GetDescriptor (&program.rawData, id, descriptor))
         return {};
-    return juce::String (userparameter::GetOscillatorPrefix (id)) + juce::String (descriptor.name);
+    return juce::String (userparameter::GetParameterLabel (id, descriptor));
 }
 
 //==============================================================================
