@@ -273,6 +273,7 @@ TEST (EditorLink, WithoutAnInstrumentEditingNeitherWaitsNorWarnsTwice)
         devices.setManualMidiInputPort ("Unplugged Out - MIDI");
         devices.setManualMidiOutputPort ("Unplugged In - MIDI");
     };
+    Process silent;
     const Case cases[] = {
         { "no MIDI service", false,
           [&] { chosenPorts (std::make_shared<midi::RtMidiBackend> (midi::RtMidiBackend::Api::none, "")); } },
@@ -293,6 +294,13 @@ TEST (EditorLink, WithoutAnInstrumentEditingNeitherWaitsNorWarnsTwice)
               devices.scanDevices();
               ASSERT_TRUE (runMessageLoopUntil ([&] { return devices.isScanFinished(); }, 20000));
               ASSERT_FALSE (devices.isFoundMidiDevice());
+          } },
+        // Ports that lead to an instrument that is switched off, behind a MIDI interface.
+        { "the instrument does not answer", true,
+          [&]
+          {
+              ASSERT_TRUE (startJackEmulator (silent, "Switched Off", { "--silent" })) << silent.readOutput();
+              useJackInstrument ("Switched Off");
           } },
     };
 
@@ -332,7 +340,8 @@ TEST (EditorLink, WithoutAnInstrumentEditingNeitherWaitsNorWarnsTwice)
             nextDragStep();
         }
         linked.editor.endGesture();
-        const bool settled = runMessageLoopUntil ([] { return !communication().isProcessing(); }, 20000);
+        // An instrument that does not answer is given up after its time-outs.
+        const bool settled = runMessageLoopUntil ([] { return !communication().isProcessing(); }, 30000);
         const auto warnings = capture.restore();
 
         EXPECT_TRUE (settled) << "the transmitter is still trying";
@@ -348,6 +357,7 @@ TEST (EditorLink, WithoutAnInstrumentEditingNeitherWaitsNorWarnsTwice)
     if (midi::MidiDeviceManager::exists())
         delete &midi::MidiDeviceManager::instance();
     midi::setMidiBackend (std::make_shared<midi::LoopbackBackend>());
+    stopProcess (silent);
     if (jackServer.isNotEmpty())
         ::setenv ("JACK_DEFAULT_SERVER", jackServer.toRawUTF8(), 1);
 }
