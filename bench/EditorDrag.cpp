@@ -9,7 +9,10 @@
 //   final: from the last change until the edit buffer held the final value; target at most one
 //          dump time + 20 ms = 140 ms;
 //   floor: the least that the line allows for it, once a dump is on its way at the last change:
-//          the rest of that dump, its acknowledgement and one more dump on the wire;
+//          the rest of that dump, its acknowledgement and one more dump on the wire. One dump at a
+//          time, each after the acknowledgement of the one before, puts it between 122 ms (the drag
+//          ended just as a dump was acknowledged) and 245 ms (it ended just after a dump left):
+//          the target holds only for drags that end in the last 20 ms of a dump's way;
 //   turnaround: final - floor, what the librarian and the server add between acknowledgement and
 //          the next dump.
 // Then the time each change takes on the calling thread (the edit, its undo step and the request
