@@ -99,6 +99,13 @@ protected:
         ASSERT_TRUE (deliverQueuedMessages());
     }
 
+    // A test that stopped halfway leaves no button or key held down for the next one.
+    void TearDown() override
+    {
+        if (hasDisplay() && hasXdotool())
+            xdotool ({ "mouseup", "1", "keyup", "space" });
+    }
+
     std::unique_ptr<ProgramEditorComponent> openEditor()
     {
         sent.clear();
