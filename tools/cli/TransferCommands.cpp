@@ -1,6 +1,6 @@
 // Transfers with the instrument: receive-library, write-library, receive-programs,
 // write-programs, send-current, receive-current. Each runs the same transfer process as the
-// librarian's menu commands, on the communication thread, with a progress bar on standard error.
+// librarian's menu commands, in the same transfer session, with a progress bar on standard error.
 
 #include "CliCommand.h"
 #include "CliDeviceScan.h"
@@ -14,6 +14,7 @@
 #include "midi/MidiCommunicationProcesses.h"
 #include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
+#include "midi/TransferSession.h"
 
 #include <algorithm>
 #include <csignal>
@@ -91,9 +92,9 @@ private:
     juce::String lastLine;
 };
 
-// Opens the ports: those the scanner finds, or the ones named. False after printing the
-// port failure text.
-bool connect (const PortSettings& ports);
+// Readies the program's connection for a transfer: the back end, then the ports the scanner
+// finds or the ones named. The transfer session opens them.
+midi::MidiDeviceManager& prepareDevices (const PortSettings& ports);
 } // namespace
 
 const juce::StringArray transferValueOptions { "--api", "--in", "--out", "--programs", "--into", "--program" };
@@ -122,7 +123,7 @@ int checkPortOptions (const juce::String& command, const juce::StringArray& args
 
 namespace
 {
-bool connect (const PortSettings& ports)
+midi::MidiDeviceManager& prepareDevices (const PortSettings& ports)
 {
     if (ports.api.isNotEmpty())
         midi::setMidiBackend (midi::createSystemMidiBackend (ports.api));
@@ -138,13 +139,7 @@ bool connect (const PortSettings& ports)
     {
         runDeviceScan (manager);
     }
-    if (manager.connect())
-        return true;
-    std::cerr << getLocalizedString (manager.isFoundMidiDevice() ? "ConnectionErrorFailedToOpenPort"
-                                                                 : "ConnectionErrorNotFoundTarnOmbi")
-                     .toStdString()
-              << std::endl;
-    return false;
+    return manager;
 }
 } // namespace
 
@@ -176,30 +171,29 @@ x38200_data::InstrumentContentModel& instrumentRecord()
 int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& ports,
                 const std::function<void()>& beforeStart)
 {
-    if (!connect (ports))
-        return PortFailureStatus;
-    lastPorts = x38200_midi::getPortNamesInUse();
-    process.setConnection (&midi::MidiDeviceManager::instance().getMidi());
-    if (beforeStart)
-        beforeStart();
+    midi::TransferSession session (prepareDevices (ports), process);
+    session.start (
+        [&]
+        {
+            lastPorts = x38200_midi::getPortNamesInUse();
+            if (beforeStart)
+                beforeStart();
+        });
 
     ProgressPrinter printer (process);
-    midi::MidiCommunicationThread thread (process);
     interruptRequested = 0;
     auto previousHandler = std::signal (SIGINT, onInterrupt);
-    thread.startThread();
     bool interruptNoted = false;
     // The progress is read directly from the process a few times a second: running the
     // message loop here would wake this thread every millisecond for nothing.
-    while (!thread.hasFinished())
+    while (!session.waitForEnd (40))
     {
-        juce::Thread::sleep (40);
         printer.draw();
         if (interruptRequested && !interruptNoted)
         {
             interruptNoted = true;
             if (process.isSupportedCancel())
-                thread.signalThreadShouldExit();
+                session.cancel();
             else
                 std::cerr
                     << "\nThis transfer cannot be cancelled; it ends in a few seconds (Ctrl-C again to quit at once)."
@@ -207,13 +201,17 @@ int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& por
         }
     }
     std::signal (SIGINT, previousHandler == SIG_ERR ? SIG_DFL : previousHandler);
-    thread.stopThread (-1);
-    midi::MidiDeviceManager::instance().disconnect();
+
+    if (!session.portsOpened())
+    {
+        std::cerr << getLocalizedString (session.getPortFailureKey()).toStdString() << std::endl;
+        return session.getResult();
+    }
     printer.draw();
     printer.finish();
 
-    const int result = thread.getResult();
-    if (process.isSucceeded (result))
+    const int result = session.getResult();
+    if (session.isSucceeded())
     {
         printLine (x38200_midi::getMidiCommunicationErrorString (result));
         return result;
