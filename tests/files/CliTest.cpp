@@ -1,4 +1,5 @@
-// The command-line tool's info and convert subcommands, run as a separate program.
+// The command-line tool run as a separate program: info and convert, what it says when a file or
+// the JACK server is missing, and its help.
 
 #include "FileTestHelpers.h"
 #include "TimbrixFixtures.h"
@@ -230,4 +231,98 @@ TEST (Cli, CraftedAndDamagedFilesEndWithTheReadErrorText)
         EXPECT_TRUE (convertOutput.contains (x38200_file::getReadErrorString (6))) << level << ": " << convertOutput;
         EXPECT_FALSE (target.exists()) << level;
     }
+}
+
+namespace
+{
+struct ErrorRun
+{
+    int status = -1;
+    juce::StringArray lines; // standard error, a line each
+};
+
+// Runs the tool with its standard error apart, in an environment changed by "NAME=value" (set) and
+// "-NAME" (removed).
+ErrorRun runToolForErrors (const juce::StringArray& environment, const juce::StringArray& args)
+{
+    // env takes its removals before its settings.
+    juce::StringArray command { "/usr/bin/env" };
+    for (const auto& change : environment)
+        if (change.startsWith ("-"))
+            command.addArray ({ "-u", change.substring (1) });
+    for (const auto& change : environment)
+        if (!change.startsWith ("-"))
+            command.add (change);
+    command.add (tool);
+    command.addArray (args);
+    juce::ChildProcess process;
+    ErrorRun run;
+    if (!process.start (command, juce::ChildProcess::wantStdErr))
+        return run;
+    run.lines.addLines (process.readAllProcessOutput().trimEnd());
+    if (process.waitForProcessToFinish (60000))
+        run.status = (int) process.getExitCode();
+    return run;
+}
+} // namespace
+
+// A file that is not there, or a folder where a file should be, is named as such by every
+// command that takes a file, in one line and in the user's language; nothing else is tried.
+TEST (Cli, AMissingFileOrAFolderIsSaidSo)
+{
+    const auto folder = tarnombi::test::makeTemporaryFolder ("cli-missing");
+    const auto missing = folder.getChildFile ("missing.tolib").getFullPathName();
+    const auto sub = folder.getChildFile ("sub.toprog");
+    ASSERT_TRUE (sub.createDirectory());
+    const auto dir = sub.getFullPathName();
+    const auto library = folder.getChildFile ("lib.tolib");
+    ASSERT_EQ (x38200_file::LibraryFileWriter (tarnombi::test::makeSampleLibrary (5)).writeToFile (library), 0);
+    const auto lib = library.getFullPathName();
+    const juce::String notThere = "The file does not exist.";
+    const juce::String isFolder = "This is a folder, not a file.";
+
+    struct Case
+    {
+        juce::StringArray args;
+        int status;
+        juce::String line;
+    };
+    const Case cases[] = {
+        { { "info", missing }, 1, "tarnombi: " + missing + ": " + notThere },
+        { { "info", dir }, 1, "tarnombi: " + dir + ": " + isFolder },
+        { { "info", missing + ".syx" }, 1, "tarnombi: " + missing + ".syx: " + notThere },
+        { { "convert", missing, folder.getChildFile ("out.tolib").getFullPathName() },
+          1,
+          "tarnombi: " + missing + ": " + notThere },
+        { { "convert", dir, folder.getChildFile ("out.syx").getFullPathName() },
+          1,
+          "tarnombi: " + dir + ": " + isFolder },
+        { { "compare", lib, "1", dir, "1" }, 3, "tarnombi compare: " + dir + ": " + isFolder },
+        { { "duplicates", lib, missing }, 3, "tarnombi duplicates: " + missing + ": " + notThere },
+        { { "rename", missing, "--program", "1", "NAME" }, 3, "tarnombi rename: " + missing + ": " + notThere },
+        { { "write-library", missing, "--yes" }, 1, "tarnombi: " + missing + ": " + notThere },
+        { { "diff", dir }, 1, "tarnombi: " + dir + ": " + isFolder },
+        { { "send-current", missing }, 1, "tarnombi: " + missing + ": " + notThere },
+        { { "receive-programs", folder.getChildFile ("o.tolib").getFullPathName(), "--programs", "1", "--into",
+            missing },
+          1,
+          "tarnombi: " + missing + ": " + notThere },
+        // The file to write is a folder: found before any transfer.
+        { { "receive-current", dir }, 1, "tarnombi: " + dir + ": " + isFolder },
+        { { "info", missing, "--lang", "ja" },
+          1,
+          "tarnombi: " + missing + ": " + juce::String::fromUTF8 ("ファイルが存在しません。") },
+        { { "info", dir, "--lang", "ja" },
+          1,
+          "tarnombi: " + dir + ": " + juce::String::fromUTF8 ("ファイルではなくフォルダーです。") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runToolForErrors ({ "TARNOMBI_MIDI_API=jack", "JACK_DEFAULT_SERVER=tarnombi-nobody" }, c.args);
+        EXPECT_EQ (run.status, c.status);
+        EXPECT_EQ (run.lines, juce::StringArray (c.line));
+    }
+    EXPECT_FALSE (folder.getChildFile ("out.tolib").exists());
+    EXPECT_FALSE (folder.getChildFile ("o.tolib").exists());
 }

@@ -253,9 +253,10 @@ bool confirmWrite (const juce::String& command, const juce::StringArray& args, c
 
 bool readFile (const juce::String& path, x38200_file::AnyFileContent& content)
 {
-    if (const auto result = x38200_file::readAnyFile (argumentFile (path), content); result != 0)
+    const auto file = argumentFile (path);
+    if (const auto result = x38200_file::readAnyFile (file, content); result != 0)
     {
-        fail ("tarnombi: " + path + ": " + x38200_file::getReadErrorString (result));
+        fail ("tarnombi: " + path + ": " + describeReadFailure (file, result));
         return false;
     }
     return true;
@@ -283,6 +284,15 @@ bool checkExtension (const juce::String& command, const juce::String& path, cons
     return false;
 }
 
+// A folder in the place of the file to write is found before the transfer, not after it.
+bool checkNotFolder (const juce::String& path)
+{
+    if (!argumentFile (path).isDirectory())
+        return true;
+    fail ("tarnombi: " + path + ": " + getLocalizedString ("FileErrorIsFolder"), SaveFailureStatus);
+    return false;
+}
+
 //==========================================================================
 int runReceiveLibrary (const juce::StringArray& args)
 {
@@ -294,6 +304,8 @@ int runReceiveLibrary (const juce::StringArray& args)
         return fail ("usage: tarnombi receive-library OUT.tolib [--continue] [--in NAME --out NAME]", 2);
     if (!checkExtension ("receive-library", positional[0], x38200_file::LibraryFileExtension))
         return 2;
+    if (!checkNotFolder (positional[0]))
+        return SaveFailureStatus;
 
     x38200_data::LibraryData library;
     x38200_midi::ReceiveLibraryProcess process (library);
@@ -362,6 +374,8 @@ int runReceivePrograms (const juce::StringArray& args)
         return fail (programListError ("receive-programs"), 2);
     if (!checkExtension ("receive-programs", positional[0], x38200_file::LibraryFileExtension))
         return 2;
+    if (!checkNotFolder (positional[0]))
+        return SaveFailureStatus;
 
     // The programs land in this library; the rest of it comes from --into, or is initialized.
     x38200_data::LibraryData target;
@@ -485,6 +499,8 @@ int runReceiveCurrent (const juce::StringArray& args)
         return fail ("usage: tarnombi receive-current OUT.toprog [--in NAME --out NAME]", 2);
     if (!checkExtension ("receive-current", positional[0], x38200_file::ProgramFileExtension))
         return 2;
+    if (!checkNotFolder (positional[0]))
+        return SaveFailureStatus;
     x38200_data::ProgramData program;
     x38200_midi::ReceiveCurrentProgramProcess process (program);
     const int result = runProcess (process, ports);
