@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 const juce::String tool = TARNOMBI_BINARY_DIR "/tarnombi";
@@ -325,4 +327,48 @@ TEST (Cli, AMissingFileOrAFolderIsSaidSo)
     }
     EXPECT_FALSE (folder.getChildFile ("out.tolib").exists());
     EXPECT_FALSE (folder.getChildFile ("o.tolib").exists());
+}
+
+// The help keeps its two columns: a description starts at its column, a long one wraps under
+// itself, and a command too long for its column has its description start on the next line.
+TEST (Cli, HelpKeepsItsColumnsAndWrapsLongDescriptions)
+{
+    const auto [status, output] = runTool ({ "--help" });
+    ASSERT_EQ (status, 0);
+    juce::StringArray lines;
+    lines.addLines (output);
+    const int first = lines.indexOf ("Commands:") + 1;
+    ASSERT_GT (first, 0) << output;
+    constexpr int textColumn = 43;
+    // Each item's description, joined again from its lines.
+    std::map<juce::String, juce::String> items;
+    juce::String item;
+    for (int i = first; i < lines.size(); ++i)
+    {
+        const auto& line = lines[i];
+        if (line.isEmpty() || line == "Options:")
+            continue;
+        EXPECT_LE (line.length(), 80) << line;
+        const auto text = line.substring (textColumn);
+        if (line.startsWith (juce::String::repeatedString (" ", textColumn)))
+        {
+            EXPECT_FALSE (text.startsWithChar (' ')) << line;
+            items[item] << (items[item].isEmpty() ? "" : " ") << text;
+            continue;
+        }
+        ASSERT_TRUE (line.startsWith ("  ") && line[2] != ' ') << line;
+        item = line.substring (2).upToFirstOccurrenceOf (" ", false, false);
+        // At least two spaces part a name from its description; a longer name stands alone.
+        if (line.length() > textColumn && line.substring (textColumn - 2, textColumn) == "  ")
+        {
+            EXPECT_NE (line[textColumn], ' ') << line;
+            items[item] = text;
+        }
+    }
+    EXPECT_EQ (items["receive-programs"], "receive programs (LIST like 1,5-8) into a library");
+    EXPECT_EQ (items["write-programs"],
+               "write programs of a file (or those that differ) to the TarnOMBI, then verify them");
+    EXPECT_TRUE (items["convert"].endsWith ("(.syx; only some with --programs 1,5-8)")) << items["convert"];
+    EXPECT_EQ (items["--lang"],
+               "print messages in English or Japanese (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)");
 }

@@ -55,7 +55,7 @@ check() {
     fi
 }
 
-commands=$("$tool" --help | sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }' | paste -sd'|')
+commands=$("$tool" --help | sed -n '/^Commands:/,/^$/p' | awk '/^  [^ ]/ { print $1 }' | paste -sd'|')
 if [[ -z $commands ]]; then
     echo "could not read the commands from tarnombi --help" >&2
     exit 1
