@@ -329,6 +329,81 @@ TEST (Cli, AMissingFileOrAFolderIsSaidSo)
     EXPECT_FALSE (folder.getChildFile ("o.tolib").exists());
 }
 
+// With MIDI on JACK and no JACK server, a command that needs the instrument ends with a line that
+// says so and what to do, in the user's language, and keeps its exit status; the JACK library's
+// own messages stay out of it.
+TEST (Cli, NoJackServerIsOneLineThatSaysWhatToDo)
+{
+    const auto folder = tarnombi::test::makeTemporaryFolder ("cli-nojack");
+    const auto library = folder.getChildFile ("lib.tolib");
+    ASSERT_EQ (x38200_file::LibraryFileWriter (tarnombi::test::makeSampleLibrary (6)).writeToFile (library), 0);
+    const auto out = folder.getChildFile ("out.tolib").getFullPathName();
+    // A server name of this run alone: no server of that name runs. An empty folder of sockets:
+    // no default server either.
+    const auto server = "tarnombi-nobody-" + juce::String (juce::Random::getSystemRandom().nextInt64());
+    const auto sockets = folder.getChildFile ("sockets");
+    ASSERT_TRUE (sockets.createDirectory());
+    const juce::StringArray named { "TARNOMBI_MIDI_API=jack", "JACK_DEFAULT_SERVER=" + server };
+    const juce::StringArray byOption { "-TARNOMBI_MIDI_API", "JACK_DEFAULT_SERVER=" + server };
+    const juce::StringArray byDefault { "TARNOMBI_MIDI_API=jack", "-JACK_DEFAULT_SERVER",
+                                        "JACK_TMPDIR=" + sockets.getFullPathName() };
+    const juce::String namedLine = "The JACK server \"" + server + "\" named by JACK_DEFAULT_SERVER is not running. ";
+    const juce::String defaultLine = "No JACK server is running. ";
+    const juce::String whatToDo = "Start the JACK server (for example with QjackCtl, or jackd -d alsa) and try again";
+    const juce::String notConnected = "TarnOMBI is not connected.";
+
+    struct Case
+    {
+        juce::StringArray environment;
+        juce::StringArray args;
+        int status;
+        juce::String first; // the first line, when there are two
+        juce::String last;  // the start of the last line
+    };
+    const Case cases[] = {
+        { named, { "receive-library", out }, 2, notConnected, namedLine + whatToDo },
+        { named, { "write-library", library.getFullPathName(), "--yes" }, 2, notConnected, namedLine + whatToDo },
+        { named,
+          { "receive-current", folder.getChildFile ("x.toprog").getFullPathName(), "--in", "A - B", "--out", "A - B" },
+          2,
+          "Failed to open the MIDI port.",
+          namedLine + whatToDo },
+        { named, { "backup", folder.getFullPathName() }, 2, notConnected, namedLine + whatToDo },
+        { named, { "diff", library.getFullPathName(), "--verbose" }, 2, notConnected, namedLine + whatToDo },
+        { named, { "scan" }, 1, notConnected, namedLine + whatToDo },
+        { byOption,
+          { "send-current", library.getFullPathName(), "--api", "jack" },
+          2,
+          notConnected,
+          namedLine + whatToDo },
+        { byOption, { "ports", "--api", "jack" }, 0, {}, namedLine + whatToDo },
+        { byDefault, { "receive-library", out }, 2, notConnected, defaultLine + whatToDo },
+        { byDefault, { "--verbose", "scan" }, 1, notConnected, defaultLine + whatToDo },
+        { named,
+          { "receive-library", out, "--lang", "ja" },
+          2,
+          juce::String::fromUTF8 ("TarnOMBI が接続されていません。"),
+          juce::String::fromUTF8 ("JACK_DEFAULT_SERVER で指定された JACK サーバー「") + server +
+              juce::String::fromUTF8 ("」が起動していません。QjackCtl や jackd -d alsa などで JACK サーバーを起動") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runToolForErrors (c.environment, c.args);
+        EXPECT_EQ (run.status, c.status);
+        ASSERT_FALSE (run.lines.isEmpty());
+        EXPECT_LE (run.lines.size(), 3) << run.lines.joinIntoString ("\n");
+        EXPECT_TRUE (run.lines[run.lines.size() - 1].startsWith (c.last)) << run.lines.joinIntoString ("\n");
+        if (c.first.isNotEmpty())
+        {
+            EXPECT_EQ (run.lines[0], c.first) << run.lines.joinIntoString ("\n");
+        }
+        for (const auto& line : run.lines)
+            EXPECT_FALSE (line.startsWith ("JACK:")) << "the library's own message: " << line;
+    }
+    EXPECT_FALSE (juce::File (out).exists());
+}
+
 // The help keeps its two columns: a description starts at its column, a long one wraps under
 // itself, and a command too long for its column has its description start on the next line.
 TEST (Cli, HelpKeepsItsColumnsAndWrapsLongDescriptions)
@@ -371,4 +446,5 @@ TEST (Cli, HelpKeepsItsColumnsAndWrapsLongDescriptions)
     EXPECT_TRUE (items["convert"].endsWith ("(.syx; only some with --programs 1,5-8)")) << items["convert"];
     EXPECT_EQ (items["--lang"],
                "print messages in English or Japanese (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)");
+    EXPECT_TRUE (items.count ("--verbose") == 1);
 }

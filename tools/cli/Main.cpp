@@ -3,6 +3,7 @@
 #include "common/CrashReport.h"
 #include "common/CurrentLanguageModel.h"
 #include "common/LanguageChoice.h"
+#include "midi/JackLibrary.h"
 
 #include <iostream>
 
@@ -53,8 +54,17 @@ void printHelp()
     std::cout << "\nOptions:\n";
     printHelpItem ("--lang en|ja",
                    "print messages in English or Japanese (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)");
+    printHelpItem ("--verbose", "show the JACK library's own messages too, not only one line of what went wrong");
     printHelpItem ("--help", "show this help");
     printHelpItem ("--version", "show the version");
+}
+
+// Takes a global option without a value ("--verbose") out of the arguments, wherever it stands.
+bool takeFlag (juce::StringArray& args, const juce::String& flag)
+{
+    const bool given = args.contains (flag);
+    args.removeString (flag);
+    return given;
 }
 } // namespace
 
@@ -86,6 +96,10 @@ int main (int argc, char** argv)
     }
     if (languageGiven && language != "en" && language != "ja")
         return tarnombi::cli::fail (juce::String (toolName) + ": --lang takes en or ja, not \"" + language + "\"", 2);
+
+    // The JACK library's own messages would bury the line that says what went wrong.
+    midi::JackLibrary::setLibraryMessages (takeFlag (args, "--verbose") ? midi::JackLibrary::LibraryMessages::all
+                                                                        : midi::JackLibrary::LibraryMessages::none);
 
     x38200_application::setLanguage();
     if (languageGiven)

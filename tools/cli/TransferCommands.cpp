@@ -205,6 +205,7 @@ int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& por
     if (!session.portsOpened())
     {
         std::cerr << getLocalizedString (session.getPortFailureKey()).toStdString() << std::endl;
+        explainMissingJackServer();
         return session.getResult();
     }
     printer.draw();
