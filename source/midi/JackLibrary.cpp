@@ -15,13 +15,20 @@ std::atomic<bool> lost { false };
 std::atomic<int> clients { 0 };
 std::atomic<int> stuck { 0 };
 
+std::atomic<LibraryMessages> shownMessages { LibraryMessages::errors };
+
 void error (const char* message)
 {
-    if (!lost.load() && message != nullptr)
+    const auto shown = shownMessages.load();
+    if (message != nullptr && shown != LibraryMessages::none && (shown == LibraryMessages::all || !lost.load()))
         std::fprintf (stderr, "JACK: %s\n", message);
 }
 
-void info (const char*) {}
+void info (const char* message)
+{
+    if (message != nullptr && shownMessages.load() == LibraryMessages::all)
+        std::fprintf (stderr, "JACK: %s\n", message);
+}
 } // namespace
 
 void installMessageFilter()
@@ -33,6 +40,11 @@ void installMessageFilter()
                         jack_set_error_function (&error);
                         jack_set_info_function (&info);
                     });
+}
+
+void setLibraryMessages (LibraryMessages shown)
+{
+    shownMessages = shown;
 }
 
 void linkLost (const char* what)

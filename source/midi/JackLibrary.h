@@ -13,6 +13,16 @@ namespace JackLibrary
 // Routes the library's errors through the filter below and drops its informational chatter.
 // Called before the first client opens; calling it again does nothing.
 void installMessageFilter();
+// Which of the library's own messages reach standard error: its errors (the window), none (the
+// command-line tool, which says in a line of its own what went wrong and what to do), or all of
+// them, its informational messages too (the tool's --verbose). Process-wide.
+enum class LibraryMessages
+{
+    errors,
+    none,
+    all
+};
+void setLibraryMessages (LibraryMessages shown);
 // A client of this process lost its server (its shutdown callback, any thread) or a call to it
 // did not return: the first report since the link was last good writes one line on standard
 // error, and the library's complaints are dropped until a client opens again.

@@ -30,7 +30,7 @@ TransferSession::~TransferSession()
     }
 }
 
-void TransferSession::start()
+void TransferSession::start (const std::function<void()>& portsOpen)
 {
     jassert (!started);
     started = true;
@@ -49,12 +49,33 @@ void TransferSession::start()
     }
     devices.setTransferRunning (true);
     process.setConnection (&devices.getMidi());
+    if (portsOpen)
+        portsOpen();
     thread->startThread();
 }
 
 void TransferSession::cancel()
 {
     thread->signalThreadShouldExit();
+}
+
+bool TransferSession::waitForEnd (int timeoutMs)
+{
+    jassert (started);
+    if (finished)
+        return true;
+    if (!opened)
+    {
+        cancelPendingUpdate();
+        handleAsyncUpdate();
+        return true;
+    }
+    if (!thread->waitForThreadToExit (timeoutMs))
+        return false;
+    // The end the thread has posted is taken here instead.
+    thread->cancelPendingUpdate();
+    midiCommunicationProcessFinished();
+    return true;
 }
 
 bool TransferSession::isSucceeded() const
@@ -80,6 +101,9 @@ void TransferSession::midiCommunicationProcessFinished()
     process.setConnection (nullptr);
     const int code = thread->getResult();
     linkLost = devices.getLinkLosses() != linkLossesAtStart && !process.isSucceeded (code);
+    // A process may last report its progress before its final steps: a success is complete.
+    if (process.isSucceeded (code))
+        process.setProgress (1.0f);
     devices.disconnect();
     exclusiveUse.unlock();
     devices.setTransferRunning (false);

@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -22,10 +23,12 @@ public:
     virtual void transferSessionFinished() = 0;
 };
 
-// One transfer with the instrument: takes the exclusive use of the program's connection, opens the
-// ports afresh, runs the process on a thread of its own, and ends with the process's own result
-// code; the ports close with it. Listeners hear of progress and of the end on the message thread.
-// Destroying a running session cancels the process and waits for its thread.
+// One transfer with the instrument, for the window and the command-line tool alike: takes the
+// exclusive use of the program's connection, opens the ports afresh, runs the process on a thread
+// of its own, and ends with the process's own result code; the ports close with it. A transfer
+// that succeeded has done all its work: its progress ends at 1. Listeners hear of progress and of
+// the end on the message thread. Destroying a running session cancels the process and waits for
+// its thread.
 class TransferSession : public ListenerHolder<TransferSessionListener>,
                         private MidiCommunicationProcessObserver,
                         private MidiCommunicationThreadListener,
@@ -35,10 +38,16 @@ public:
     TransferSession (MidiDeviceManager& devices, MidiCommunicationProcess& process);
     ~TransferSession() override;
 
-    // Starts the transfer; call once, on the message thread.
-    void start();
+    // Starts the transfer; call once, on the message thread. portsOpen runs once the ports are
+    // open, before the process starts (to learn which ports they are, or to prepare the process);
+    // it does not run when the ports would not open.
+    void start (const std::function<void()>& portsOpen = {});
     // Asks the process to stop; it ends with its cancelled result.
     void cancel();
+    // For a caller that runs no message loop (the command-line tool): waits up to the time given
+    // for the transfer to end and, once it has, ends the session here as the message loop would
+    // have. True once the session has finished.
+    bool waitForEnd (int timeoutMs);
 
     bool hasFinished() const noexcept { return finished; }
     // Whether the ports were open for the process (false when they would not open).

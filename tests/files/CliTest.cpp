@@ -1,4 +1,5 @@
-// The command-line tool's info and convert subcommands, run as a separate program.
+// The command-line tool run as a separate program: info and convert, what it says when a file or
+// the JACK server is missing, and its help.
 
 #include "FileTestHelpers.h"
 #include "TimbrixFixtures.h"
@@ -7,6 +8,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -230,4 +233,218 @@ TEST (Cli, CraftedAndDamagedFilesEndWithTheReadErrorText)
         EXPECT_TRUE (convertOutput.contains (x38200_file::getReadErrorString (6))) << level << ": " << convertOutput;
         EXPECT_FALSE (target.exists()) << level;
     }
+}
+
+namespace
+{
+struct ErrorRun
+{
+    int status = -1;
+    juce::StringArray lines; // standard error, a line each
+};
+
+// Runs the tool with its standard error apart, in an environment changed by "NAME=value" (set) and
+// "-NAME" (removed).
+ErrorRun runToolForErrors (const juce::StringArray& environment, const juce::StringArray& args)
+{
+    // env takes its removals before its settings.
+    juce::StringArray command { "/usr/bin/env" };
+    for (const auto& change : environment)
+        if (change.startsWith ("-"))
+            command.addArray ({ "-u", change.substring (1) });
+    for (const auto& change : environment)
+        if (!change.startsWith ("-"))
+            command.add (change);
+    command.add (tool);
+    command.addArray (args);
+    juce::ChildProcess process;
+    ErrorRun run;
+    if (!process.start (command, juce::ChildProcess::wantStdErr))
+        return run;
+    run.lines.addLines (process.readAllProcessOutput().trimEnd());
+    if (process.waitForProcessToFinish (60000))
+        run.status = (int) process.getExitCode();
+    return run;
+}
+} // namespace
+
+// A file that is not there, or a folder where a file should be, is named as such by every
+// command that takes a file, in one line and in the user's language; nothing else is tried.
+TEST (Cli, AMissingFileOrAFolderIsSaidSo)
+{
+    const auto folder = tarnombi::test::makeTemporaryFolder ("cli-missing");
+    const auto missing = folder.getChildFile ("missing.tolib").getFullPathName();
+    const auto sub = folder.getChildFile ("sub.toprog");
+    ASSERT_TRUE (sub.createDirectory());
+    const auto dir = sub.getFullPathName();
+    const auto library = folder.getChildFile ("lib.tolib");
+    ASSERT_EQ (x38200_file::LibraryFileWriter (tarnombi::test::makeSampleLibrary (5)).writeToFile (library), 0);
+    const auto lib = library.getFullPathName();
+    const juce::String notThere = "The file does not exist.";
+    const juce::String isFolder = "This is a folder, not a file.";
+
+    struct Case
+    {
+        juce::StringArray args;
+        int status;
+        juce::String line;
+    };
+    const Case cases[] = {
+        { { "info", missing }, 1, "tarnombi: " + missing + ": " + notThere },
+        { { "info", dir }, 1, "tarnombi: " + dir + ": " + isFolder },
+        { { "info", missing + ".syx" }, 1, "tarnombi: " + missing + ".syx: " + notThere },
+        { { "convert", missing, folder.getChildFile ("out.tolib").getFullPathName() },
+          1,
+          "tarnombi: " + missing + ": " + notThere },
+        { { "convert", dir, folder.getChildFile ("out.syx").getFullPathName() },
+          1,
+          "tarnombi: " + dir + ": " + isFolder },
+        { { "compare", lib, "1", dir, "1" }, 3, "tarnombi compare: " + dir + ": " + isFolder },
+        { { "duplicates", lib, missing }, 3, "tarnombi duplicates: " + missing + ": " + notThere },
+        { { "rename", missing, "--program", "1", "NAME" }, 3, "tarnombi rename: " + missing + ": " + notThere },
+        { { "write-library", missing, "--yes" }, 1, "tarnombi: " + missing + ": " + notThere },
+        { { "diff", dir }, 1, "tarnombi: " + dir + ": " + isFolder },
+        { { "send-current", missing }, 1, "tarnombi: " + missing + ": " + notThere },
+        { { "receive-programs", folder.getChildFile ("o.tolib").getFullPathName(), "--programs", "1", "--into",
+            missing },
+          1,
+          "tarnombi: " + missing + ": " + notThere },
+        // The file to write is a folder: found before any transfer.
+        { { "receive-current", dir }, 1, "tarnombi: " + dir + ": " + isFolder },
+        { { "info", missing, "--lang", "ja" },
+          1,
+          "tarnombi: " + missing + ": " + juce::String::fromUTF8 ("ファイルが存在しません。") },
+        { { "info", dir, "--lang", "ja" },
+          1,
+          "tarnombi: " + dir + ": " + juce::String::fromUTF8 ("ファイルではなくフォルダーです。") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runToolForErrors ({ "TARNOMBI_MIDI_API=jack", "JACK_DEFAULT_SERVER=tarnombi-nobody" }, c.args);
+        EXPECT_EQ (run.status, c.status);
+        EXPECT_EQ (run.lines, juce::StringArray (c.line));
+    }
+    EXPECT_FALSE (folder.getChildFile ("out.tolib").exists());
+    EXPECT_FALSE (folder.getChildFile ("o.tolib").exists());
+}
+
+// With MIDI on JACK and no JACK server, a command that needs the instrument ends with a line that
+// says so and what to do, in the user's language, and keeps its exit status; the JACK library's
+// own messages stay out of it.
+TEST (Cli, NoJackServerIsOneLineThatSaysWhatToDo)
+{
+    const auto folder = tarnombi::test::makeTemporaryFolder ("cli-nojack");
+    const auto library = folder.getChildFile ("lib.tolib");
+    ASSERT_EQ (x38200_file::LibraryFileWriter (tarnombi::test::makeSampleLibrary (6)).writeToFile (library), 0);
+    const auto out = folder.getChildFile ("out.tolib").getFullPathName();
+    // A server name of this run alone: no server of that name runs. An empty folder of sockets:
+    // no default server either.
+    const auto server = "tarnombi-nobody-" + juce::String (juce::Random::getSystemRandom().nextInt64());
+    const auto sockets = folder.getChildFile ("sockets");
+    ASSERT_TRUE (sockets.createDirectory());
+    const juce::StringArray named { "TARNOMBI_MIDI_API=jack", "JACK_DEFAULT_SERVER=" + server };
+    const juce::StringArray byOption { "-TARNOMBI_MIDI_API", "JACK_DEFAULT_SERVER=" + server };
+    const juce::StringArray byDefault { "TARNOMBI_MIDI_API=jack", "-JACK_DEFAULT_SERVER",
+                                        "JACK_TMPDIR=" + sockets.getFullPathName() };
+    const juce::String namedLine = "The JACK server \"" + server + "\" named by JACK_DEFAULT_SERVER is not running. ";
+    const juce::String defaultLine = "No JACK server is running. ";
+    const juce::String whatToDo = "Start the JACK server (for example with QjackCtl, or jackd -d alsa) and try again";
+    const juce::String notConnected = "TarnOMBI is not connected.";
+
+    struct Case
+    {
+        juce::StringArray environment;
+        juce::StringArray args;
+        int status;
+        juce::String first; // the first line, when there are two
+        juce::String last;  // the start of the last line
+    };
+    const Case cases[] = {
+        { named, { "receive-library", out }, 2, notConnected, namedLine + whatToDo },
+        { named, { "write-library", library.getFullPathName(), "--yes" }, 2, notConnected, namedLine + whatToDo },
+        { named,
+          { "receive-current", folder.getChildFile ("x.toprog").getFullPathName(), "--in", "A - B", "--out", "A - B" },
+          2,
+          "Failed to open the MIDI port.",
+          namedLine + whatToDo },
+        { named, { "backup", folder.getFullPathName() }, 2, notConnected, namedLine + whatToDo },
+        { named, { "diff", library.getFullPathName(), "--verbose" }, 2, notConnected, namedLine + whatToDo },
+        { named, { "scan" }, 1, notConnected, namedLine + whatToDo },
+        { byOption,
+          { "send-current", library.getFullPathName(), "--api", "jack" },
+          2,
+          notConnected,
+          namedLine + whatToDo },
+        { byOption, { "ports", "--api", "jack" }, 0, {}, namedLine + whatToDo },
+        { byDefault, { "receive-library", out }, 2, notConnected, defaultLine + whatToDo },
+        { byDefault, { "--verbose", "scan" }, 1, notConnected, defaultLine + whatToDo },
+        { named,
+          { "receive-library", out, "--lang", "ja" },
+          2,
+          juce::String::fromUTF8 ("TarnOMBI が接続されていません。"),
+          juce::String::fromUTF8 ("JACK_DEFAULT_SERVER で指定された JACK サーバー「") + server +
+              juce::String::fromUTF8 ("」が起動していません。QjackCtl や jackd -d alsa などで JACK サーバーを起動") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runToolForErrors (c.environment, c.args);
+        EXPECT_EQ (run.status, c.status);
+        ASSERT_FALSE (run.lines.isEmpty());
+        EXPECT_LE (run.lines.size(), 3) << run.lines.joinIntoString ("\n");
+        EXPECT_TRUE (run.lines[run.lines.size() - 1].startsWith (c.last)) << run.lines.joinIntoString ("\n");
+        if (c.first.isNotEmpty())
+        {
+            EXPECT_EQ (run.lines[0], c.first) << run.lines.joinIntoString ("\n");
+        }
+        for (const auto& line : run.lines)
+            EXPECT_FALSE (line.startsWith ("JACK:")) << "the library's own message: " << line;
+    }
+    EXPECT_FALSE (juce::File (out).exists());
+}
+
+// The help keeps its two columns: a description starts at its column, a long one wraps under
+// itself, and a command too long for its column has its description start on the next line.
+TEST (Cli, HelpKeepsItsColumnsAndWrapsLongDescriptions)
+{
+    const auto [status, output] = runTool ({ "--help" });
+    ASSERT_EQ (status, 0);
+    juce::StringArray lines;
+    lines.addLines (output);
+    const int first = lines.indexOf ("Commands:") + 1;
+    ASSERT_GT (first, 0) << output;
+    constexpr int textColumn = 43;
+    // Each item's description, joined again from its lines.
+    std::map<juce::String, juce::String> items;
+    juce::String item;
+    for (int i = first; i < lines.size(); ++i)
+    {
+        const auto& line = lines[i];
+        if (line.isEmpty() || line == "Options:")
+            continue;
+        EXPECT_LE (line.length(), 80) << line;
+        const auto text = line.substring (textColumn);
+        if (line.startsWith (juce::String::repeatedString (" ", textColumn)))
+        {
+            EXPECT_FALSE (text.startsWithChar (' ')) << line;
+            items[item] << (items[item].isEmpty() ? "" : " ") << text;
+            continue;
+        }
+        ASSERT_TRUE (line.startsWith ("  ") && line[2] != ' ') << line;
+        item = line.substring (2).upToFirstOccurrenceOf (" ", false, false);
+        // At least two spaces part a name from its description; a longer name stands alone.
+        if (line.length() > textColumn && line.substring (textColumn - 2, textColumn) == "  ")
+        {
+            EXPECT_NE (line[textColumn], ' ') << line;
+            items[item] = text;
+        }
+    }
+    EXPECT_EQ (items["receive-programs"], "receive programs (LIST like 1,5-8) into a library");
+    EXPECT_EQ (items["write-programs"],
+               "write programs of a file (or those that differ) to the TarnOMBI, then verify them");
+    EXPECT_TRUE (items["convert"].endsWith ("(.syx; only some with --programs 1,5-8)")) << items["convert"];
+    EXPECT_EQ (items["--lang"],
+               "print messages in English or Japanese (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)");
+    EXPECT_TRUE (items.count ("--verbose") == 1);
 }

@@ -33,7 +33,7 @@ expect_items() {
 }
 
 help=$("$tool" --help)
-mapfile -t commands < <(sed -n '/^Commands:/,/^$/p' <<<"$help" | awk 'NR > 1 && NF { print $1 }')
+mapfile -t commands < <(sed -n '/^Commands:/,/^$/p' <<<"$help" | awk '/^  [^ ]/ { print $1 }')
 if [ "${#commands[@]}" -lt 5 ]; then
     echo "could not read the commands from tarnombi --help:" >&2
     echo "$help" >&2

@@ -55,7 +55,7 @@ check() {
     fi
 }
 
-commands=$("$tool" --help | sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 && NF { print $1 }' | paste -sd'|')
+commands=$("$tool" --help | sed -n '/^Commands:/,/^$/p' | awk '/^  [^ ]/ { print $1 }' | paste -sd'|')
 if [[ -z $commands ]]; then
     echo "could not read the commands from tarnombi --help" >&2
     exit 1
@@ -67,7 +67,7 @@ ports="--api|--in|--out"
 # Commands and global options.
 check "$commands|help" tarnombi ""
 check "receive-library|receive-programs|receive-current" tarnombi rec
-check "--lang|--help|--version" tarnombi --
+check "--lang|--verbose|--help|--version" tarnombi --
 check "en|ja" tarnombi --lang ""
 check "en|ja" tarnombi --lang = ""
 check "--lang=ja" tarnombi --lang=j
@@ -89,7 +89,7 @@ check "$readable" tarnombi receive-programs out.tolib --into ""
 check "sub/f.toprog" tarnombi send-current sub/
 check "with space.tolib" tarnombi info w
 check "sub" tarnombi info s
-check "--api|--lang" tarnombi ports ""
+check "--api|--lang|--verbose" tarnombi ports ""
 
 # Options of each command, and their values.
 check "--tsv|--lang" tarnombi info a.tolib --
@@ -107,12 +107,12 @@ check "--program|--dry-run|--lang" tarnombi set a.tolib --
 check "" tarnombi set a.tolib --program 1 ""
 check "--program|--dry-run|--lang" tarnombi set a.tolib cutoff = 100 --
 check "--tsv|--lang" tarnombi find pad a.tolib --
-check "--programs|--differing|--yes|--no-verify|$ports|--lang" tarnombi write-programs a.tolib --programs 1,5-8 --
-check "--yes|--no-verify|$ports|--lang" tarnombi write-library a.tolib --
-check "--continue|$ports|--lang" tarnombi receive-library a.tolib --
-check "--tsv|$ports|--lang" tarnombi diff a.tolib --
-check "--program|$ports|--lang" tarnombi send-current --
-check "--api|--lang" tarnombi scan --
+check "--programs|--differing|--yes|--no-verify|$ports|--lang|--verbose" tarnombi write-programs a.tolib --programs 1,5-8 --
+check "--yes|--no-verify|$ports|--lang|--verbose" tarnombi write-library a.tolib --
+check "--continue|$ports|--lang|--verbose" tarnombi receive-library a.tolib --
+check "--tsv|$ports|--lang|--verbose" tarnombi diff a.tolib --
+check "--program|$ports|--lang|--verbose" tarnombi send-current --
+check "--api|--lang|--verbose" tarnombi scan --
 check "alsa|jack" tarnombi ports --api ""
 check "jack" tarnombi receive-library --api j
 check "" tarnombi params a.tolib --program ""

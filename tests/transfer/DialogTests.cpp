@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include <cstring>
@@ -163,6 +164,56 @@ TEST_F (ProgressDialog, ASuccessClosesTheDialogByItself)
     EXPECT_FALSE (ui::ModalDialogState::instance().isShowing());
     EXPECT_FALSE (midi::MidiDeviceManager::instance().isConnected()) << "the ports are closed again";
     EXPECT_EQ (rig.getSent().size(), 2u);
+}
+
+// The bar shows a percentage all along and a success ends at 100 %, seen before the window closes
+// by itself: a receive of programs reports its last step before it ends, a receive of the current
+// program reports no step at all.
+TEST_F (ProgressDialog, TheBarShowsAPercentageAndASuccessEndsAtHundred)
+{
+    const auto* savedLang = std::getenv ("LANG");
+    const std::string restoreLang = savedLang != nullptr ? savedLang : "en_US.UTF-8";
+    for (const juce::String tag : { "en", "ja" })
+    {
+        SCOPED_TRACE (tag);
+        startInterface (tag == "ja" ? "ja_JP.UTF-8" : "en_US.UTF-8");
+        rig.reset ({}, 30);
+        rig.instrument().setLibrary (makeDistinctLibrary (4));
+
+        x38200_data::LibraryData received;
+        ReceiveSelectedProgramProcess programs ({ 0, 1, 2, 3, 4, 5, 6, 7 }, received);
+        x38200_data::ProgramData current;
+        ReceiveCurrentProgramProcess currentProgram (current);
+        for (auto* process : { static_cast<midi::MidiCommunicationProcess*> (&programs),
+                               static_cast<midi::MidiCommunicationProcess*> (&currentProgram) })
+        {
+            juce::StringArray shown;
+            bool midwayShot = false;
+            ProgressDialogDriver driver (
+                [&] (DialogView& view)
+                {
+                    auto* bar = findChild<juce::Slider> (*view.dialog, "ProgressBar");
+                    const auto text = bar->getTextFromValue (bar->getValue());
+                    if (shown.isEmpty() || shown[shown.size() - 1] != text)
+                        shown.add (text);
+                    if (!midwayShot && bar->getValue() >= 40.0 && bar->getValue() < 100.0)
+                    {
+                        midwayShot = true;
+                        saveScreenshot (view.window, "ProgressDialogMidway-" + tag);
+                    }
+                    if (text == "100%" && process == &programs)
+                        saveScreenshot (view.window, "ProgressDialogSucceeded-" + tag);
+                    return false;
+                });
+            EXPECT_EQ (open (*process), 0);
+            EXPECT_FALSE (driver.timedOut());
+            ASSERT_FALSE (shown.isEmpty());
+            for (const auto& text : shown)
+                EXPECT_TRUE (text.endsWith ("%")) << text;
+            EXPECT_EQ (shown[shown.size() - 1], "100%") << shown.joinIntoString (" ");
+        }
+    }
+    startInterface (restoreLang.c_str());
 }
 
 TEST_F (ProgressDialog, AFailureStaysOpenWithStatusDetailAndOK)

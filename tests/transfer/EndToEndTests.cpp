@@ -142,6 +142,17 @@ void sendGlobalData (const juce::String& emulatorName, const juce::MemoryBlock& 
     midi.MidiOutClose();
 }
 
+// The last progress line the tool drew ("[####...]  40%").
+juce::String lastProgressLine (const juce::String& output)
+{
+    juce::StringArray lines;
+    lines.addLines (output);
+    for (int i = lines.size(); --i >= 0;)
+        if (lines[i].startsWithChar ('['))
+            return lines[i];
+    return {};
+}
+
 x38200_data::LibraryData readLibrary (const juce::File& file)
 {
     x38200_data::LibraryData library;
@@ -347,6 +358,7 @@ TEST_F (TransferEndToEnd, SelectedProgramsAndTheCurrentProgram)
         { "receive-programs", out.getFullPathName(), "--programs", "2,5-6", "--into", baseFile.getFullPathName() },
         "E2E Selected"));
     EXPECT_EQ (run.exitStatus, 0) << run.output;
+    EXPECT_TRUE (lastProgressLine (run.output).endsWith ("] 100%")) << run.output;
     EXPECT_EQ (transferLines (log),
                (std::vector<std::string> { "in identity request", "out identity reply", "in request 1", "out dump 1",
                                            "in request 4", "out dump 4", "in request 5", "out dump 5" }));
@@ -371,11 +383,14 @@ TEST_F (TransferEndToEnd, SelectedProgramsAndTheCurrentProgram)
     const auto send =
         runProgram (toolCommand ({ "send-current", baseFile.getFullPathName(), "--program", "7" }, "E2E Selected"));
     EXPECT_EQ (send.exitStatus, 0) << send.output;
+    EXPECT_TRUE (lastProgressLine (send.output).endsWith ("] 100%")) << send.output;
     EXPECT_EQ (transferLines (log), (std::vector<std::string> { "in identity request", "out identity reply",
                                                                 "in current dump", "out ack" }));
     const auto current = folder.getChildFile ("current.toprog");
     const auto receive = runProgram (toolCommand ({ "receive-current", current.getFullPathName() }, "E2E Selected"));
     EXPECT_EQ (receive.exitStatus, 0) << receive.output;
+    // The current program comes in one step: its progress still ends at 100 %, not at 0 %.
+    EXPECT_TRUE (lastProgressLine (receive.output).endsWith ("] 100%")) << receive.output;
     x38200_data::ProgramData program;
     EXPECT_EQ (x38200_file::ProgramFileReader (program).readFromFile (current), 0);
     EXPECT_EQ (program.md5, base.getProgramData (6).md5);

@@ -101,6 +101,63 @@ TEST_F (Session, EndsWithTheProcessesOwnCodeAndLetsGoOfTheLine)
     manager.setManualMidiInputPort (input);
 }
 
+// The command line runs no message loop: waiting ends the session there as the loop would have,
+// once, with the process's code, the ports closed again and, on success, the progress complete.
+TEST_F (Session, WaitingWithoutAMessageLoopEndsTheSessionOnce)
+{
+    struct Ends : public midi::TransferSessionListener
+    {
+        void transferSessionFinished() override { ++count; }
+        int count = 0;
+    };
+    auto& manager = midi::MidiDeviceManager::instance();
+    const auto input = manager.getManualMidiInputPort();
+    struct Case
+    {
+        const char* what;
+        bool silent;
+        const char* inputPort;
+        int expected;
+    };
+    for (const auto& c : { Case { "success", false, nullptr, MidiCommunicationNoError },
+                           Case { "silence", true, nullptr, MidiCommunicationErrorTimeout },
+                           Case { "no ports", false, "Nothing - Here", MidiCommunicationErrorFailedToOpenDialog } })
+    {
+        SCOPED_TRACE (c.what);
+        InstrumentEmulator::Options options;
+        options.silent = c.silent;
+        rig.reset (options);
+        manager.setManualMidiInputPort (c.inputPort != nullptr ? juce::String (c.inputPort) : input);
+        x38200_data::LibraryData received;
+        // Progress is reported before the last program's reply: only the end makes it whole.
+        ReceiveSelectedProgramProcess process ({ 0, 1, 2 }, received);
+        Ends ends;
+        bool portsWereOpen = false;
+        {
+            midi::TransferSession session (manager, process);
+            session.addListener (&ends);
+            session.start ([&] { portsWereOpen = manager.isConnected(); });
+            const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+            while (!session.waitForEnd (50) && juce::Time::getMillisecondCounter() < deadline)
+            {
+            }
+            ASSERT_TRUE (session.hasFinished()) << "the session ends";
+            EXPECT_EQ (session.getResult(), c.expected);
+            EXPECT_EQ (ends.count, 1);
+            EXPECT_EQ (portsWereOpen, c.inputPort == nullptr) << "the ports are open before the process starts";
+            EXPECT_EQ (process.getProgress() == 1.0f, c.expected == MidiCommunicationNoError);
+            EXPECT_FALSE (manager.isConnected());
+            EXPECT_TRUE (lineIsFree());
+            // What the thread posted for the message loop is not delivered as a second end; this
+            // wait shows that nothing more comes.
+            runMessageLoopFor (200);
+            EXPECT_EQ (ends.count, 1);
+            session.removeListener (&ends);
+        }
+    }
+    manager.setManualMidiInputPort (input);
+}
+
 // Clicking through programs: the first selection opens the line and asks who answers; the next
 // ones are a dump each on the open line. A modal transfer opens the ports afresh (and asks again),
 // and an audition that gets no answer closes the line, so that the next one starts over.

@@ -1,6 +1,8 @@
 #include "CliCommand.h"
 
+#include "common/CPXRResource.h"
 #include "data/ProgramData.h"
+#include "file/LibraryFiles.h"
 
 #include <iostream>
 #include <set>
@@ -89,6 +91,26 @@ juce::String programListError (const juce::String& commandName)
 {
     return "tarnombi " + commandName + ": --programs takes numbers and ranges from 1 to " +
            juce::String (x38200_data::LibraryData::NumPrograms) + ", like 1,5-8";
+}
+
+juce::String describeMissingFile (const juce::File& file)
+{
+    if (file.isDirectory())
+        return getLocalizedString ("FileErrorIsFolder");
+    if (!file.exists())
+        return getLocalizedString ("FileErrorDoesNotExist");
+    return {};
+}
+
+juce::String describeReadFailure (const juce::File& file, int readCode)
+{
+    return describeReadFailure (file, x38200_file::getReadErrorString (readCode));
+}
+
+juce::String describeReadFailure (const juce::File& file, const juce::String& readerText)
+{
+    const auto missing = describeMissingFile (file);
+    return missing.isNotEmpty() ? missing : readerText;
 }
 
 int fail (const juce::String& message, int status)

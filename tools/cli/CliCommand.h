@@ -44,6 +44,14 @@ bool parseProgramList (const juce::String& text, std::vector<int>& numbers);
 juce::String programNumberError (const juce::String& commandName);
 juce::String programListError (const juce::String& commandName);
 
+// Why a file named on the command line cannot be read at all, in the chosen language: it does not
+// exist, or it is a folder. Empty when there is a file to read.
+juce::String describeMissingFile (const juce::File& file);
+// The text of a read that failed with the code given (or with the reader's own text): why there
+// is no file to read, or else the reader's text.
+juce::String describeReadFailure (const juce::File& file, int readCode);
+juce::String describeReadFailure (const juce::File& file, const juce::String& readerText);
+
 // Writes a line to standard error and returns the exit status given.
 int fail (const juce::String& message, int status = 1);
 void printLine (const juce::String& text);

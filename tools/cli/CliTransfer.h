@@ -29,7 +29,8 @@ extern const juce::StringArray transferValueOptions;
 // status after the message.
 int checkPortOptions (const juce::String& command, const juce::StringArray& args, PortSettings& ports,
                       const juce::StringArray& flags = { "--yes" });
-// Runs the process on the communication thread with the ports open; returns its result code after
+// Runs the process in a transfer session, as the window does (the ports open for it and close
+// after it), with its progress on standard error; Ctrl-C cancels it. Returns its result code after
 // printing its result text (and, on a failure, its detail text). beforeStart runs once the ports
 // are open, before the process starts.
 int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& ports,

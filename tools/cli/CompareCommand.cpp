@@ -34,7 +34,7 @@ int runCompare (const juce::StringArray& args)
             return fail (programNumberError ("compare"), 2);
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name);
         if (const auto code = x38200_file::readAnyFile (file, contents[i]); code != 0)
-            return fail ("tarnombi compare: " + name + ": " + x38200_file::getReadErrorString (code), 3);
+            return fail ("tarnombi compare: " + name + ": " + describeReadFailure (file, code), 3);
         if (numbers[i] >= contents[i].numPrograms)
             return fail ("tarnombi compare: " + name + " holds " + juce::String (contents[i].numPrograms) +
                              (contents[i].numPrograms == 1 ? " program" : " programs"),

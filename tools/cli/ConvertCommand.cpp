@@ -83,11 +83,11 @@ int runConvert (const juce::StringArray& args)
         juce::String error;
         content.numPrograms = x38200_midi::SysExFile::readLibraryFile (input, content.library, error);
         if (content.numPrograms == 0)
-            return fail ("tarnombi: " + positional[0] + ": " + error);
+            return fail ("tarnombi: " + positional[0] + ": " + describeReadFailure (input, error));
     }
     else if (const auto result = x38200_file::readAnyFile (input, content); result != 0)
     {
-        return fail ("tarnombi: " + positional[0] + ": " + x38200_file::getReadErrorString (result));
+        return fail ("tarnombi: " + positional[0] + ": " + describeReadFailure (input, result));
     }
 
     if (target == ToSysEx)

@@ -34,7 +34,7 @@ int runDuplicates (const juce::StringArray& args)
         auto content = std::make_unique<x38200_file::AnyFileContent>();
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (files[f]);
         if (const auto code = x38200_file::readAnyFile (file, *content); code != 0)
-            return fail ("tarnombi duplicates: " + files[f] + ": " + x38200_file::getReadErrorString (code), 3);
+            return fail ("tarnombi duplicates: " + files[f] + ": " + describeReadFailure (file, code), 3);
         for (int i = 0; i < content->numPrograms; ++i)
         {
             programs.push_back (&content->library.getProgramData (i));

@@ -141,11 +141,11 @@ int runInfo (const juce::StringArray& args)
         content.numPrograms =
             x38200_midi::SysExFile::readLibraryFile (file, content.library, error, &held.dumpedPrograms);
         if (content.numPrograms == 0)
-            return fail ("tarnombi: " + positional[0] + ": " + error);
+            return fail ("tarnombi: " + positional[0] + ": " + describeReadFailure (file, error));
     }
     else if (const auto result = x38200_file::readAnyFile (file, content); result != 0)
     {
-        return fail ("tarnombi: " + positional[0] + ": " + x38200_file::getReadErrorString (result));
+        return fail ("tarnombi: " + positional[0] + ": " + describeReadFailure (file, result));
     }
 
     if (hasOption (args, "--tsv"))

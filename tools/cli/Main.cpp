@@ -3,6 +3,7 @@
 #include "common/CrashReport.h"
 #include "common/CurrentLanguageModel.h"
 #include "common/LanguageChoice.h"
+#include "midi/JackLibrary.h"
 
 #include <iostream>
 
@@ -10,19 +11,60 @@ namespace
 {
 const char* const toolName = "tarnombi";
 
+// One item of the help: the name, then its description from a column of its own, wrapped to the
+// width of a terminal with its later lines under its first. A name that leaves less than two
+// spaces before the column has the description start on the next line.
+void printHelpItem (const juce::String& name, const juce::String& description)
+{
+    constexpr int nameColumn = 2;
+    constexpr int textColumn = 43;
+    constexpr int width = 80;
+    auto line = juce::String::repeatedString (" ", nameColumn) + name;
+    if (line.length() > textColumn - 2)
+    {
+        std::cout << line.toStdString() << '\n';
+        line = {};
+    }
+    line = line.paddedRight (' ', textColumn);
+    bool lineHasText = false;
+    juce::StringArray words;
+    words.addTokens (description, " ", {});
+    words.removeEmptyStrings();
+    for (const auto& word : words)
+    {
+        if (lineHasText && line.length() + 1 + word.length() > width)
+        {
+            std::cout << line.toStdString() << '\n';
+            line = juce::String::repeatedString (" ", textColumn);
+            lineHasText = false;
+        }
+        line << (lineHasText ? " " : "") << word;
+        lineHasText = true;
+    }
+    std::cout << line.trimEnd().toStdString() << '\n';
+}
+
 void printHelp()
 {
     std::cout << "Usage: " << toolName << " COMMAND [ARGUMENTS]\n"
               << "The command-line tool of the TarnOMBI Sound Librarian.\n\n"
               << "Commands:\n";
     for (const auto& command : tarnombi::cli::getCommands())
-        std::cout << "  " << command.usage.paddedRight (' ', 40).toStdString() << ' ' << command.summary.toStdString()
-                  << '\n';
-    std::cout << "\nOptions:\n"
-              << "  --lang en|ja                             print messages in English or Japanese\n"
-              << "                                           (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
-              << "  --help                                   show this help\n"
-              << "  --version                                show the version\n";
+        printHelpItem (command.usage, command.summary);
+    std::cout << "\nOptions:\n";
+    printHelpItem ("--lang en|ja",
+                   "print messages in English or Japanese (default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)");
+    printHelpItem ("--verbose", "show the JACK library's own messages too, not only one line of what went wrong");
+    printHelpItem ("--help", "show this help");
+    printHelpItem ("--version", "show the version");
+}
+
+// Takes a global option without a value ("--verbose") out of the arguments, wherever it stands.
+bool takeFlag (juce::StringArray& args, const juce::String& flag)
+{
+    const bool given = args.contains (flag);
+    args.removeString (flag);
+    return given;
 }
 } // namespace
 
@@ -54,6 +96,10 @@ int main (int argc, char** argv)
     }
     if (languageGiven && language != "en" && language != "ja")
         return tarnombi::cli::fail (juce::String (toolName) + ": --lang takes en or ja, not \"" + language + "\"", 2);
+
+    // The JACK library's own messages would bury the line that says what went wrong.
+    midi::JackLibrary::setLibraryMessages (takeFlag (args, "--verbose") ? midi::JackLibrary::LibraryMessages::all
+                                                                        : midi::JackLibrary::LibraryMessages::none);
 
     x38200_application::setLanguage();
     if (languageGiven)

@@ -1,6 +1,7 @@
 // tarnombi ports: the MIDI inputs and outputs the librarian can use.
 
 #include "CliCommand.h"
+#include "CliDeviceScan.h"
 
 #include "midi/CPXRMidi.h"
 #include "midi/MidiBackend.h"
@@ -34,6 +35,7 @@ int runPorts (const juce::StringArray& args)
         printLine ("  " + juce::String (i) + "  " + midiPorts.GetMidiOutDeviceName (i));
     if (outputs == 0)
         printLine ("  (none)");
+    explainMissingJackServer();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 #include "CliDeviceScan.h"
 
+#include "common/CPXRResource.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/SysExMessages.h"
 
@@ -24,7 +25,11 @@ int runScan (const juce::StringArray& args)
     if (!runDeviceScan (manager))
         return fail ("tarnombi scan: the scan did not finish.");
     if (!manager.isFoundMidiDevice())
-        return fail ("TarnOMBI is not connected.");
+    {
+        fail (getLocalizedString ("ConnectionErrorNotFoundTarnOmbi"));
+        explainMissingJackServer();
+        return 1;
+    }
 
     const int in = manager.getMidiInPortIndexToUse();
     const int out = manager.getMidiOutPortIndexToUse();

@@ -1,6 +1,6 @@
 // Transfers with the instrument: receive-library, write-library, receive-programs,
 // write-programs, send-current, receive-current. Each runs the same transfer process as the
-// librarian's menu commands, on the communication thread, with a progress bar on standard error.
+// librarian's menu commands, in the same transfer session, with a progress bar on standard error.
 
 #include "CliCommand.h"
 #include "CliDeviceScan.h"
@@ -14,6 +14,7 @@
 #include "midi/MidiCommunicationProcesses.h"
 #include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
+#include "midi/TransferSession.h"
 
 #include <algorithm>
 #include <csignal>
@@ -91,9 +92,9 @@ private:
     juce::String lastLine;
 };
 
-// Opens the ports: those the scanner finds, or the ones named. False after printing the
-// port failure text.
-bool connect (const PortSettings& ports);
+// Readies the program's connection for a transfer: the back end, then the ports the scanner
+// finds or the ones named. The transfer session opens them.
+midi::MidiDeviceManager& prepareDevices (const PortSettings& ports);
 } // namespace
 
 const juce::StringArray transferValueOptions { "--api", "--in", "--out", "--programs", "--into", "--program" };
@@ -122,7 +123,7 @@ int checkPortOptions (const juce::String& command, const juce::StringArray& args
 
 namespace
 {
-bool connect (const PortSettings& ports)
+midi::MidiDeviceManager& prepareDevices (const PortSettings& ports)
 {
     if (ports.api.isNotEmpty())
         midi::setMidiBackend (midi::createSystemMidiBackend (ports.api));
@@ -138,13 +139,7 @@ bool connect (const PortSettings& ports)
     {
         runDeviceScan (manager);
     }
-    if (manager.connect())
-        return true;
-    std::cerr << getLocalizedString (manager.isFoundMidiDevice() ? "ConnectionErrorFailedToOpenPort"
-                                                                 : "ConnectionErrorNotFoundTarnOmbi")
-                     .toStdString()
-              << std::endl;
-    return false;
+    return manager;
 }
 } // namespace
 
@@ -176,30 +171,29 @@ x38200_data::InstrumentContentModel& instrumentRecord()
 int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& ports,
                 const std::function<void()>& beforeStart)
 {
-    if (!connect (ports))
-        return PortFailureStatus;
-    lastPorts = x38200_midi::getPortNamesInUse();
-    process.setConnection (&midi::MidiDeviceManager::instance().getMidi());
-    if (beforeStart)
-        beforeStart();
+    midi::TransferSession session (prepareDevices (ports), process);
+    session.start (
+        [&]
+        {
+            lastPorts = x38200_midi::getPortNamesInUse();
+            if (beforeStart)
+                beforeStart();
+        });
 
     ProgressPrinter printer (process);
-    midi::MidiCommunicationThread thread (process);
     interruptRequested = 0;
     auto previousHandler = std::signal (SIGINT, onInterrupt);
-    thread.startThread();
     bool interruptNoted = false;
     // The progress is read directly from the process a few times a second: running the
     // message loop here would wake this thread every millisecond for nothing.
-    while (!thread.hasFinished())
+    while (!session.waitForEnd (40))
     {
-        juce::Thread::sleep (40);
         printer.draw();
         if (interruptRequested && !interruptNoted)
         {
             interruptNoted = true;
             if (process.isSupportedCancel())
-                thread.signalThreadShouldExit();
+                session.cancel();
             else
                 std::cerr
                     << "\nThis transfer cannot be cancelled; it ends in a few seconds (Ctrl-C again to quit at once)."
@@ -207,13 +201,18 @@ int runProcess (midi::MidiCommunicationProcess& process, const PortSettings& por
         }
     }
     std::signal (SIGINT, previousHandler == SIG_ERR ? SIG_DFL : previousHandler);
-    thread.stopThread (-1);
-    midi::MidiDeviceManager::instance().disconnect();
+
+    if (!session.portsOpened())
+    {
+        std::cerr << getLocalizedString (session.getPortFailureKey()).toStdString() << std::endl;
+        explainMissingJackServer();
+        return session.getResult();
+    }
     printer.draw();
     printer.finish();
 
-    const int result = thread.getResult();
-    if (process.isSucceeded (result))
+    const int result = session.getResult();
+    if (session.isSucceeded())
     {
         printLine (x38200_midi::getMidiCommunicationErrorString (result));
         return result;
@@ -255,9 +254,10 @@ bool confirmWrite (const juce::String& command, const juce::StringArray& args, c
 
 bool readFile (const juce::String& path, x38200_file::AnyFileContent& content)
 {
-    if (const auto result = x38200_file::readAnyFile (argumentFile (path), content); result != 0)
+    const auto file = argumentFile (path);
+    if (const auto result = x38200_file::readAnyFile (file, content); result != 0)
     {
-        fail ("tarnombi: " + path + ": " + x38200_file::getReadErrorString (result));
+        fail ("tarnombi: " + path + ": " + describeReadFailure (file, result));
         return false;
     }
     return true;
@@ -285,6 +285,15 @@ bool checkExtension (const juce::String& command, const juce::String& path, cons
     return false;
 }
 
+// A folder in the place of the file to write is found before the transfer, not after it.
+bool checkNotFolder (const juce::String& path)
+{
+    if (!argumentFile (path).isDirectory())
+        return true;
+    fail ("tarnombi: " + path + ": " + getLocalizedString ("FileErrorIsFolder"), SaveFailureStatus);
+    return false;
+}
+
 //==========================================================================
 int runReceiveLibrary (const juce::StringArray& args)
 {
@@ -296,6 +305,8 @@ int runReceiveLibrary (const juce::StringArray& args)
         return fail ("usage: tarnombi receive-library OUT.tolib [--continue] [--in NAME --out NAME]", 2);
     if (!checkExtension ("receive-library", positional[0], x38200_file::LibraryFileExtension))
         return 2;
+    if (!checkNotFolder (positional[0]))
+        return SaveFailureStatus;
 
     x38200_data::LibraryData library;
     x38200_midi::ReceiveLibraryProcess process (library);
@@ -364,6 +375,8 @@ int runReceivePrograms (const juce::StringArray& args)
         return fail (programListError ("receive-programs"), 2);
     if (!checkExtension ("receive-programs", positional[0], x38200_file::LibraryFileExtension))
         return 2;
+    if (!checkNotFolder (positional[0]))
+        return SaveFailureStatus;
 
     // The programs land in this library; the rest of it comes from --into, or is initialized.
     x38200_data::LibraryData target;
@@ -487,6 +500,8 @@ int runReceiveCurrent (const juce::StringArray& args)
         return fail ("usage: tarnombi receive-current OUT.toprog [--in NAME --out NAME]", 2);
     if (!checkExtension ("receive-current", positional[0], x38200_file::ProgramFileExtension))
         return 2;
+    if (!checkNotFolder (positional[0]))
+        return SaveFailureStatus;
     x38200_data::ProgramData program;
     x38200_midi::ReceiveCurrentProgramProcess process (program);
     const int result = runProcess (process, ports);

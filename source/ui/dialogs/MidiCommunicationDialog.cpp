@@ -9,13 +9,46 @@
 
 namespace midi
 {
+namespace
+{
+// The percentage over the bar: light where the bar is filled and dark where it is not, so that it
+// reads at 3 % as it does at 99 %.
+class PercentageBar : public ui::ProgressBarComponent
+{
+public:
+    using ui::ProgressBarComponent::ProgressBarComponent;
+
+    void paint (juce::Graphics& g) override
+    {
+        ui::ProgressBarComponent::paint (g);
+        const auto area = getLocalBounds();
+        const auto proportion = valueToProportionOfLength (getValue());
+        const auto filled = area.withWidth (juce::roundToInt (area.getWidth() * proportion));
+        const auto text = getTextFromValue (getValue());
+        g.setFont (juce::Font (15.0f));
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (filled);
+            g.setColour (juce::Colours::white);
+            g.drawText (text, area, juce::Justification::centred, false);
+        }
+        const juce::Graphics::ScopedSaveState state (g);
+        g.excludeClipRegion (filled);
+        g.setColour (juce::Colours::black);
+        g.drawText (text, area, juce::Justification::centred, false);
+    }
+};
+} // namespace
+
 MidiCommunicationDialog::MidiCommunicationDialog (MidiCommunicationProcess& processToShow, bool keepOpen)
     : process (&processToShow), keepOpenOnSuccess (keepOpen)
 {
-    progressBar = std::make_unique<ui::ProgressBarComponent> ("ProgressBar");
+    progressBar = std::make_unique<PercentageBar> ("ProgressBar");
     progressBar->setRange (0.0, ProgressBarMaxValue, 1.0);
     progressBar->setSliderStyle (juce::Slider::LinearBar);
-    progressBar->setTextBoxStyle (juce::Slider::TextBoxLeft, true, 80, 20);
+    // The bar draws its percentage itself.
+    progressBar->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    progressBar->setTextValueSuffix ("%");
     addAndMakeVisible (*progressBar);
 
     closeButton = std::make_unique<juce::TextButton> ("Button");
@@ -62,6 +95,7 @@ MidiCommunicationDialog::MidiCommunicationDialog (MidiCommunicationProcess& proc
 
 MidiCommunicationDialog::~MidiCommunicationDialog()
 {
+    stopTimer();
     session->removeListener (this);
     // A transfer still running is cancelled and its thread joined before the dialog goes.
     session.reset();
@@ -159,13 +193,26 @@ void MidiCommunicationDialog::transferSessionFinished()
     // The last texts of the process may still be on their way: show them now.
     showProcessTexts();
     succeeded = session->isSucceeded();
+    if (succeeded && !keepOpenOnSuccess)
+    {
+        // The complete bar is seen before the window goes.
+        cancelButton->setEnabled (false);
+        startTimer (SuccessShownMs);
+        return;
+    }
     // A write that read back other data is reported by an alert of its own, which names the programs.
-    if ((succeeded && !keepOpenOnSuccess) || session->getResult() == x38200_midi::MidiCommunicationErrorVerifyMismatch)
+    if (session->getResult() == x38200_midi::MidiCommunicationErrorVerifyMismatch)
     {
         closeDialog();
         return;
     }
     showCloseButton();
+}
+
+void MidiCommunicationDialog::timerCallback()
+{
+    stopTimer();
+    closeDialog();
 }
 
 void MidiCommunicationDialog::showCloseButton()

@@ -22,14 +22,20 @@ public:
 };
 
 // The modal progress window of a transfer: starts the transfer's session when it shows, shows
-// its progress and texts, offers Cancel, and shows the outcome.
-class MidiCommunicationDialog : public juce::Component, public juce::Button::Listener, private TransferSessionListener
+// its progress (a percentage) and texts, offers Cancel, and shows the outcome. A success shows
+// 100 % for a moment before the window closes by itself.
+class MidiCommunicationDialog : public juce::Component,
+                                public juce::Button::Listener,
+                                private TransferSessionListener,
+                                private juce::Timer
 {
 public:
     static constexpr int WindowWidth = 460;
     static constexpr int WindowHeight = 150;
     static constexpr int WindowHeightWithDetail = 193;
     static constexpr double ProgressBarMaxValue = 100.0;
+    // How long a success stays on view before the window closes.
+    static constexpr int SuccessShownMs = 300;
 
     MidiCommunicationDialog (MidiCommunicationProcess& process, bool keepOpenOnSuccess);
     ~MidiCommunicationDialog() override;
@@ -49,6 +55,7 @@ public:
 private:
     void transferSessionUpdated() override;
     void transferSessionFinished() override;
+    void timerCallback() override;
     void showProcessTexts();
     void closeDialog();
     void showCloseButton();
