@@ -1,0 +1,315 @@
+// What the main window keeps and says while the user works, driven with real keys and clicks in
+// this process: a search that hides the current program's row, the search box's tip over its own
+// message, and a name that reaches its twelve characters.
+
+#include "MainWindowTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include "application/ApplicationMenuManager.h"
+#include "application/LanguageAndFontSetup.h"
+#include "common/CPXRResource.h"
+#include "common/CurrentLanguageModel.h"
+#include "common/PreferencesData.h"
+#include "data/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
+#include "data/DataEditStatus.h"
+#include "data/SelectedProgramStatus.h"
+#include "support/Process.h"
+#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
+#include "ui/dialogs/AlertDialog.h"
+#include "ui/dialogs/ModalDialogState.h"
+#include "ui/mainwindow/MainAppWindow.h"
+#include "ui/mainwindow/TooltipWindowManager.h"
+#include "ui/programlist/ProgramListPane.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace tarnombi::test;
+
+namespace
+{
+using Language = x38200_application::CurrentLanguageModel::Language;
+
+auto& library()
+{
+    return x38200_data::DataCenter::instance().libraryData;
+}
+
+auto& current()
+{
+    return x38200_data::CurrentProgramData::instance();
+}
+
+auto& selection()
+{
+    return ui::SelectedProgramStatus::instance();
+}
+
+bool haveXdotool()
+{
+    return juce::File ("/usr/bin/xdotool").existsAsFile();
+}
+
+// Runs xdotool while the window keeps handling its events.
+[[nodiscard]] bool xdotoolWhileRunning (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "/usr/bin/xdotool" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    if (!process.start (command))
+        return false;
+    return runMessageLoopUntil ([&] { return !process.isRunning(); }, 15000) && process.getExitCode() == 0;
+}
+
+// A click at a point of the component. The pointer first leaves the point: xdotool's "--sync" waits
+// for the pointer to move, and would wait for ever where it already is.
+[[nodiscard]] bool clickOn (juce::Component& component, juce::Point<int> local)
+{
+    const auto point = component.localPointToGlobal (local);
+    return xdotoolWhileRunning ({ "mousemove", juce::String (point.x + 5), juce::String (point.y + 5) }) &&
+           xdotoolWhileRunning (
+               { "mousemove", "--sync", juce::String (point.x), juce::String (point.y), "click", "1" });
+}
+
+void useLanguage (Language lang)
+{
+    x38200_application::CurrentLanguageModel::instance().setLanguage (lang);
+    CPXRResource::instance().reload();
+    x38200_application::searchDefaultFont();
+    x38200_application::initializeFontLibrary();
+    // The list and the header read their texts again, as after the preferences dialog.
+    application::PreferencesDataChangeBroadcaster::instance().update();
+}
+
+const char* suffixOf (Language lang)
+{
+    return lang == x38200_application::CurrentLanguageModel::Japanese ? "ja" : "en";
+}
+
+// A picture of the whole screen, with the tips and the windows over the main window.
+juce::File screenshotOfTheScreen (const juce::String& name)
+{
+    const auto file = getTestOutputFolder().getChildFile (name + ".png");
+    juce::ChildProcess import;
+    if (import.start (juce::StringArray { "/usr/bin/import", "-window", "root", file.getFullPathName() }))
+    {
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return !import.isRunning(); }, 20000));
+    }
+    return file;
+}
+
+void nameProgram (int number, const char* name)
+{
+    auto& program = library().getProgramData (number);
+    const auto padded = juce::String (name).paddedRight (' ', 12);
+    std::memcpy (program.rawData.bytes, padded.toRawUTF8(), 12);
+    program.updateMD5();
+}
+
+class WindowFeedback : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+        startMainWindowOnce();
+        window = x38200_ui::MainWindowManager::instance().getWindow();
+        ASSERT_NE (window, nullptr);
+        pane = dynamic_cast<x38200_ui::ProgramListPane*> (window->getMainComponent().getLeftPane().getProgramList());
+        ASSERT_NE (pane, nullptr);
+
+        library().initialize();
+        data::DataChangeBroadcaster::instance().update();
+        application::ApplicationUndoManager::instance().clearUndoHistory();
+        application::DataEditStatus::instance().clearEdited();
+        application::LastSavedFileStatus::instance().setSavedFile ({});
+        pane->hideSearch();
+        select (0);
+        unexpectedBoxes = std::make_unique<AlertDialog::ScopedResponder> (
+            [] (int, const juce::String& title, const juce::String& message)
+            {
+                ADD_FAILURE() << "unexpected box: " << title << ": " << message;
+                return 0;
+            });
+    }
+
+    void TearDown() override
+    {
+        unexpectedBoxes.reset();
+        x38200_application::FileChooserService::set (nullptr);
+        if (pane != nullptr)
+            pane->hideSearch();
+        if (juce::Component::getCurrentlyModalComponent() == nullptr && ui::ModalDialogState::exists())
+            ui::ModalDialogState::instance().setShowing (false);
+        if (x38200_application::CurrentLanguageModel::instance().getLanguage() !=
+            x38200_application::CurrentLanguageModel::English)
+            useLanguage (x38200_application::CurrentLanguageModel::English);
+    }
+
+    // Selects the program as a click on its row does.
+    void select (int number)
+    {
+        selection().setSelectedProgramNumbers ({ number });
+        pane->getController().selectedProgramsChanged();
+        EXPECT_TRUE (deliverQueuedMessages());
+    }
+
+    juce::String windowId() const
+    {
+        return juce::String ((juce::pointer_sized_uint) window->getPeer()->getNativeHandle());
+    }
+
+    juce::String headerLine (int index) const { return window->getMainComponent().getHeader().getDisplayLine (index); }
+
+    std::vector<int> shownPrograms() const
+    {
+        std::vector<int> numbers;
+        const auto& rows = pane->getRowTable();
+        for (int row = 0; row < rows.getNumRows (x38200_data::LibraryData::NumPrograms); ++row)
+            numbers.push_back (rows.getProgramNumberFromRow (row));
+        return numbers;
+    }
+
+    x38200_ui::MainAppWindow* window = nullptr;
+    x38200_ui::ProgramListPane* pane = nullptr;
+    std::unique_ptr<AlertDialog::ScopedResponder> unexpectedBoxes;
+};
+} // namespace
+
+// A search whose results leave out the current program: the program stays the current one and
+// the header keeps showing it, nothing is selected that the list does not show, and once the
+// search no longer hides it, its row is selected again. A program picked among the results
+// becomes current as before, and stays so when the search box closes.
+TEST_F (WindowFeedback, ASearchThatHidesTheCurrentProgramKeepsItCurrent)
+{
+    if (!haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    nameProgram (1, "Warm Pad");
+    nameProgram (2, "Dark Pad");
+    nameProgram (4, "Bright Keys");
+    data::DataChangeBroadcaster::instance().update();
+
+    for (const auto lang :
+         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
+    {
+        SCOPED_TRACE (suffixOf (lang));
+        useLanguage (lang);
+        select (4);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return headerLine (1).contains ("Bright Keys"); })) << headerLine (1);
+        const auto numberLine = headerLine (0);
+
+        ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId() }));
+        pane->getProgramList().getTable().grabKeyboardFocus();
+        ASSERT_TRUE (xdotoolWhileRunning ({ "key", "--clearmodifiers", "ctrl+f" }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return pane->isSearchShowing(); }));
+        ASSERT_TRUE (xdotoolWhileRunning ({ "type", "--delay", "20", "pad" }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return shownPrograms() == std::vector<int> { 1, 2 }; }));
+        ASSERT_TRUE (deliverQueuedMessages());
+
+        EXPECT_TRUE (selection().getSelectedProgramNumbers().empty()) << "commands act on what is shown";
+        EXPECT_EQ (current().getSource(), x38200_data::CurrentProgramData::ProgramList);
+        EXPECT_EQ (current().getProgramNumber(), 4);
+        EXPECT_EQ (headerLine (0), numberLine);
+        EXPECT_TRUE (headerLine (1).contains ("Bright Keys")) << headerLine (1);
+        saveScreenshot (*window, juce::String ("search-keeps-current-") + suffixOf (lang));
+
+        // Escape empties the box: the row shows again, selected.
+        ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Escape" }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return shownPrograms().size() == 300u; }));
+        EXPECT_TRUE (
+            runMessageLoopUntil ([&] { return selection().getSelectedProgramNumbers() == std::vector<int> { 4 }; }));
+        EXPECT_TRUE (pane->getProgramList().getTable().isRowSelected (4));
+        EXPECT_EQ (current().getProgramNumber(), 4);
+
+        // A program picked among the results is current, also after the box closes.
+        ASSERT_TRUE (xdotoolWhileRunning ({ "type", "--delay", "20", "pad" }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return shownPrograms() == std::vector<int> { 1, 2 }; }));
+        auto& table = pane->getProgramList().getTable();
+        ASSERT_TRUE (clickOn (table, table.getRowPosition (1, true).getCentre()));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return headerLine (1).contains ("Dark Pad"); })) << headerLine (1);
+        ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId() }));
+        pane->getSearchBox().getEditor().grabKeyboardFocus();
+        ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Escape", "key", "Escape" }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return !pane->isSearchShowing(); }));
+        EXPECT_TRUE (
+            runMessageLoopUntil ([&] { return selection().getSelectedProgramNumbers() == std::vector<int> { 2 }; }));
+        EXPECT_EQ (current().getProgramNumber(), 2);
+    }
+}
+
+// The tip of the search box opens below the pointer, over the line that says why a query does
+// not read: the tip itself begins with that message, so that it can be read while the pointer
+// rests on the box; with a query that reads, the tip is the help alone.
+TEST_F (WindowFeedback, TheSearchBoxTipLeadsWithTheMessageItCovers)
+{
+    if (!haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    for (const auto lang :
+         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
+    {
+        SCOPED_TRACE (suffixOf (lang));
+        useLanguage (lang);
+        pane->showSearch();
+        auto& box = pane->getSearchBox();
+        auto& editor = box.getEditor();
+        editor.setText ("osc1 = pulse", juce::sendNotification);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return box.getMessage().isNotEmpty(); }));
+        const auto message = box.getMessage();
+
+        ASSERT_TRUE (clickOn (window->getMainComponent(), { 1, 1 })); // the pointer away first
+        ASSERT_TRUE (xdotoolWhileRunning ({ "mousemove", juce::String (editor.getScreenX() + 40),
+                                            juce::String (editor.getScreenY() + editor.getHeight() / 2) }));
+        auto& tips = x38200_ui::TooltipWindowManager::instance();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return tips.getTipShowing().isNotEmpty(); }, 5000));
+        EXPECT_TRUE (tips.getTipShowing().startsWith (message)) << tips.getTipShowing();
+        EXPECT_TRUE (tips.getTipShowing().contains (getLocalizedString ("ProgramSearchTooltip")));
+        runMessageLoopFor (100);
+        screenshotOfTheScreen (juce::String ("search-tip-with-message-") + suffixOf (lang));
+
+        editor.setText ("pad", juce::sendNotification);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return box.getMessage().isEmpty(); }));
+        EXPECT_EQ (editor.getTooltip(), getLocalizedString ("ProgramSearchTooltip"));
+        pane->hideSearch();
+    }
+}
+
+// Typing past twelve characters into the name editor says that a name holds twelve, as a
+// refused character says what it refused; the name keeps its first twelve.
+TEST_F (WindowFeedback, ANameThatReachesTwelveCharactersSaysSo)
+{
+    if (!haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    nameProgram (5, "Old Name");
+    data::DataChangeBroadcaster::instance().update();
+    for (const auto lang :
+         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
+    {
+        SCOPED_TRACE (suffixOf (lang));
+        useLanguage (lang);
+        select (5);
+        ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId() }));
+        pane->getProgramList().getTable().grabKeyboardFocus();
+        ASSERT_TRUE (xdotoolWhileRunning ({ "key", "--clearmodifiers", "F2" }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return pane->isRenaming(); }));
+
+        // Over the selected old name, then on at its end.
+        ASSERT_TRUE (xdotoolWhileRunning ({ "type", "--delay", "20", "Strings Ense" }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return pane->getNameEditor().getText() == "Strings Ense"; }));
+        EXPECT_TRUE (pane->getNameMessage().isEmpty()) << pane->getNameMessage();
+        ASSERT_TRUE (xdotoolWhileRunning ({ "type", "--delay", "20", "mble" }));
+        EXPECT_TRUE (
+            runMessageLoopUntil ([&] { return pane->getNameMessage() == getLocalizedString ("ProgramNameTooLong"); }))
+            << pane->getNameMessage();
+        EXPECT_EQ (pane->getNameEditor().getText(), "Strings Ense");
+        EXPECT_TRUE (pane->getNameMessage().contains ("12"));
+        runMessageLoopFor (50);
+        saveScreenshot (*window, juce::String ("rename-too-long-") + suffixOf (lang));
+
+        ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Escape" }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return !pane->isRenaming(); }));
+    }
+}
