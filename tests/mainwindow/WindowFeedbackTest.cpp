@@ -1,11 +1,12 @@
 // What the main window keeps and says while the user works, driven with real keys and clicks in
 // this process: a search that hides the current program's row, the search box's tip over its own
-// message, and a name that reaches its twelve characters.
+// message, a name that reaches its twelve characters, and the folders the file dialogs start in.
 
 #include "MainWindowTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "application/ApplicationMenuManager.h"
+#include "application/FileChooserService.h"
 #include "application/LanguageAndFontSetup.h"
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
@@ -14,6 +15,7 @@
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
+#include "file/LibraryFiles.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
@@ -108,6 +110,40 @@ void nameProgram (int number, const char* name)
     std::memcpy (program.rawData.bytes, padded.toRawUTF8(), 12);
     program.updateMD5();
 }
+
+// Hands in files instead of a person and records where each dialog started and what it offered.
+class RecordingChooser : public x38200_application::FileChooserService
+{
+public:
+    struct Asked
+    {
+        bool save;
+        juce::File folder;
+        juce::String name;
+    };
+
+    juce::File chooseFileToOpen (const juce::String&, const juce::String&) override { return next (false, {}, {}); }
+    juce::File chooseFileToOpenIn (const juce::File& folder, const juce::String&, const juce::String&) override
+    {
+        return next (false, folder, {});
+    }
+    juce::File chooseFileToSave (const juce::String&, const juce::String&) override { return next (true, {}, {}); }
+    juce::File chooseFileToSaveIn (const juce::File& folder, const juce::String&, const juce::String&,
+                                   const juce::String& name) override
+    {
+        return next (true, folder, name);
+    }
+
+    juce::File answer;
+    std::vector<Asked> asked;
+
+private:
+    juce::File next (bool save, const juce::File& folder, const juce::String& name)
+    {
+        asked.push_back ({ save, folder, name });
+        return std::exchange (answer, juce::File());
+    }
+};
 
 class WindowFeedback : public ::testing::Test
 {
@@ -312,4 +348,67 @@ TEST_F (WindowFeedback, ANameThatReachesTwelveCharactersSaysSo)
         ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Escape" }));
         EXPECT_TRUE (runMessageLoopUntil ([&] { return !pane->isRenaming(); }));
     }
+}
+
+// The file dialogs start in the folder the user last chose a file in, kept in the preferences'
+// "LastSavedFolder"; Save As offers the library's own name. The backups' folder is not the
+// user's and is not remembered; a remembered folder that is gone gives way to the library's.
+TEST_F (WindowFeedback, FileDialogsStartInTheFolderLastUsedWithTheLibrarysName)
+{
+    auto chooser = std::make_unique<RecordingChooser>();
+    auto& asked = chooser->asked;
+    auto* answering = chooser.get();
+    x38200_application::FileChooserService::set (std::move (chooser));
+    auto& preferences = x38200_preferences::PreferencesData::instance();
+    preferences.setValue (x38200_preferences::PreferencesLastSavedFolder, juce::String());
+    auto& commands = x38200_menu::ApplicationMenuManager::instance().getCommandManager();
+    const auto run = [&] (int command, const juce::File& answer)
+    {
+        answering->answer = answer;
+        commands.invokeDirectly (command, false);
+    };
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto sets = makeTemporaryFolder ("dialog-folders").getChildFile ("Live Sets");
+    const auto other = sets.getSiblingFile ("Other");
+    ASSERT_TRUE (sets.createDirectory() && other.createDirectory());
+    x38200_data::LibraryData stored;
+    stored.initialize();
+    ASSERT_EQ (x38200_file::LibraryFileWriter (stored).writeToFile (other.getChildFile ("Band.tolib")), 0);
+
+    // Nothing used yet: the home folder, and the name of a library without a file.
+    run (x38200_menu::CommandSaveAs, sets.getChildFile ("Club Night"));
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_TRUE (asked[0].save);
+    EXPECT_EQ (asked[0].folder, home);
+    EXPECT_EQ (asked[0].name, "Untitled.tolib");
+    EXPECT_EQ (preferences.getStringValue (x38200_preferences::PreferencesLastSavedFolder, {}), sets.getFullPathName());
+
+    // Then where the library went, with its name.
+    run (x38200_menu::CommandSaveAs, {});
+    EXPECT_EQ (asked.back().folder, sets);
+    EXPECT_EQ (asked.back().name, "Club Night.tolib");
+    run (x38200_menu::CommandOpen, other.getChildFile ("Band.tolib"));
+    EXPECT_FALSE (asked.back().save);
+    EXPECT_EQ (asked.back().folder, sets);
+    EXPECT_EQ (preferences.getStringValue (x38200_preferences::PreferencesLastSavedFolder, {}),
+               other.getFullPathName());
+    run (x38200_menu::CommandSavePreset, {});
+    EXPECT_EQ (asked.back().folder, other);
+    EXPECT_EQ (asked.back().name, "Band.topreset");
+    select (3);
+    nameProgram (3, "Solo Horn");
+    run (x38200_menu::CommandSaveProgram, {});
+    EXPECT_EQ (asked.back().folder, other);
+    EXPECT_EQ (asked.back().name, "Solo Horn.toprog");
+
+    // The backups' folder is the librarian's own: Open Backup does not change the folder used.
+    run (x38200_menu::CommandOpenBackup, {});
+    EXPECT_NE (asked.back().folder, other);
+    run (x38200_menu::CommandOpen, {});
+    EXPECT_EQ (asked.back().folder, other);
+
+    // A folder used that is gone: the library's folder.
+    preferences.setValue (x38200_preferences::PreferencesLastSavedFolder, sets.getChildFile ("gone").getFullPathName());
+    run (x38200_menu::CommandLoadProgram, {});
+    EXPECT_EQ (asked.back().folder, other);
 }
