@@ -1,6 +1,7 @@
 // What the main window keeps and says while the user works, driven with real keys and clicks in
 // this process: a search that hides the current program's row, the search box's tip over its own
-// message, a name that reaches its twelve characters, and the folders the file dialogs start in.
+// message, a name that reaches its twelve characters, the folders the file dialogs start in, and
+// the Compare Programs window.
 
 #include "MainWindowTestSupport.h"
 #include "WindowTestSupport.h"
@@ -15,10 +16,12 @@
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
+#include "data/parameter/UserParameter.h"
 #include "file/LibraryFiles.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
+#include "ui/compare/ProgramComparisonWindow.h"
 #include "ui/dialogs/AlertDialog.h"
 #include "ui/dialogs/ModalDialogState.h"
 #include "ui/mainwindow/MainAppWindow.h"
@@ -411,4 +414,65 @@ TEST_F (WindowFeedback, FileDialogsStartInTheFolderLastUsedWithTheLibrarysName)
     preferences.setValue (x38200_preferences::PreferencesLastSavedFolder, sets.getChildFile ("gone").getFullPathName());
     run (x38200_menu::CommandLoadProgram, {});
     EXPECT_EQ (asked.back().folder, other);
+}
+
+// The Compare Programs window: its columns fit its width at any size (no sideways scroll bar),
+// "Show all parameters" lists every parameter with the differing ones among them, and Escape
+// closes it.
+TEST_F (WindowFeedback, TheComparisonWindowFitsShowsAllParametersAndClosesWithEscape)
+{
+    if (!haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    ::ProgramData first, second;
+    userparameter::InitData (&first);
+    userparameter::InitData (&second);
+    std::memcpy (second.bytes, "Brass Lead  ", 12);
+    userparameter::SetParameterValueInternal (&second, { 0, 12 }, 3);
+    userparameter::SetParameterValueInternal (&second, { 8, 18 }, 0);
+    library().getProgramData (0).copyFromNativeData (first);
+    library().getProgramData (1).copyFromNativeData (second);
+    data::DataChangeBroadcaster::instance().update();
+
+    auto& manager = x38200_ui::ProgramComparisonWindowManager::instance();
+    for (const auto lang :
+         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
+    {
+        SCOPED_TRACE (suffixOf (lang));
+        useLanguage (lang);
+        manager.open ({ -1, 0 }, { -1, 1 });
+        auto* compareWindow = manager.getWindow();
+        ASSERT_NE (compareWindow, nullptr);
+        auto& comparison = compareWindow->getComparison();
+        auto& table = comparison.getTable();
+        const auto differing = comparison.getDifferences().size();
+        ASSERT_GT (differing, 0u);
+        EXPECT_EQ (comparison.getListedParameters().size(), differing);
+
+        for (const int width : { 620, 360, 900 })
+        {
+            compareWindow->setSize (width, compareWindow->getHeight());
+            ASSERT_TRUE (deliverQueuedMessages());
+            EXPECT_FALSE (table.getHorizontalScrollBar().isVisible()) << width;
+            EXPECT_LE (table.getHeader().getTotalWidth(), table.getVisibleContentWidth()) << width;
+        }
+        compareWindow->setSize (620, 480);
+
+        const auto windowId = juce::String ((juce::pointer_sized_uint) compareWindow->getPeer()->getNativeHandle());
+        ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId }));
+        auto& showAll = comparison.getShowAllButton();
+        ASSERT_TRUE (clickOn (showAll, { 10, showAll.getHeight() / 2 }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return comparison.getListedParameters().size() > differing; }));
+        size_t marked = 0;
+        for (const auto& parameter : comparison.getListedParameters())
+            marked += parameter.differs ? 1u : 0u;
+        EXPECT_EQ (marked, differing);
+        EXPECT_EQ (comparison.getDifferences().size(), differing) << "the count stays that of the differences";
+        EXPECT_FALSE (table.getHorizontalScrollBar().isVisible());
+        runMessageLoopFor (100);
+        saveScreenshot (*compareWindow, juce::String ("compare-all-parameters-") + suffixOf (lang));
+
+        ASSERT_TRUE (xdotoolWhileRunning ({ "windowfocus", "--sync", windowId }));
+        ASSERT_TRUE (xdotoolWhileRunning ({ "key", "Escape" }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return manager.getWindow() == nullptr; }));
+    }
 }
