@@ -75,9 +75,11 @@ void showWriteDone (const x38200_midi::WriteReport& report)
         return;
     const bool verified = report.verifies && report.isVerifiedSame();
     const juce::String kind = verified ? "WriteDoneVerified" : "WriteDoneNotVerified";
-    const auto text = programs == 0 ? getLocalizedString (kind + "Favorites")
-                                    : getLocalizedString (favorites ? kind + "WithFavorites" : kind)
-                                          .replace ("%s", x38200_data::countPrograms (programs));
+    auto text = programs == 0 ? getLocalizedString (kind + "Favorites")
+                              : getLocalizedString (favorites ? kind + "WithFavorites" : kind)
+                                    .replace ("%s", x38200_data::countPrograms (programs));
+    if (!verified)
+        text << "\n" << getLocalizedString ("WriteDoneNotReadBack");
     AlertDialog::showMessageBox (getLocalizedString ("WriteDoneTitle"), text, juce::AlertWindow::InfoIcon);
 }
 

@@ -273,7 +273,7 @@ TEST_F (InstrumentMessages, WritesNameWhatTheyOverwriteAndSayWhatTheyDid)
           [] { x38200_application::askAndWritePrograms ({ 4 }); },
           false,
           "It overwrites 1 program: 005 PROG 0051",
-          "1 program written, not read back: \"Verify writes to the instrument\" is off in Preferences." },
+          "1 program written.\nThey were not read back: \"Verify writes to the instrument\" is off in Preferences." },
     };
     for (const auto* lang : languages)
     {

@@ -282,7 +282,7 @@ TEST (StringTables, BothLanguagesHaveTheSameKeysInTheSameForm)
     const auto japaneseKeys = getKeys (*japanese);
     EXPECT_EQ (std::set<juce::String> (englishKeys.begin(), englishKeys.end()),
                std::set<juce::String> (japaneseKeys.begin(), japaneseKeys.end()));
-    EXPECT_EQ (englishKeys.size(), 338u);
+    EXPECT_EQ (englishKeys.size(), 339u);
 
     // Japanese leaves no text empty that English fills, and translates the texts.
     int translated = 0;
