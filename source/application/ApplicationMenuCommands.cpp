@@ -360,8 +360,7 @@ bool ApplicationMenuCommands::executeReceiveLibrary()
 
 bool ApplicationMenuCommands::executeWriteLibrary()
 {
-    if (showWriteWarningDialog())
-        x38200_application::writeLibraryToInstrument();
+    x38200_application::askAndWriteLibrary();
     return true;
 }
 
@@ -373,8 +372,7 @@ bool ApplicationMenuCommands::executeCompareWithInstrument()
 
 bool ApplicationMenuCommands::executeWriteDifferingPrograms()
 {
-    if (showWriteWarningDialog())
-        x38200_application::writeDifferingPrograms();
+    x38200_application::askAndWriteDifferingPrograms();
     return true;
 }
 
@@ -406,8 +404,7 @@ bool ApplicationMenuCommands::executeReceiveProgram()
 
 bool ApplicationMenuCommands::executeWriteProgram()
 {
-    if (showWriteWarningDialog())
-        x38200_application::writeProgramsToInstrument (selectedPrograms(), false);
+    x38200_application::askAndWritePrograms (selectedPrograms());
     return true;
 }
 

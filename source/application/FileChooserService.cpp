@@ -8,8 +8,8 @@ namespace x38200_application
 {
 namespace
 {
-// The platform's native dialog, with no initial folder unless one is asked for; while it shows, the
-// modal-dialog state says so, which keeps menus and drops disabled.
+// The platform's native dialog, starting where it is asked to; while it shows, the modal-dialog
+// state says so, which keeps menus and drops disabled.
 class PlatformFileChooser final : public FileChooserService
 {
 public:
@@ -35,6 +35,14 @@ public:
     {
         return run (title, pattern, true,
                     juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (defaultName));
+    }
+
+    juce::File chooseFileToSaveIn (const juce::File& folder, const juce::String& title, const juce::String& pattern,
+                                   const juce::String& defaultName) override
+    {
+        // The desktop's dialog starts in the folder of the file it is given, with its name in the
+        // name box; given the folder alone, it starts there with an empty box.
+        return run (title, pattern, true, defaultName.isEmpty() ? folder : folder.getChildFile (defaultName));
     }
 
 private:

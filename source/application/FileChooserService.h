@@ -33,6 +33,14 @@ public:
         juce::ignoreUnused (defaultName);
         return chooseFileToSave (title, pattern);
     }
+    // The same, starting in the folder with the name in the name box (no name: an empty box).
+    virtual juce::File chooseFileToSaveIn (const juce::File& folder, const juce::String& title,
+                                           const juce::String& pattern, const juce::String& defaultName)
+    {
+        juce::ignoreUnused (folder);
+        return defaultName.isEmpty() ? chooseFileToSave (title, pattern)
+                                     : chooseFileToSaveWithName (title, pattern, defaultName);
+    }
 
     // The chooser in use.
     static FileChooserService& get();

@@ -7,6 +7,7 @@
 #include "application/FileDiscardChecker.h"
 #include "application/FileErrorDialogs.h"
 #include "common/CPXRResource.h"
+#include "common/PreferencesData.h"
 #include "data/DataCenter.h"
 #include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
@@ -37,12 +38,42 @@ juce::String FileDialogProcessor::makePattern (const juce::String& extension)
     return lower == upper ? lower : lower + ";" + upper;
 }
 
-juce::File FileDialogProcessor::chooseFileToSave (const juce::String& titleKey, const juce::String& extension)
+juce::File FileDialogProcessor::getStartFolder()
 {
-    const auto chosen =
-        FileChooserService::get().chooseFileToSave (getLocalizedString (titleKey), makePattern (extension));
+    const auto stored = x38200_preferences::PreferencesData::instance().getStringValue (
+        x38200_preferences::PreferencesLastSavedFolder, {});
+    if (juce::File::isAbsolutePath (stored) && juce::File (stored).isDirectory())
+        return juce::File (stored);
+    const auto& status = application::LastSavedFileStatus::instance();
+    if (status.hasSavedFile() && status.getSavedFile().getParentDirectory().isDirectory())
+        return status.getSavedFile().getParentDirectory();
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+void FileDialogProcessor::rememberFolder (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+    x38200_preferences::PreferencesData::instance().setValue (x38200_preferences::PreferencesLastSavedFolder,
+                                                              chosen.getParentDirectory().getFullPathName());
+}
+
+juce::String FileDialogProcessor::getLibraryName()
+{
+    const auto& status = application::LastSavedFileStatus::instance();
+    return status.hasSavedFile() ? status.getSavedFile().getFileNameWithoutExtension()
+                                 : getLocalizedString ("CommonUntitledFileName");
+}
+
+juce::File FileDialogProcessor::chooseFileToSave (const juce::String& titleKey, const juce::String& extension,
+                                                  const juce::String& name)
+{
+    const auto chosen = FileChooserService::get().chooseFileToSaveIn (
+        getStartFolder(), getLocalizedString (titleKey), makePattern (extension),
+        name.isNotEmpty() ? name : getLibraryName() + extension);
     if (chosen == juce::File())
         return {};
+    rememberFolder (chosen);
 
     const auto file = withForcedExtension (chosen, extension);
     // The dialog asked about the name as typed; a different file that exists is asked about here.
@@ -65,11 +96,14 @@ bool FileDialogProcessor::executeFileOpen (const juce::File& startFolder)
 
     const auto title = getLocalizedString ("FileOpenLibraryTitle");
     const auto pattern = makePattern (x38200_file::LibraryFileExtension);
-    const auto file = startFolder == juce::File()
-                          ? FileChooserService::get().chooseFileToOpen (title, pattern)
-                          : FileChooserService::get().chooseFileToOpenIn (startFolder, title, pattern);
+    // A folder of its own (the backups) is not the user's: it is not remembered.
+    const bool ownFolder = startFolder != juce::File();
+    const auto file =
+        FileChooserService::get().chooseFileToOpenIn (ownFolder ? startFolder : getStartFolder(), title, pattern);
     if (file == juce::File())
         return false;
+    if (!ownFolder)
+        rememberFolder (file);
 
     if (const auto result = FileAccessProcessor().executeFileOpen (file); result != 0)
     {
@@ -118,10 +152,11 @@ bool FileDialogProcessor::executeFileLoadProgram()
     if (programNumber < 0)
         return false;
 
-    const auto file = FileChooserService::get().chooseFileToOpen (getLocalizedString ("FileLoadProgramTitle"),
-                                                                  makePattern (x38200_file::ProgramFileExtension));
+    const auto file = FileChooserService::get().chooseFileToOpenIn (
+        getStartFolder(), getLocalizedString ("FileLoadProgramTitle"), makePattern (x38200_file::ProgramFileExtension));
     if (file == juce::File())
         return false;
+    rememberFolder (file);
 
     if (const auto result = FileAccessProcessor().executeFileLoadProgram (file, programNumber); result != 0)
     {
@@ -139,7 +174,10 @@ bool FileDialogProcessor::executeFileSaveProgram()
     if (programNumber < 0)
         return false;
 
-    const auto file = chooseFileToSave ("FileSaveProgramTitle", x38200_file::ProgramFileExtension);
+    const auto& library = x38200_data::DataCenter::instance().libraryData;
+    const auto file =
+        chooseFileToSave ("FileSaveProgramTitle", x38200_file::ProgramFileExtension,
+                          makeExportFileName (library.getProgramData (programNumber), programNumber, false));
     if (file == juce::File())
         return false;
 
@@ -173,10 +211,12 @@ bool FileDialogProcessor::executeExportSelectedPrograms()
     const auto title = getLocalizedString ("FileExportProgramsTitle");
     const juce::String syx = x38200_midi::SysExFile::Extension;
     const auto pattern = makePattern (syx) + ";" + makePattern (x38200_file::ProgramFileExtension);
-    const auto chosen = FileChooserService::get().chooseFileToSaveWithName (
-        title, pattern, makeExportFileName (library.getProgramData (numbers[0]), numbers[0], numbers.size() > 1));
+    const auto chosen = FileChooserService::get().chooseFileToSaveIn (
+        getStartFolder(), title, pattern,
+        makeExportFileName (library.getProgramData (numbers[0]), numbers[0], numbers.size() > 1));
     if (chosen == juce::File())
         return false;
+    rememberFolder (chosen);
 
     const bool asProgramFile = chosen.hasFileExtension (x38200_file::ProgramFileExtension);
     if (asProgramFile && numbers.size() > 1)
@@ -221,10 +261,12 @@ bool FileDialogProcessor::executeImportTimbrixEditorFile()
     if (ui::modalDialogShowing())
         return false;
 
-    const auto chosen = FileChooserService::get().chooseFileToOpen (
-        getLocalizedString ("FileImportTeTitle"), makePattern (x38200_file::TimbrixEditorFileExtension));
+    const auto chosen =
+        FileChooserService::get().chooseFileToOpenIn (getStartFolder(), getLocalizedString ("FileImportTeTitle"),
+                                                      makePattern (x38200_file::TimbrixEditorFileExtension));
     if (chosen == juce::File())
         return false;
+    rememberFolder (chosen);
 
     // The chosen file is read as it is named: "old.x38200_all" is that file, not "old.X38200_all".
     const auto file = withForcedExtension (chosen, x38200_file::TimbrixEditorFileExtension);

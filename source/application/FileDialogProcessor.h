@@ -9,7 +9,8 @@
 namespace x38200_application
 {
 // The file commands as the user meets them: the file dialog, the work of FileAccessProcessor,
-// and the error box when it fails. Every operation returns true when it completed.
+// and the error box when it fails. Every operation returns true when it completed. The dialogs
+// start in the folder the user last chose a file in, and remember the folder chosen.
 class FileDialogProcessor
 {
 public:
@@ -49,6 +50,17 @@ public:
 
     // The save dialog with the extension forced; a forced name that names another existing
     // file is replaced only when the user says so. An empty file when nothing is to be written.
-    static juce::File chooseFileToSave (const juce::String& titleKey, const juce::String& extension);
+    // It starts in the folder last used with the name in the name box; without a name, the
+    // library's own name with the extension ("Live Set.topreset", "Untitled.tolib").
+    static juce::File chooseFileToSave (const juce::String& titleKey, const juce::String& extension,
+                                        const juce::String& name = {});
+
+    // Where the file dialogs start: the folder last used (kept in the preferences) while it
+    // exists, else the folder of the library's file, else the home folder.
+    static juce::File getStartFolder();
+    // Keeps the folder of a file the user chose in a dialog as the folder last used.
+    static void rememberFolder (const juce::File& chosen);
+    // The library's own name: its file's name without the extension, or "Untitled".
+    static juce::String getLibraryName();
 };
 } // namespace x38200_application

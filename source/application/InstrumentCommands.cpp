@@ -7,6 +7,7 @@
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "data/InstrumentDifferences.h"
+#include "data/ProgramListing.h"
 #include "data/UndoActions.h"
 #include "file/LibraryBackups.h"
 #include "midi/InstrumentRecord.h"
@@ -56,20 +57,30 @@ void showVerifyMismatch (x38200_midi::WritingProcess& process, const x38200_data
     lines.add (getLocalizedString ("MidiCommunicationErrorVerifyMismatch"));
     lines.add ({});
     lines.add (getLocalizedString ("VerifyMismatchAlertList"));
-    constexpr int limit = 10;
-    const int count = (int) report.differingPrograms.size();
-    for (int i = 0; i < count && i < limit; ++i)
-    {
-        const int number = report.differingPrograms[(size_t) i];
-        lines.add (juce::String (number + 1) + " " + written.getProgramData (number).getProgramName().trimEnd());
-    }
-    if (count > limit)
-        lines.add (getLocalizedString ("VerifyMorePrograms").replace ("%d", juce::String (count - limit)));
+    if (!report.differingPrograms.empty())
+        lines.add (x38200_data::describePrograms (report.differingPrograms, written));
     if (report.favoritesDiffer)
         lines.add (getLocalizedString ("VerifyFavoritesDiffer"));
     lines.add ({});
     lines.add (getLocalizedString ("VerifyMismatchAlertLibrary"));
     AlertDialog::showMessageBox (getLocalizedString ("VerifyMismatchAlertTitle"), lines.joinIntoString ("\n"));
+}
+
+// What a write that succeeded did, so that it does not end in silence.
+void showWriteDone (const x38200_midi::WriteReport& report)
+{
+    const int programs = (int) report.writtenPrograms.size();
+    const bool favorites = report.favoritesWritten;
+    if (programs == 0 && !favorites)
+        return;
+    const bool verified = report.verifies && report.isVerifiedSame();
+    const juce::String kind = verified ? "WriteDoneVerified" : "WriteDoneNotVerified";
+    auto text = programs == 0 ? getLocalizedString (kind + "Favorites")
+                              : getLocalizedString (favorites ? kind + "WithFavorites" : kind)
+                                    .replace ("%s", x38200_data::countPrograms (programs));
+    if (!verified)
+        text << "\n" << getLocalizedString ("WriteDoneNotReadBack");
+    AlertDialog::showMessageBox (getLocalizedString ("WriteDoneTitle"), text, juce::AlertWindow::InfoIcon);
 }
 
 bool verifiesWrites()
@@ -90,6 +101,16 @@ void runWrite (x38200_midi::WritingProcess& process, const x38200_data::LibraryD
     }
     if (result == x38200_midi::MidiCommunicationErrorVerifyMismatch)
         showVerifyMismatch (process, written);
+    else if (result == x38200_midi::MidiCommunicationNoError)
+        showWriteDone (process.getWriteReport());
+}
+
+std::vector<int> allPrograms()
+{
+    std::vector<int> numbers ((size_t) x38200_data::LibraryData::NumPrograms);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = (int) i;
+    return numbers;
 }
 } // namespace
 
@@ -169,6 +190,43 @@ void writeProgramsToInstrument (const std::vector<int>& numbers, bool withFavori
     runWrite (process, library());
 }
 
+void askAndWriteLibrary()
+{
+    if (showWriteWarningDialog (describeOverwrite (allPrograms(), true)))
+        writeLibraryToInstrument();
+}
+
+void askAndWritePrograms (const std::vector<int>& numbers)
+{
+    if (numbers.empty())
+        return;
+    if (showWriteWarningDialog (describeOverwrite (numbers, false)))
+        writeProgramsToInstrument (numbers, false);
+}
+
+void askAndWriteDifferingPrograms()
+{
+    const auto comparison = InstrumentDifferences::instance().getComparison();
+    const auto numbers = comparison.getDifferingProgramNumbers();
+    const bool withFavorites = comparison.favoritesKnown && !comparison.favorites.empty();
+    if (numbers.empty() && !withFavorites)
+        return;
+    if (showWriteWarningDialog (describeOverwrite (numbers, withFavorites)))
+        writeDifferingPrograms();
+}
+
+juce::String describeOverwrite (const std::vector<int>& numbers, bool withFavorites)
+{
+    juce::StringArray lines;
+    if (!numbers.empty())
+        lines.add (getLocalizedString ("WriteWarningDialogPrograms")
+                       .replace ("%s", x38200_data::describePrograms (numbers, library())));
+    if (withFavorites)
+        lines.add (
+            getLocalizedString (numbers.empty() ? "WriteWarningDialogFavoritesOnly" : "WriteWarningDialogFavorites"));
+    return lines.joinIntoString ("\n");
+}
+
 void compareWithInstrument()
 {
     x38200_data::LibraryData instrument;
@@ -181,12 +239,16 @@ void compareWithInstrument()
     // Asked for by name: the marks show again if they were hidden.
     setInstrumentDifferencesShown (true);
     const auto title = getLocalizedString ("CompareDialogTitle");
-    const auto summary = x38200_data::describeComparison (differences.getComparison());
+    auto summary = x38200_data::describeComparison (differences.getComparison());
     if (!hasDifferences())
     {
         AlertDialog::showMessageBox (title, summary, juce::AlertWindow::InfoIcon);
         return;
     }
+    if (const auto numbers = differences.getComparison().getDifferingProgramNumbers(); !numbers.empty())
+        summary << "\n\n"
+                << getLocalizedString ("CompareDifferingProgramsMarked")
+                       .replace ("%s", x38200_data::describePrograms (numbers, library()));
     // What differs can be settled either way from the summary, as from the menu.
     switch (AlertDialog::showChoiceDialog (title, summary, getLocalizedString ("MenuMidiWriteDifferingPrograms"),
                                            getLocalizedString ("CompareTakeDifferingButton"),
@@ -194,8 +256,7 @@ void compareWithInstrument()
     {
         case 1:
             // As from the menu: the warning before writing comes first.
-            if (showWriteWarningDialog())
-                writeDifferingPrograms();
+            askAndWriteDifferingPrograms();
             break;
         case 2:
             takeDifferingPrograms();

@@ -23,13 +23,23 @@ void loadInstrumentContent();
 bool receiveLibraryFromInstrument (x38200_data::LibraryData& received);
 // Receive Program for the selected programs.
 bool receiveProgramsFromInstrument (const std::vector<int>& numbers, x38200_data::LibraryData& received);
-// Write Library and Write Program: verified when the preference asks for it; a verification that
-// finds other data names the programs in an alert.
+// Write Library and Write Program: verified when the preference asks for it. A write that
+// succeeds says what it wrote ("2 programs written and verified."); a verification that finds
+// other data names the programs in an alert.
 void writeLibraryToInstrument();
 void writeProgramsToInstrument (const std::vector<int>& numbers, bool withFavorites);
 
+// The same as the menus run them: the warning before writing first (unless the preferences turn
+// it off), which names the programs the write overwrites; Cancel writes nothing.
+void askAndWriteLibrary();
+void askAndWritePrograms (const std::vector<int>& numbers);
+void askAndWriteDifferingPrograms();
+// What the warning says a write overwrites: "It overwrites 2 programs: 001 A, 002 B", and a line
+// for the favorites.
+juce::String describeOverwrite (const std::vector<int>& numbers, bool withFavorites);
+
 // Compare with Instrument: receives what the instrument holds without touching the library or
-// its history, and shows the summary.
+// its history, and shows the summary with the differing programs named.
 void compareWithInstrument();
 // Writes the programs (and the favorites) that differ from the instrument, then verifies.
 void writeDifferingPrograms();

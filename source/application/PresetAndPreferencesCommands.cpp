@@ -28,7 +28,7 @@ int runModalDialog (const juce::String& title, juce::Component& content)
 }
 } // namespace
 
-bool showWriteWarningDialog()
+bool showWriteWarningDialog (const juce::String& overwritten)
 {
     using namespace x38200_preferences;
     if (!PreferencesData::instance().getBoolValue (PreferencesWarnBeforeWriting, true))
@@ -38,7 +38,7 @@ bool showWriteWarningDialog()
     if (lock.wasAlreadyLocked())
         return false;
 
-    WriteWarningComponent warning;
+    WriteWarningComponent warning (overwritten);
     return runModalDialog (getLocalizedString ("WriteWarningDialogTitle"), warning) != 0;
 }
 

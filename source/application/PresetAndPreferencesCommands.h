@@ -11,8 +11,8 @@ namespace x38200_application
 // Before anything rewrites data on the instrument (Write Library, Write Program, the
 // header's "Write" button). True when the write may go ahead: the user does not want to be
 // asked, or pressed OK. False after Cancel, or when another modal dialog is showing (then
-// nothing is shown).
-bool showWriteWarningDialog();
+// nothing is shown). The warning says what the write overwrites, when given.
+bool showWriteWarningDialog (const juce::String& overwritten = {});
 
 // The Preferences command. After OK the preferences are saved and applied (MIDI ports, a
 // rescan when scanning is automatic, the list font size). Returns whether the dialog was shown.

@@ -29,9 +29,9 @@ bool isNameCharacter (const UserParameterID& id)
 {
     return id.mainID == 0 && id.subID < 12;
 }
-} // namespace
 
-std::vector<ParameterDifference> listParameterDifferences (const ::ProgramData& first, const ::ProgramData& second)
+std::vector<ParameterDifference> listParameters (const ::ProgramData& first, const ::ProgramData& second,
+                                                 bool withTheSame)
 {
     const auto a = userparameter::ListProgramParameters (&first);
     const auto b = userparameter::ListProgramParameters (&second);
@@ -49,14 +49,26 @@ std::vector<ParameterDifference> listParameterDifferences (const ::ProgramData& 
         const auto shownA = shownOf (&e), shownB = shownOf (other);
         auto labelA = labelOf (e);
         const auto labelB = other != nullptr ? labelOf (*other) : std::string();
-        if (shownA == shownB && labelA == labelB)
+        const bool differs = shownA != shownB || labelA != labelB;
+        if (!differs && (!withTheSame || labelA.empty()))
             continue;
         if (labelA.empty())
             labelA = labelB;
         else if (!labelB.empty() && labelB != labelA)
             labelA += " / " + labelB;
-        differences.push_back ({ e.id, userparameter::GetAreaName (e.id.mainID), labelA, shownA, shownB });
+        differences.push_back ({ e.id, userparameter::GetAreaName (e.id.mainID), labelA, shownA, shownB, differs });
     }
     return differences;
+}
+} // namespace
+
+std::vector<ParameterDifference> listParameterDifferences (const ::ProgramData& first, const ::ProgramData& second)
+{
+    return listParameters (first, second, false);
+}
+
+std::vector<ParameterDifference> listParametersSideBySide (const ::ProgramData& first, const ::ProgramData& second)
+{
+    return listParameters (first, second, true);
 }
 } // namespace x38200_data

@@ -2,6 +2,7 @@
 // everything that replaces the library or quits, the file commands with a chooser that hands
 // in files, drops, the clipboard and the quit request while a dialog shows.
 
+#include "MainWindowTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "../files/TimbrixFixtures.h"
@@ -125,43 +126,6 @@ juce::File writeLibraryFile (const juce::File& file, int seed)
     return file;
 }
 
-// Closes the window before the framework shuts down, as the application's shutdown() does.
-class CloseWindowAtTheEnd : public ::testing::Environment
-{
-public:
-    void TearDown() override
-    {
-        if (x38200_ui::MainWindowManager::exists())
-            x38200_ui::MainWindowManager::instance().close();
-    }
-};
-
-// Everything the window needs, made once for this test program as the launch does.
-void startWindowOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    ::testing::AddGlobalTestEnvironment (new CloseWindowAtTheEnd());
-
-    x38200_application::initializePlatformSpecifics();
-    x38200_application::initializePreferences();
-    x38200_preferences::PreferencesData::instance();
-    x38200_data::DataCenter::instance();
-    ui::SelectedProgramStatus::instance();
-    x38200_data::CurrentProgramData::instance();
-    ui::ModalDialogState::instance();
-    ApplicationMenuManager::instance();
-    data::DataChangeBroadcaster::instance();
-    editStatus();
-    savedFile();
-    x38200_application::initializeFontLibrary();
-    undoManager().setMaxNumberOfStoredUnits (2000000, 20);
-    library().initialize();
-    x38200_application::connectMainWindow();
-    x38200_ui::MainWindowManager::instance().open();
-}
 } // namespace
 
 class WindowCommands : public ::testing::Test
@@ -171,7 +135,7 @@ protected:
     {
         if (!haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
-        startWindowOnce();
+        startMainWindowOnce();
 
         folder = makeTemporaryFolder ("window-commands");
         library().initialize();

@@ -45,6 +45,14 @@ public:
         asked.back().name = name;
         return file;
     }
+    juce::File chooseFileToSaveIn (const juce::File& folder, const juce::String& title, const juce::String& pattern,
+                                   const juce::String& name) override
+    {
+        auto file = next (true, title, pattern);
+        asked.back().name = name;
+        asked.back().folder = folder;
+        return file;
+    }
 
     std::deque<juce::File> answers;
     std::vector<Asked> asked;

@@ -12,6 +12,9 @@ constexpr juce::uint32 sectionColour = 0xFF464646;
 constexpr juce::uint32 lineColour = 0xFF2A2A2A;
 constexpr juce::uint32 firstColour = 0xFFFFD08A;
 constexpr juce::uint32 secondColour = 0xFF8CC8FF;
+// A value that both programs share, among all parameters.
+constexpr juce::uint32 sameColour = 0xFF8C8C8C;
+constexpr juce::uint32 differingRowColour = 0xFF2C2416;
 
 enum Column
 {
@@ -107,6 +110,12 @@ ProgramComparisonComponent::ProgramComparisonComponent (ComparedProgram first, C
     copyButton.setButtonText (getLocalizedString ("CompareCopyAsText"));
     copyButton.onClick = [this] { juce::SystemClipboard::copyTextToClipboard (getText()); };
     addAndMakeVisible (copyButton);
+    showAllButton.setButtonText (getLocalizedString ("CompareShowAllParameters"));
+    showAllButton.setColour (juce::ToggleButton::textColourId, juce::Colours::white);
+    showAllButton.setColour (juce::ToggleButton::tickColourId, juce::Colours::white);
+    showAllButton.setColour (juce::ToggleButton::tickDisabledColourId, juce::Colours::grey);
+    showAllButton.onClick = [this] { refresh(); };
+    addAndMakeVisible (showAllButton);
 
     auto& header = table.getHeader();
     header.addColumn (getLocalizedString ("CompareColumnParameter"), ParameterColumn, 220, 60);
@@ -120,6 +129,8 @@ ProgramComparisonComponent::ProgramComparisonComponent (ComparedProgram first, C
     table.setHeaderHeight (24);
     table.setRowHeight (20);
     table.setColour (juce::ListBox::backgroundColourId, juce::Colour (backgroundColour));
+    // The columns stretch to the table's width: there is nothing to scroll sideways to.
+    table.getViewport()->setScrollBarsShown (true, false);
     addAndMakeVisible (table);
 
     setSize (DefaultWidth, DefaultHeight);
@@ -141,14 +152,20 @@ void ProgramComparisonComponent::refresh()
     const auto* first = sides[0].find();
     const auto* second = sides[1].find();
     differences.clear();
+    listed.clear();
     if (first != nullptr && second != nullptr)
+    {
         differences = x38200_data::listParameterDifferences (first->rawData, second->rawData);
+        listed = showAllButton.getToggleState()
+                     ? x38200_data::listParametersSideBySide (first->rawData, second->rawData)
+                     : differences;
+    }
 
     rows.clear();
     juce::String section;
-    for (size_t i = 0; i < differences.size(); ++i)
+    for (size_t i = 0; i < listed.size(); ++i)
     {
-        const juce::String area (differences[i].section);
+        const juce::String area (listed[i].section);
         if (rows.empty() || area != section)
         {
             section = area;
@@ -168,7 +185,7 @@ void ProgramComparisonComponent::refresh()
                    : n == 1                              ? getLocalizedString ("CompareCountOne")
                             : getLocalizedString ("CompareCount").replace ("%1", juce::String (n)),
                    juce::dontSendNotification);
-    copyButton.setEnabled (n > 0);
+    copyButton.setEnabled (!listed.empty());
     table.updateContent();
     table.repaint();
 }
@@ -186,7 +203,7 @@ juce::String ProgramComparisonComponent::getText() const
             text << "\n" << row.section << "\n";
             continue;
         }
-        const auto& d = differences[(size_t) row.difference];
+        const auto& d = listed[(size_t) row.difference];
         text << juce::String (d.name) << "\t" << shownValue (d.first) << "\t" << shownValue (d.second) << "\n";
     }
     return text;
@@ -199,6 +216,13 @@ void ProgramComparisonComponent::paintRowBackground (juce::Graphics& g, int row,
         g.setColour (juce::Colour (sectionColour));
         g.fillRect (0, 0, width, height);
         return;
+    }
+    // Among all parameters, the rows that differ stand out.
+    if (showAllButton.getToggleState() && row >= 0 && row < (int) rows.size() &&
+        listed[(size_t) rows[(size_t) row].difference].differs)
+    {
+        g.setColour (juce::Colour (differingRowColour));
+        g.fillRect (0, 0, width, height);
     }
     g.setColour (juce::Colour (lineColour));
     g.fillRect (0, height - 1, width, 1);
@@ -220,15 +244,17 @@ void ProgramComparisonComponent::paintCell (juce::Graphics& g, int row, int colu
         g.drawText (entry.section, 8, 0, table.getWidth() - 16, height, juce::Justification::centredLeft, true);
         return;
     }
-    const auto& d = differences[(size_t) entry.difference];
+    const auto& d = listed[(size_t) entry.difference];
     text = columnId == ParameterColumn ? juce::String (d.name)
            : columnId == FirstColumn   ? shownValue (d.first)
                                        : shownValue (d.second);
     // A program whose oscillator or effect has no such control shows a dash, not an empty cell.
     if (text.isEmpty())
         text = juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94"));
-    g.setColour (columnId == ParameterColumn ? juce::Colours::white
-                                             : juce::Colour (columnId == FirstColumn ? firstColour : secondColour));
+    const auto valueColour =
+        !d.differs ? juce::Colour (sameColour) : juce::Colour (columnId == FirstColumn ? firstColour : secondColour);
+    g.setColour (columnId == ParameterColumn ? (d.differs ? juce::Colours::white : juce::Colour (sameColour))
+                                             : valueColour);
     g.setFont (font());
     g.drawText (text, columnId == ParameterColumn ? 16 : 8, 0, width - 16, height, juce::Justification::centredLeft,
                 true);
@@ -250,6 +276,10 @@ void ProgramComparisonComponent::resized()
     area.removeFromTop (4);
     auto bar = area.removeFromTop (28);
     copyButton.setBounds (bar.removeFromRight (juce::jmax (120, copyButton.getBestWidthForHeight (bar.getHeight()))));
+    bar.removeFromRight (8);
+    showAllButton.setSize (0, bar.getHeight());
+    showAllButton.changeWidthToFitText();
+    showAllButton.setBounds (bar.removeFromRight (juce::jmin (showAllButton.getWidth(), bar.getWidth() / 2)));
     count.setBounds (bar);
     area.removeFromTop (6);
     table.setBounds (area);
@@ -277,6 +307,16 @@ ProgramComparisonWindow::~ProgramComparisonWindow()
 void ProgramComparisonWindow::closeButtonPressed()
 {
     ProgramComparisonWindowManager::instance().triggerAsyncUpdate();
+}
+
+bool ProgramComparisonWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        closeButtonPressed();
+        return true;
+    }
+    return juce::DocumentWindow::keyPressed (key);
 }
 
 //==============================================================================

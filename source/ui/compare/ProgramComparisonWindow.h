@@ -33,8 +33,9 @@ struct ComparedProgram
 
 // The two programs' names, the count of the parameters in which they differ and those
 // parameters, grouped by the area they belong to, in three columns (parameter, first,
-// second). "Copy as Text" puts the table on the clipboard as tab-separated text. It reads the
-// programs again whenever the library or the presets change.
+// second). "Show all parameters" lists every parameter instead, with the values that differ
+// in colour and the others in grey. "Copy as Text" puts the table as shown on the clipboard as
+// tab-separated text. It reads the programs again whenever the library or the presets change.
 class ProgramComparisonComponent : public juce::Component,
                                    public juce::TableListBoxModel,
                                    public data::DataChangeObserver,
@@ -56,6 +57,9 @@ public:
     // What Copy as Text puts on the clipboard.
     juce::String getText() const;
     juce::TextButton& getCopyButton() noexcept { return copyButton; }
+    juce::ToggleButton& getShowAllButton() noexcept { return showAllButton; }
+    // The parameters the table lists now: the differing ones, or all with "Show all parameters".
+    const std::vector<x38200_data::ParameterDifference>& getListedParameters() const noexcept { return listed; }
     juce::TableListBox& getTable() noexcept { return table; }
 
     void dataChanged() override { refresh(); }
@@ -78,11 +82,14 @@ private:
 
     const ComparedProgram sides[2];
     std::vector<x38200_data::ParameterDifference> differences;
+    // What the rows list: differences, or every parameter.
+    std::vector<x38200_data::ParameterDifference> listed;
     std::vector<Row> rows;
     juce::Label names[2];
     juce::Label versus;
     juce::Label count;
     juce::TextButton copyButton;
+    juce::ToggleButton showAllButton;
     juce::TableListBox table { "Program Comparison", this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramComparisonComponent)
@@ -97,6 +104,8 @@ public:
 
     ProgramComparisonComponent& getComparison() noexcept { return *comparison; }
     void closeButtonPressed() override;
+    // Escape closes it, as its close button does.
+    bool keyPressed (const juce::KeyPress&) override;
 
 private:
     ProgramComparisonComponent* comparison = nullptr;

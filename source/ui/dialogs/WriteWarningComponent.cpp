@@ -15,7 +15,7 @@ void setUpLine (juce::Label& label, const juce::String& key)
 }
 } // namespace
 
-WriteWarningComponent::WriteWarningComponent()
+WriteWarningComponent::WriteWarningComponent (const juce::String& overwritten)
 {
     setUpLine (line1, "WriteWarningDialogLine1");
     setUpLine (line2, "WriteWarningDialogLine2");
@@ -40,11 +40,34 @@ WriteWarningComponent::WriteWarningComponent()
     addAndMakeVisible (okButton);
 
     line1.setBounds (16, 16, 424, 16);
-    line2.setBounds (16, 40, 424, 16);
-    dontWarningButton.setBounds (16, 72, 256, 24);
-    cancelButton.setBounds (288, 72, 72, 24);
-    okButton.setBounds (368, 72, 72, 24);
-    setSize (455, 110);
+    int y = 40;
+    if (overwritten.isNotEmpty())
+    {
+        overwrittenText.setMultiLine (true, true);
+        overwrittenText.setReadOnly (true);
+        overwrittenText.setScrollbarsShown (false);
+        overwrittenText.setCaretVisible (false);
+        overwrittenText.setPopupMenuEnabled (false);
+        overwrittenText.setWantsKeyboardFocus (false);
+        overwrittenText.setMouseClickGrabsKeyboardFocus (false);
+        overwrittenText.setFont (juce::Font (15.0f, juce::Font::plain));
+        overwrittenText.setIndents (0, 0);
+        overwrittenText.setBorder ({});
+        for (const auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
+                               juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId })
+            overwrittenText.setColour (id, juce::Colours::transparentBlack);
+        overwrittenText.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+        overwrittenText.setBounds (20, y, 416, 16);
+        overwrittenText.setText (overwritten, false);
+        overwrittenText.setSize (416, overwrittenText.getTextHeight() + 2);
+        addAndMakeVisible (overwrittenText);
+        y = overwrittenText.getBottom() + 8;
+    }
+    line2.setBounds (16, y, 424, 16);
+    dontWarningButton.setBounds (16, y + 32, 256, 24);
+    cancelButton.setBounds (288, y + 32, 72, 24);
+    okButton.setBounds (368, y + 32, 72, 24);
+    setSize (455, y + 70);
 }
 
 WriteWarningComponent::~WriteWarningComponent()

@@ -327,20 +327,39 @@ void ProgramListPane::applyFilter()
     else
         rowTable.clearFilter();
 
+    // The rows change under the table's selection, which would otherwise stand for other programs
+    // (or be dropped with a notification) until it is set again from the selected programs below.
+    list->getTable().setSelectedRows ({}, juce::dontSendNotification);
     const int total = view.getNumPrograms();
     searchBox.setCount (rowTable.getNumRows (total), total);
     list->refreshContents();
 
-    // Commands act on what is selected and shown.
+    // Commands act on what is selected and shown. The current program stays what it is while the
+    // search hides its row, and is selected again once its row shows.
     auto& status = ui::SelectedProgramStatus::instance();
+    const auto& current = x38200_data::CurrentProgramData::instance();
+    const auto selected = status.getSelectedProgramNumbers();
+    const bool currentFromList = current.getSource() == x38200_data::CurrentProgramData::ProgramList;
     std::vector<int> shownSelection;
-    for (auto number : status.getSelectedProgramNumbers())
+    for (auto number : selected)
         if (rowTable.getRowFromProgramNumber (number) >= 0)
             shownSelection.push_back (number);
-    if (shownSelection != status.getSelectedProgramNumbers())
+
+    if (selected.empty() && currentFromList && current.getProgramNumber() == hiddenCurrentProgram &&
+        rowTable.getRowFromProgramNumber (hiddenCurrentProgram) >= 0)
     {
+        status.setSelectedProgramNumbers ({ hiddenCurrentProgram });
+        hiddenCurrentProgram = -1;
+    }
+    else if (shownSelection != selected)
+    {
+        const bool hidesCurrent = shownSelection.empty() && selected.size() == 1 && currentFromList &&
+                                  current.getProgramNumber() == selected.front();
         status.setSelectedProgramNumbers (shownSelection);
-        controller.selectedProgramsChanged();
+        if (hidesCurrent)
+            hiddenCurrentProgram = selected.front();
+        else
+            controller.selectedProgramsChanged();
     }
     list->selectedProgramChanged();
 }

@@ -22,7 +22,9 @@ namespace x38200_ui
 //
 // A search box opens above the list (Ctrl+F, or the magnifier in the list's header): while it
 // holds a query, the list shows only the programs that match, with their own numbers, and the
-// rows cannot be reordered by dragging. Closed, the list is as it always was.
+// rows cannot be reordered by dragging. Closed, the list is as it always was. A search that hides
+// the current program's row leaves it the current program (the header and the pages keep
+// showing it); it is selected again when its row shows.
 class ProgramListPane : public juce::Component,
                         public data::DataChangeObserver,
                         private juce::TextEditor::Listener,
@@ -110,6 +112,8 @@ private:
     void queryChanged (const juce::String& text);
     // Shows what the query finds in the library now, and keeps the selection to what is shown.
     void applyFilter();
+    // The current program whose row the search hides (it stays current, unselected), or -1.
+    int hiddenCurrentProgram = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramListPane)
 };

@@ -83,16 +83,59 @@ void ProgramListSearchBox::updateTexts()
         return;
     editor->setFont (font.withHeight (15.0f));
     editor->applyFontToAllText (font.withHeight (15.0f));
-    editor->setTextToShowWhenEmpty (getLocalizedString ("ProgramSearchPlaceholder"), juce::Colour (0xFF909090));
-    editor->setTooltip (getLocalizedString ("ProgramSearchTooltip"));
+    updateEditorTooltip();
+    updatePlaceholder();
+}
+
+void ProgramListSearchBox::updateEditorTooltip()
+{
+    if (editor == nullptr)
+        return;
+    // The tip opens below the pointer, over the message line: it leads with the message.
+    const auto help = getLocalizedString ("ProgramSearchTooltip");
+    editor->setTooltip (message.isEmpty() ? help : message + "\n\n" + help);
+}
+
+juce::String ProgramListSearchBox::choosePlaceholder (const juce::Font& font, int width)
+{
+    // The longest hint that fits the box; the last one is short enough for any box worth typing in.
+    const char* keys[] = { "ProgramSearchPlaceholder", "ProgramSearchPlaceholderShort",
+                           "ProgramSearchPlaceholderShortest" };
+    for (const auto* key : keys)
+    {
+        const auto hint = getLocalizedString (key);
+        if (hint.isNotEmpty() && font.getStringWidthFloat (hint) <= (float) width)
+            return hint;
+    }
+    return getLocalizedString (keys[2]);
+}
+
+void ProgramListSearchBox::updatePlaceholder()
+{
+    if (editor == nullptr)
+        return;
+    // The room the editor leaves the hint: its width less the border and the indent.
+    const int room = editor->getWidth() - editor->getBorder().getLeftAndRight() - editor->getLeftIndent() - 1;
+    const auto hint = choosePlaceholder (editor->getFont(), room);
+    if (hint != editor->getTextToShowWhenEmpty())
+        editor->setTextToShowWhenEmpty (hint, juce::Colour (0xFF909090));
 }
 
 void ProgramListSearchBox::setCount (int shown, int total)
 {
-    count.setText (getLocalizedString ("ProgramSearchCount")
-                       .replace ("%1", juce::String (shown))
-                       .replace ("%2", juce::String (total)),
-                   juce::dontSendNotification);
+    const auto format = [] (int a, int b) {
+        return getLocalizedString ("ProgramSearchCount")
+            .replace ("%1", juce::String (a))
+            .replace ("%2", juce::String (b));
+    };
+    count.setText (format (shown, total), juce::dontSendNotification);
+    // Room for the longest count of this total, so that the box keeps its width while one types.
+    const int room = count.getFont().getStringWidth (format (total, total)) + 12;
+    if (room != countRoom)
+    {
+        countRoom = room;
+        resized();
+    }
 }
 
 bool ProgramListSearchBox::readQuery (const juce::String& text, x38200_data::ProgramQuery& query)
@@ -117,6 +160,7 @@ void ProgramListSearchBox::setMessage (const juce::String& text)
     message = text;
     // The message may be cut short in its two lines; its tip shows all of it.
     setTooltip (message);
+    updateEditorTooltip();
     repaint();
     if (heightChanges && onHeightChanged)
         onHeightChanged();
@@ -136,9 +180,13 @@ void ProgramListSearchBox::paint (juce::Graphics& g)
 void ProgramListSearchBox::resized()
 {
     auto row = juce::Rectangle<int> (0, 0, getWidth(), BoxHeight).reduced (3);
-    count.setBounds (row.removeFromRight (juce::jmin (100, row.getWidth() / 3)));
+    // The count takes what its text needs ("600 of 600"), so that the query has the rest.
+    count.setBounds (row.removeFromRight (juce::jlimit (40, juce::jmax (40, row.getWidth() / 2), countRoom)));
     if (editor != nullptr)
+    {
         editor->setBounds (row);
+        updatePlaceholder();
+    }
 }
 
 void ProgramListSearchBox::textEditorTextChanged (juce::TextEditor& changed)

@@ -44,6 +44,8 @@ public:
     juce::TextEditor& getEditor();
     // Re-reads the texts of the interface language.
     void updateTexts();
+    // The hint the empty box shows in that width: the longest of the hints that fits it.
+    static juce::String choosePlaceholder (const juce::Font& font, int width);
 
     std::function<void (const juce::String&)> onQueryChanged;
     std::function<void()> onClose;
@@ -56,6 +58,9 @@ public:
 
 private:
     void releaseEditorIfHidden();
+    // The editor's tip: the help, after the message of a query that does not read.
+    void updateEditorTooltip();
+    void updatePlaceholder();
 
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
@@ -63,6 +68,7 @@ private:
 
     std::unique_ptr<juce::TextEditor> editor;
     juce::Label count { "Program Search Count" };
+    int countRoom = 100;
     juce::String message;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramListSearchBox)
