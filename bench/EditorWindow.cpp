@@ -4,9 +4,8 @@
 //            thread for the model, the undo step, the controls and the panels repainted (targets:
 //            median under 1 ms, the most under 4 ms).
 //   rebuild: an oscillator type changed, its controls rebuilt and repainted (target under 16 ms).
-//   idle:    the editor open, the pointer resting over a knob, for 20 s: the processor time the
-//            process takes (target 0 %: no timer, no polling).
-// Needs an X display (Xvfb will do) and xdotool for the idle figure.
+// The idle figure (the editor open in the librarian, the pointer resting over a knob) is
+// bench_MainWindow's: BENCH_EDITOR=1 bench_MainWindow idle. Needs an X display (Xvfb will do).
 
 #include "PaintProbe.h"
 #include "application/LaunchSequence.h"
@@ -15,13 +14,11 @@
 #include "midi/LoopbackBackend.h"
 #include "midi/MidiBackend.h"
 #include "support/FactoryPreset.h"
-#include "support/Process.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
 #include "ui/editor/ProgramEditorComponent.h"
 
 #include <ctime>
-#include <sys/resource.h>
 
 using namespace tarnombi::test;
 
@@ -34,14 +31,6 @@ double threadProcessorMs()
     timespec t {};
     ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
-}
-
-double processProcessorSeconds()
-{
-    rusage usage {};
-    ::getrusage (RUSAGE_SELF, &usage);
-    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec +
-           ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) / 1.0e6;
 }
 
 bool parseNothing (const x38200_data::ProgramData&, const UserParameterID&, const juce::String&, std::int16_t&,
@@ -110,16 +99,18 @@ int main()
     editor->showPage (1);
     runMessageLoopUntilOrExit ([&] { return probe.paints > 0; }, "the editor paints", 10000);
     const UserParameterID cutoff { 2, 31 };
-    std::vector<double> changeTimes;
+    std::vector<double> changeTimes, modelTimes;
     for (int step = 0; step < 200; ++step)
     {
         const int paints = probe.paints;
         const double before = threadProcessorMs();
         editor->changeParameter (cutoff, (std::int16_t) (step % 128));
+        modelTimes.push_back (threadProcessorMs() - before);
         waitForPaint (probe, paints);
         changeTimes.push_back (threadProcessorMs() - before);
     }
     report ("one change, processor time of the message thread", changeTimes);
+    report ("  of which the model, the undo step and the controls", modelTimes);
 
     const UserParameterID osc1Type { 2, 12 };
     std::vector<double> rebuildTimes;
@@ -128,25 +119,22 @@ int main()
         const int paints = probe.paints;
         const auto start = Clock::now();
         editor->changeParameter (osc1Type, (std::int16_t) (1 + (step * 37) % 126));
+        probe.repaint();
         runMessageLoopUntilOrExit ([&] { return probe.paints > paints; }, "the rebuilt controls paint", 10000);
         rebuildTimes.push_back (millisecondsBetween (start, probe.lastPaint));
         waitForPaint (probe, probe.paints);
     }
     report ("type change, controls rebuilt and painted", rebuildTimes);
 
-    if (hasXdotool())
     {
-        auto* knob = editor->findControl (cutoff);
-        const auto centre = knob->localPointToGlobal (knob->getLocalBounds().getCentre());
-        if (!xdotool ({ "mousemove", "--sync", juce::String (centre.x), juce::String (centre.y) }))
-            std::printf ("idle: the pointer could not be moved\n");
-        runMessageLoopFor (3000);
-        const double seconds = 20.0;
-        const double before = processProcessorSeconds();
-        runMessageLoopFor ((int) (seconds * 1000));
-        const double used = processProcessorSeconds() - before;
-        std::printf ("idle, pointer resting over a knob: %.3f s of processor time in %.0f s (%.3f %% of one core)\n",
-                     used, seconds, used / seconds * 100.0);
+        // Nothing repaints while nothing happens.
+        PaintProbe whole;
+        editor->addAndMakeVisible (whole);
+        whole.setBounds (editor->getLocalBounds());
+        runMessageLoopFor (4000);
+        const int before = whole.paints;
+        runMessageLoopFor (5000);
+        std::printf ("idle: %d paints in 5 s\n", whole.paints - before);
     }
     editor.reset();
     return 0;

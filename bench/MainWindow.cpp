@@ -9,7 +9,8 @@
 //            60 s: the processor time it takes (target under 0.1 % of one core) and how often each
 //            of its threads woke; then the same for 30 s with the pointer outside the window. With
 //            BENCH_QUERY="osc1type = pulse" the search box is opened (Ctrl+F) and the query typed
-//            first, so that the figures are those of a list that a query filters.
+//            first, so that the figures are those of a list that a query filters. With BENCH_EDITOR=1
+//            the sound editor is opened (Ctrl+E) and the pointer rests over one of its knobs instead.
 //   instrument: as the quick start runs it and as a musician leaves it, with the emulated
 //            instrument on a private JACK server that idles with long periods (the librarian asks
 //            for short ones while MIDI flows): after the start-up receive, the pointer resting
@@ -200,6 +201,30 @@ bool typeQuery (pid_t librarian, const juce::String& query)
            runProgram ({ "/usr/bin/xdotool", "type", "--delay", "20", query }).exitStatus == 0;
 }
 
+// Opens the sound editor with Ctrl+E and rests the pointer over its Split Key knob; false when
+// it did not show.
+bool restPointerOverEditor (pid_t librarian)
+{
+    const auto found =
+        runProgram ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--pid", juce::String (librarian) });
+    const auto window = juce::StringArray::fromLines (found.output.trim())[0];
+    if (found.exitStatus != 0 || window.isEmpty() ||
+        runProgram ({ "/usr/bin/xdotool", "mousemove", "--sync", "--window", window, "120", "260", "click", "1" })
+                .exitStatus != 0 ||
+        runProgram ({ "/usr/bin/xdotool", "key", "--window", window, "ctrl+e" }).exitStatus != 0)
+        return false;
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        const auto editor = runProgram ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Edit Program$" });
+        const auto id = juce::StringArray::fromLines (editor.output.trim())[0];
+        if (editor.exitStatus == 0 && id.isNotEmpty())
+            return runProgram ({ "/usr/bin/xdotool", "mousemove", "--sync", "--window", id, "270", "135" })
+                       .exitStatus == 0;
+        juce::Thread::sleep (100);
+    }
+    return false;
+}
+
 // Moves the pointer over the librarian's program list (or, with `outside`, off its window), as a
 // mouse leaves it; false when its window was not found.
 bool restPointer (pid_t librarian, bool outside)
@@ -243,9 +268,15 @@ void idle()
     }
     // Let start-up settle; the window keeps its drawing buffer for three seconds after a paint.
     juce::Thread::sleep (2000);
+    const bool overEditor = juce::SystemStats::getEnvironmentVariable ("BENCH_EDITOR", {}).isNotEmpty();
     for (const bool outside : { false, true })
     {
-        if (!restPointer (librarian.getPid(), outside))
+        if (overEditor && !outside)
+        {
+            if (!restPointerOverEditor (librarian.getPid()))
+                std::printf ("idle: the editor did not open (xdotool)\n");
+        }
+        else if (!restPointer (librarian.getPid(), outside))
             std::printf ("idle: the pointer could not be moved (xdotool)\n");
         juce::Thread::sleep (5000);
         const auto seconds = outside ? 30.0 : 60.0;
@@ -253,7 +284,9 @@ void idle()
         const auto before = processorSeconds (librarian.getPid());
         juce::Thread::sleep ((int) (seconds * 1000));
         const auto used = processorSeconds (librarian.getPid()) - before;
-        const auto what = outside ? "idle, pointer outside" : "idle, pointer resting over the list";
+        const auto what = outside      ? "idle, pointer outside"
+                          : overEditor ? "idle, editor open, pointer resting over a knob"
+                                       : "idle, pointer resting over the list";
         std::printf ("%s: %.2f s of processor time in %.0f s (%.3f %% of one core)\n", what, used, seconds,
                      used / seconds * 100.0);
         printWakes (what, waitsBefore, threadWaits (librarian.getPid()), seconds);

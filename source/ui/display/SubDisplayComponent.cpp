@@ -11,6 +11,8 @@ SubDisplayComponent::SubDisplayComponent()
 
 void SubDisplayComponent::setDisplayString (const juce::String& numberLine, const juce::String& textLine)
 {
+    if (drawn && lines[0] == numberLine && lines[1] == textLine)
+        return;
     lines[0] = numberLine;
     lines[1] = textLine;
     updateDisplay();
@@ -20,12 +22,15 @@ void SubDisplayComponent::setDisplayString (int lineIndex, const juce::String& t
 {
     if (lineIndex < 0 || lineIndex > 1)
         return;
+    if (drawn && lines[lineIndex] == text)
+        return;
     lines[lineIndex] = text;
     updateDisplay();
 }
 
 void SubDisplayComponent::updateDisplay()
 {
+    drawn = true;
     x38200_display::makeSubDisplayBitmapImage (lines[0].toRawUTF8(), lines[1].toRawUTF8(), buffer);
 
     // The dots are kept as a picture so that a repaint only scales it.

@@ -27,6 +27,8 @@ public:
 private:
     unsigned char buffer[x38200_display::SubDisplayBufferSize] {};
     juce::String lines[2];
+    // The dots show the lines; a program change that leaves them as they are draws nothing.
+    bool drawn = false;
     juce::Image image;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubDisplayComponent)

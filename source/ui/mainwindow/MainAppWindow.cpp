@@ -149,6 +149,10 @@ void MainAppWindow::openProgramEditor()
             programEditor->addKeyListener (pieces.commandManager->getKeyMappings());
     }
     programEditor->toFront (true);
+    // The keys go to the editor itself (the space bar compares), not to its name field, whose
+    // blinking caret would keep the window busy while nothing happens.
+    if (auto* content = programEditor->getContentComponent())
+        content->grabKeyboardFocus();
 }
 
 void MainAppWindow::closeProgramEditor()
