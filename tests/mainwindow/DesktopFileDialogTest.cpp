@@ -60,9 +60,9 @@ TEST (DesktopFileDialog, SaveAsAndOpenStartInTheFolderLastUsedWithTheLibrarysNam
         pressKeys (id, "ctrl+shift+s");
         auto dialog = waitForWindow ("^" + c.saveTitle + "$", 20000);
         ASSERT_TRUE (dialog.isNotEmpty()) << "the save dialog";
-        xdotool ({ "windowfocus", "--sync", dialog });
+        readXdotool ({ "windowfocus", "--sync", dialog });
         screenshot ("desktop-save-dialog-" + suffix);
-        xdotool ({ "key", "Return" });
+        readXdotool ({ "key", "Return" });
         const auto saved = used.getChildFile ("Mine.tolib");
         EXPECT_TRUE (runMessageLoopUntil ([&] { return saved.existsAsFile(); }, 20000))
             << "saved with its own name in the folder used";
@@ -72,9 +72,9 @@ TEST (DesktopFileDialog, SaveAsAndOpenStartInTheFolderLastUsedWithTheLibrarysNam
         pressKeys (id, "ctrl+o");
         dialog = waitForWindow ("^" + c.openTitle + "$", 20000);
         ASSERT_TRUE (dialog.isNotEmpty()) << "the open dialog";
-        xdotool ({ "windowfocus", "--sync", dialog });
+        readXdotool ({ "windowfocus", "--sync", dialog });
         screenshot ("desktop-open-dialog-" + suffix);
-        xdotool ({ "key", "Escape" });
+        readXdotool ({ "key", "Escape" });
         ASSERT_TRUE (waitForNoWindow ("^" + c.openTitle + "$"));
 
         EXPECT_EQ (librarian.closeWindow (id), 0);
