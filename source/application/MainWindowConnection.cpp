@@ -77,6 +77,7 @@ void connectMainWindow()
     pieces.commandManager = &menus.getCommandManager();
     pieces.commandTarget = &menus.getCommands();
     pieces.writeCommandID = x38200_menu::CommandWriteLibrary;
+    pieces.rowMenuCommandIDs = { x38200_menu::CommandEditProgram, x38200_menu::CommandRenameProgram };
     pieces.isInterestedInFiles = [] (const juce::StringArray& files)
     { return FileDropProcessor::isInterestedIn (files); };
     pieces.filesDropped = [] (const juce::StringArray& files) { FileDropProcessor::handleDropLater (files); };

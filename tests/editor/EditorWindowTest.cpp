@@ -8,8 +8,6 @@
 #include "data/DataEditStatus.h"
 #include "data/SelectedProgramStatus.h"
 #include "data/parameter/UserParameter.h"
-#include "midi/LoopbackBackend.h"
-#include "midi/MidiBackend.h"
 #include "support/FactoryPreset.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
@@ -43,13 +41,7 @@ std::int16_t liveValue (const UserParameterID& id)
 
 void startLibrarian()
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    midi::setMidiBackend (std::make_shared<midi::LoopbackBackend>());
-    x38200_application::initializePlatformSpecifics();
-    x38200_application::initializeApplication();
+    startLibrarianObjects();
     x38200_data::CurrentProgramData::setTransmitter ([] (const x38200_data::ProgramData&) {});
 }
 

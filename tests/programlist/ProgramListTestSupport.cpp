@@ -11,8 +11,10 @@
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/SysExMessages.h"
+#include "support/EditBufferLink.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "ui/programlist/DragItems.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +35,7 @@ void startLibrarian()
     if (started)
         return;
     started = true;
-    midi::setMidiBackend (std::make_shared<midi::LoopbackBackend>());
-    x38200_application::initializePlatformSpecifics();
-    x38200_application::initializeApplication();
+    startLibrarianObjects();
     useRealTransmitter (false);
 }
 
@@ -58,15 +58,7 @@ void useRealTransmitter (bool real)
 
 void useJackDeviceManager (const juce::String& emulatorName)
 {
-    x38200_midi::MidiCommunicationManager::instance().getTransmitter().waitForThreadToExit (-1);
-    if (midi::MidiDeviceManager::exists())
-        delete &midi::MidiDeviceManager::instance();
-    midi::setMidiBackend (midi::createSystemMidiBackend ("jack"));
-    auto& devices = midi::MidiDeviceManager::instance();
-    devices.setDeviceFamilyId (x38200_midi::TarnOMBIFamilyID);
-    devices.setAutoDeviceScan (false);
-    devices.setManualMidiInputPort (emulatorName + " Out - MIDI");
-    devices.setManualMidiOutputPort (emulatorName + " In - MIDI");
+    useJackInstrument (emulatorName);
 }
 
 void useLoopbackDeviceManager()

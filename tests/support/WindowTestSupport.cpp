@@ -3,6 +3,8 @@
 #include "application/LanguageAndFontSetup.h"
 #include "application/LaunchSequence.h"
 #include "common/CPXRResource.h"
+#include "midi/LoopbackBackend.h"
+#include "midi/MidiBackend.h"
 #include "support/Process.h"
 #include "support/TestSupport.h"
 #include "ui/widgets/FontLibrary.h"
@@ -62,6 +64,17 @@ void startInterface (const char* lang)
     CPXRResource::instance().reload();
     x38200_application::initializeFontLibrary();
     x38200_application::initializeJuceLocalizableStrings();
+}
+
+void startLibrarianObjects()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    midi::setMidiBackend (std::make_shared<midi::LoopbackBackend>());
+    x38200_application::initializePlatformSpecifics();
+    x38200_application::initializeApplication();
 }
 
 void showAsWindow (juce::Component& component, const juce::String& name, juce::Rectangle<int> bounds)

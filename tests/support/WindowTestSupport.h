@@ -13,6 +13,11 @@ bool hasDisplay();
 // tables, the fonts and the framework's own texts.
 void startInterface (const char* lang);
 
+// Makes the librarian's shared objects once per test program, as the launch does (preferences,
+// string tables, fonts, undo limits, presets, the MIDI manager), on the in-process loopback MIDI
+// back end.
+void startLibrarianObjects();
+
 // Puts the component on the desktop as a window of its own, named so that the X server's tools
 // can find it, and shows it.
 void showAsWindow (juce::Component& component, const juce::String& name, juce::Rectangle<int> bounds);

@@ -1,9 +1,13 @@
 #include "CliCommand.h"
 
 #include "common/CPXRResource.h"
+#include "common/SafeFileReplacement.h"
 #include "data/ProgramData.h"
 #include "file/LibraryFiles.h"
+#include "file/MemoryBasedZip.h"
+#include "file/ZipLibraryFile.h"
 
+#include <cstring>
 #include <iostream>
 #include <set>
 
@@ -122,5 +126,38 @@ int fail (const juce::String& message, int status)
 void printLine (const juce::String& text)
 {
     std::cout << text.toStdString() << '\n';
+}
+
+int replaceProgramInFile (const juce::String& commandName, const juce::File& file, const juce::String& fileName,
+                          int number, const x38200_data::ProgramData& original, const x38200_data::ProgramData& program)
+{
+    file::MemoryBasedZipUncompressor archive (file);
+    if (archive.uncompress().failed())
+        return fail ("tarnombi " + commandName + ": " + fileName + ": " + x38200_file::getReadErrorString (1), 3);
+    const auto entryName =
+        x38200_file::ProgramDataFileHeader + juce::String::formatted ("%03d", number) + x38200_file::ProgramDataExt;
+    const auto& old = archive.getUncompressedFileEntry (entryName);
+    if (!archive.hasUncompressedFileEntry (entryName) ||
+        old.getSize() != (size_t) x38200_data::ProgramData::RawDataSize ||
+        std::memcmp (old.getData(), original.rawData.bytes, old.getSize()) != 0)
+        return fail ("tarnombi " + commandName + ": " + fileName +
+                         ": the program's entry is not where the librarian puts it",
+                     3);
+
+    file::MemoryBasedZipBuilder builder;
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        const auto* entry = archive.getEntry (i);
+        const auto data =
+            entry->filename == entryName
+                ? juce::MemoryBlock (program.rawData.bytes, (size_t) x38200_data::ProgramData::RawDataSize)
+                : archive.getUncompressedFileEntry (entry->filename);
+        builder.addMemoryBlock (entry->filename, data,
+                                entry->isCompressed ? x38200_file::ZipLibraryFileWriter::CompressionLevel : 0, {});
+    }
+    juce::MemoryOutputStream out;
+    if (!builder.writeToStream (out) || file::replaceFileSafely (file, out.getMemoryBlock()) != file::SafeWriteOk)
+        return fail ("tarnombi " + commandName + ": " + fileName + ": " + x38200_file::getWriteErrorString (1), 1);
+    return 0;
 }
 } // namespace tarnombi::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ProgramData.h"
+
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -54,5 +56,13 @@ juce::String describeReadFailure (const juce::File& file, const juce::String& re
 
 // Writes a line to standard error and returns the exit status given.
 int fail (const juce::String& message, int status = 1);
+
+// Writes a program back into the library, preset or program file it was read from: every entry
+// again in its order with its content, the program's own entry with the new bytes. `original` is
+// what that entry must hold now. The exit status: 0; 3 when the file is not as it was read; 1 when
+// it could not be written (the file is left as it was).
+int replaceProgramInFile (const juce::String& commandName, const juce::File& file, const juce::String& fileName,
+                          int number, const x38200_data::ProgramData& original,
+                          const x38200_data::ProgramData& program);
 void printLine (const juce::String& text);
 } // namespace tarnombi::cli

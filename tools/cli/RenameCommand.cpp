@@ -54,33 +54,7 @@ int runRename (const juce::StringArray& args)
     auto program = content.library.getProgramData (number);
     x38200_data::renameProgram (program, name);
 
-    // Every entry again, in its order, with its content; the program's own entry with the new name.
-    file::MemoryBasedZipUncompressor archive (file);
-    if (archive.uncompress().failed())
-        return fail ("tarnombi rename: " + fileName + ": " + x38200_file::getReadErrorString (1), 3);
-    const auto entryName =
-        x38200_file::ProgramDataFileHeader + juce::String::formatted ("%03d", number) + x38200_file::ProgramDataExt;
-    const auto& old = archive.getUncompressedFileEntry (entryName);
-    if (!archive.hasUncompressedFileEntry (entryName) ||
-        old.getSize() != (size_t) x38200_data::ProgramData::RawDataSize ||
-        std::memcmp (old.getData(), content.library.getProgramData (number).rawData.bytes, old.getSize()) != 0)
-        return fail ("tarnombi rename: " + fileName + ": the program's entry is not where the librarian puts it", 3);
-
-    file::MemoryBasedZipBuilder builder;
-    for (int i = 0; i < archive.getNumEntries(); ++i)
-    {
-        const auto* entry = archive.getEntry (i);
-        const auto data =
-            entry->filename == entryName
-                ? juce::MemoryBlock (program.rawData.bytes, (size_t) x38200_data::ProgramData::RawDataSize)
-                : archive.getUncompressedFileEntry (entry->filename);
-        builder.addMemoryBlock (entry->filename, data,
-                                entry->isCompressed ? x38200_file::ZipLibraryFileWriter::CompressionLevel : 0, {});
-    }
-    juce::MemoryOutputStream out;
-    if (!builder.writeToStream (out) || file::replaceFileSafely (file, out.getMemoryBlock()) != file::SafeWriteOk)
-        return fail ("tarnombi rename: " + fileName + ": " + x38200_file::getWriteErrorString (1), 1);
-    return 0;
+    return replaceProgramInFile ("rename", file, fileName, number, content.library.getProgramData (number), program);
 }
 
 const Registration registration { { "rename", usageText,

@@ -127,39 +127,6 @@ bool applyAssignment (x38200_data::ProgramData& program, const juce::String& ass
     return true;
 }
 
-// The archive again, entry by entry in its order with its content, the program's own entry with
-// the new bytes.
-int writeProgram (const juce::File& file, const juce::String& fileName, int number,
-                  const x38200_data::ProgramData& original, const x38200_data::ProgramData& program)
-{
-    file::MemoryBasedZipUncompressor archive (file);
-    if (archive.uncompress().failed())
-        return fail ("tarnombi set: " + fileName + ": " + x38200_file::getReadErrorString (1), 3);
-    const auto entryName =
-        x38200_file::ProgramDataFileHeader + juce::String::formatted ("%03d", number) + x38200_file::ProgramDataExt;
-    const auto& old = archive.getUncompressedFileEntry (entryName);
-    if (!archive.hasUncompressedFileEntry (entryName) ||
-        old.getSize() != (size_t) x38200_data::ProgramData::RawDataSize ||
-        std::memcmp (old.getData(), original.rawData.bytes, old.getSize()) != 0)
-        return fail ("tarnombi set: " + fileName + ": the program's entry is not where the librarian puts it", 3);
-
-    file::MemoryBasedZipBuilder builder;
-    for (int i = 0; i < archive.getNumEntries(); ++i)
-    {
-        const auto* entry = archive.getEntry (i);
-        const auto data =
-            entry->filename == entryName
-                ? juce::MemoryBlock (program.rawData.bytes, (size_t) x38200_data::ProgramData::RawDataSize)
-                : archive.getUncompressedFileEntry (entry->filename);
-        builder.addMemoryBlock (entry->filename, data,
-                                entry->isCompressed ? x38200_file::ZipLibraryFileWriter::CompressionLevel : 0, {});
-    }
-    juce::MemoryOutputStream out;
-    if (!builder.writeToStream (out) || file::replaceFileSafely (file, out.getMemoryBlock()) != file::SafeWriteOk)
-        return fail ("tarnombi set: " + fileName + ": " + x38200_file::getWriteErrorString (1), 1);
-    return 0;
-}
-
 int runSet (const juce::StringArray& args)
 {
     const auto positional = getPositionalArguments (args, { "--program" });
@@ -203,7 +170,7 @@ int runSet (const juce::StringArray& args)
     }
     if (std::memcmp (program.rawData.bytes, original.rawData.bytes, sizeof (program.rawData.bytes)) == 0)
         return 0; // every value was already the one asked for: the file stays as it is
-    return writeProgram (file, fileName, number, original, program);
+    return replaceProgramInFile ("set", file, fileName, number, original, program);
 }
 
 const Registration registration { { "set", usageText,

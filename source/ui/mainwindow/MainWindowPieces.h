@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace x38200_ui
 {
@@ -35,6 +36,8 @@ struct MainWindowPieces
     juce::ApplicationCommandManager* commandManager = nullptr;
     juce::ApplicationCommandTarget* commandTarget = nullptr;
     int writeCommandID = 0;
+    // The commands of a program list row's context menu (the sound editor, rename).
+    std::vector<int> rowMenuCommandIDs;
     // The program list's tweet button: the tweet dialog about that program of the library
     // (a program number from 0).
     std::function<void (int programNumber)> tweetAboutProgram;

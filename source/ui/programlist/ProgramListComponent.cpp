@@ -167,6 +167,8 @@ void ProgramListComponent::cellClicked (int row, int columnId, const juce::Mouse
     const auto number = rowTable.getProgramNumberFromRow (row);
     if (columnId == 3 && event.mods.isPopupMenu() && number >= 0 && onCategoryMenuRequested)
         onCategoryMenuRequested (number);
+    else if (columnId != 3 && event.mods.isPopupMenu() && number >= 0 && onRowMenuRequested)
+        onRowMenuRequested (number);
 }
 
 juce::var ProgramListComponent::getDragSourceDescription (const juce::SparseSet<int>& rows)

@@ -78,6 +78,8 @@ public:
     std::function<void (int programNumber)> onNameDoubleClicked;
     // A pop-up click (the right button) on a row's category (column 3).
     std::function<void (int programNumber)> onCategoryMenuRequested;
+    // A right-click on a row's number or name.
+    std::function<void (int programNumber)> onRowMenuRequested;
 
 private:
     void instrumentDifferencesChanged() override;

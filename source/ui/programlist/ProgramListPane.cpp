@@ -4,6 +4,7 @@
 #include "data/ProgramDuplicates.h"
 #include "data/ProgramName.h"
 #include "data/parameter/UserParameter.h"
+#include "ui/mainwindow/MainWindowPieces.h"
 #include "ui/programlist/DragItems.h"
 #include "ui/programlist/ProgramListRowHeight.h"
 #include "ui/widgets/FontLibrary.h"
@@ -87,6 +88,7 @@ ProgramListPane::ProgramListPane()
     addChildComponent (nameMessage);
     list->onNameDoubleClicked = [this] (int number) { startRename (number); };
     list->onCategoryMenuRequested = [this] (int number) { showCategoryMenu (number); };
+    list->onRowMenuRequested = [this] (int number) { showRowMenu (number); };
     mainPane = this;
 
     data::DataChangeBroadcaster::instance().addListener (this);
@@ -192,6 +194,18 @@ void ProgramListPane::showCategoryMenu (int programNumber)
                             if (safe != nullptr && chosen > 0)
                                 safe->controller.executeSetCategory (programNumber, chosen - 1);
                         });
+}
+
+void ProgramListPane::showRowMenu (int programNumber)
+{
+    const auto& pieces = x38200_ui::MainWindowPieces::get();
+    if (pieces.commandManager == nullptr || programNumber < 0)
+        return;
+    juce::PopupMenu menu;
+    for (const int command : pieces.rowMenuCommandIDs)
+        menu.addCommandItem (pieces.commandManager, command);
+    if (menu.getNumItems() > 0)
+        menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition());
 }
 
 int ProgramListPane::selectDuplicates()

@@ -63,6 +63,8 @@ public:
     bool isRenaming() const noexcept { return renamingProgram >= 0; }
     // The menu of the instrument's categories over a program's category cell; the choice sets it.
     void showCategoryMenu (int programNumber);
+    // The row's menu: the commands about one program (edit it in the sound editor, rename it).
+    void showRowMenu (int programNumber);
     // The name cell's editor; it exists only while a name is edited (made when asked for), as a
     // text editor of the framework keeps an idle window awake for as long as it exists.
     juce::TextEditor& getNameEditor();
