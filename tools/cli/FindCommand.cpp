@@ -39,7 +39,7 @@ int runFind (const juce::StringArray& args)
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name);
         x38200_file::AnyFileContent content;
         if (const auto code = x38200_file::readAnyFile (file, content); code != 0)
-            return fail ("tarnombi find: " + name + ": " + x38200_file::getReadErrorString (code), 3);
+            return fail ("tarnombi find: " + name + ": " + describeReadFailure (file, code), 3);
 
         for (int i = 0; i < content.numPrograms; ++i)
         {

@@ -26,7 +26,7 @@ int runParams (const juce::StringArray& args)
     x38200_file::AnyFileContent content;
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
     if (const auto code = x38200_file::readAnyFile (file, content); code != 0)
-        return fail (file.getFullPathName() + ": " + x38200_file::getReadErrorString (code));
+        return fail (file.getFullPathName() + ": " + describeReadFailure (file, code));
 
     const auto& program = content.library.getProgramData (programNumber - 1);
     const auto entries = userparameter::ListProgramParameters (&program.rawData);

@@ -144,7 +144,7 @@ int runSet (const juce::StringArray& args)
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (fileName);
     x38200_file::AnyFileContent content;
     if (const auto code = x38200_file::readAnyFile (file, content); code != 0)
-        return fail ("tarnombi set: " + fileName + ": " + x38200_file::getReadErrorString (code), 3);
+        return fail ("tarnombi set: " + fileName + ": " + describeReadFailure (file, code), 3);
     if (content.kind == x38200_file::AnyFileContent::TimbrixEditorLibrary)
         return fail ("tarnombi set: " + fileName + ": older editor files are only read; convert it first", 2);
     if (number >= content.numPrograms)
