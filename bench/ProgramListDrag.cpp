@@ -7,10 +7,15 @@
 //   (target 0 %: nothing wakes while nobody works).
 // Usage: bench_ProgramListDrag
 
-#include "../tests/programlist/ProgramListTestSupport.cpp"
+#include "data/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
+#include "data/SelectedProgramStatus.h"
 #include "support/DialogTestSupport.h"
 #include "support/JackTestServer.h"
 #include "support/MidiTestSupport.h"
+#include "support/ProgramListTestSupport.h"
+#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include "ui/programlist/DragItems.h"
 

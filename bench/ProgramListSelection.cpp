@@ -10,10 +10,18 @@
 // out at once, or a later one takes its place. Needs an X display (Xvfb) and the built emulator. Usage:
 // bench_ProgramListSelection
 
-#include "../tests/programlist/ProgramListTestSupport.cpp"
+#include "data/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
+#include "data/SelectedProgramStatus.h"
+#include "midi/MidiCommunicationManager.h"
+#include "midi/MidiDeviceManager.h"
+#include "midi/SysExMessages.h"
 #include "support/DialogTestSupport.h"
 #include "support/JackTestServer.h"
 #include "support/MidiTestSupport.h"
+#include "support/ProgramListTestSupport.h"
+#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include "midi/CPXRMidi.h"
 #include "midi/MidiCommunicationProcesses.h"

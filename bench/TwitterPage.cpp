@@ -31,7 +31,7 @@
 #include "ui/twitter/TwitterPageComponent.h"
 
 // The tests' helpers: the service process, its start, the factory preset and status objects.
-#include "twitterpage/TwitterPageTestSupport.cpp"
+#include "support/TwitterPageTestSupport.h"
 
 #include "common/PreferencesData.h"
 

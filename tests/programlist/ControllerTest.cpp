@@ -1,7 +1,7 @@
 // The program list's controller and the favorites page's edits against the live library and
 // the application's undo manager.
 
-#include "ProgramListTestSupport.h"
+#include "support/ProgramListTestSupport.h"
 
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"

@@ -2,7 +2,7 @@
 // controller, the current program and the background transmitter against tarnombi-emulator on
 // a JACK server.
 
-#include "ProgramListTestSupport.h"
+#include "support/ProgramListTestSupport.h"
 
 #include "support/JackTestServer.h"
 #include "support/MidiTestSupport.h"

@@ -1,7 +1,7 @@
 // The program list and the favorites page in a window of their own, driven with real X input
 // (xdotool) while the test runs the message loop.
 
-#include "ProgramListTestSupport.h"
+#include "support/ProgramListTestSupport.h"
 #include "support/WindowTestSupport.h"
 
 #include "support/DialogTestSupport.h"

@@ -2,11 +2,11 @@
 // too many pixels, kept small, and a cache of limited size.
 
 #include "support/TestSupport.h"
+#include "support/TwitterPageTestSupport.h"
 #include "support/WindowTestSupport.h"
 #include "twitter/TwitterProfileImageCacheManager.h"
 #include "twitter/TwitterTask.h"
 #include "twitter/TwitterTaskProcessor.h"
-#include "twitterpage/TwitterPageTestSupport.h"
 #include "ui/twitter/TweetItemComponent.h"
 
 #include <gtest/gtest.h>

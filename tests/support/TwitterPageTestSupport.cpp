@@ -1,4 +1,4 @@
-#include "twitterpage/TwitterPageTestSupport.h"
+#include "support/TwitterPageTestSupport.h"
 
 #include "data/DataCenter.h"
 #include "file/LibraryFiles.h"

@@ -1,4 +1,4 @@
-#include "ProgramListTestSupport.h"
+#include "support/ProgramListTestSupport.h"
 
 #include "application/LaunchSequence.h"
 #include "data/ApplicationUndoManager.h"
