@@ -32,6 +32,19 @@ _tarnombi_jack_wait() {
     return 1
 }
 
+# JACK's registry of servers has a few slots for the whole computer, and a server that was killed
+# before it cleaned up keeps its slot (and its semaphores) until a server of its name starts
+# again: a few killed test servers of other names leave no slot at all ("Too many servers already
+# active"). When no JACK server runs, nothing uses the registry, and it is removed; the next server
+# makes it afresh.
+_tarnombi_jack_clear_stale_registry() {
+    local shm="${JACK_TMPDIR:-/dev/shm}"
+    [ -e "$shm/jack-shm-registry" ] || return 0
+    pgrep -x jackd >/dev/null 2>&1 && return 0
+    pgrep -x jackdbus >/dev/null 2>&1 && return 0
+    rm -f "$shm"/jack-shm-registry "$shm"/jack-[0-9]* "$shm"/jack_db-[0-9]* "$shm"/jack_sem.* 2>/dev/null || true
+}
+
 tarnombi_jack_start() {
     local name="${1:-}"
     local log="${2:-/dev/null}"
@@ -50,6 +63,7 @@ tarnombi_jack_start() {
         echo "jackd is not installed (Debian package jackd2)" >&2
         return 1
     fi
+    _tarnombi_jack_clear_stale_registry
     local mode
     for mode in -R -r; do
         jackd -n "$name" "$mode" -S -d dummy -r 48000 -p "$period" >>"$log" 2>&1 &
