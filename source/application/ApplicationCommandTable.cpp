@@ -133,15 +133,17 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
                       CommandPaste,
                       CommandClear,
                       0,
+                      CommandInitializeProgram,
+                      CommandRevertProgram,
+                      0,
                       CommandRenameProgram,
                       CommandFindPrograms,
-                      CommandSelectDuplicates,
-                      0,
-                      CommandInitializeProgram,
-                      CommandRevertProgram };
+                      CommandSelectDuplicates };
             break;
         case 2:
-            items = { CommandReceiveLibrary,
+            items = { CommandEditProgram,
+                      0,
+                      CommandReceiveLibrary,
                       CommandWriteLibrary,
                       0,
                       CommandReceiveProgram,
@@ -151,9 +153,7 @@ std::vector<int> getMenuItems (int menuIndex, bool developerMode, bool debugWind
                       CommandWriteDifferingPrograms,
                       CommandTakeDifferingPrograms,
                       0,
-                      CommandComparePrograms,
-                      0,
-                      CommandEditProgram };
+                      CommandComparePrograms };
             break;
         case 3:
             items = { CommandOpenPresetWindow, CommandShowInstrumentDifferences, 0, CommandPreferences,

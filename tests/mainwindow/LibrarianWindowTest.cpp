@@ -511,9 +511,9 @@ int countDifferenceMarkPixels (const juce::File& shot)
     return count;
 }
 
-// Opens the File menu with the mouse, goes to the TarnOMBI menu with the arrow keys and picks the
-// last enabled command of the comparison (they come just before Edit Program, which ends the menu).
-void pickLastEnabledComparisonCommand (const juce::String& window)
+// Opens the File menu with the mouse, goes to the TarnOMBI menu with the arrow keys and picks its
+// last enabled item (the commands of the comparison end the menu).
+void pickLastEnabledItemOfTheInstrumentMenu (const juce::String& window)
 {
     const auto bounds = geometryOf (window);
     readXdotool ({ "mousemove", "--sync", juce::String (bounds.getX() + 15), juce::String (bounds.getY() + 10) });
@@ -524,7 +524,7 @@ void pickLastEnabledComparisonCommand (const juce::String& window)
         },
         3000))
         << "the menu opens";
-    for (const auto* key : { "Right", "Right", "Up", "Up" })
+    for (const auto* key : { "Right", "Right", "Up" })
     {
         readXdotool ({ "key", key });
         runMessageLoopFor (200);
@@ -558,7 +558,7 @@ TEST_F (LibrarianWithInstrument, CompareMarksWhatDiffersTakesItBackAndARestartSh
     ASSERT_TRUE (waitForTitle (id, english + "Mine.tolib"));
     EXPECT_EQ (countDifferenceMarkPixels (screenshot ("compare-before-en")), 0) << "nothing is known yet";
 
-    pickLastEnabledComparisonCommand (id);
+    pickLastEnabledItemOfTheInstrumentMenu (id);
     const auto summary = waitForWindow ("^Comparison with the Instrument$", 60000);
     ASSERT_TRUE (summary.isNotEmpty()) << "the summary";
     screenshot ("compare-summary-en");
@@ -584,7 +584,7 @@ TEST_F (LibrarianWithInstrument, CompareMarksWhatDiffersTakesItBackAndARestartSh
     EXPECT_GT (marks, 0);
 
     // Take Differing Programs from the Instrument: one step, and the marks go.
-    pickLastEnabledComparisonCommand (id);
+    pickLastEnabledItemOfTheInstrumentMenu (id);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return titleOf (id).endsWith ("*"); }, 10000)) << titleOf (id);
     EXPECT_TRUE (
         runMessageLoopUntil ([&] { return countDifferenceMarkPixels (screenshot ("compare-taken-ja")) == 0; }, 5000));

@@ -95,8 +95,8 @@ TEST (Menus, ItemsPerMode)
     EXPECT_EQ (getMenuItems (0, false, false), (Items { 1, 2, 36, 3, 4, 0, 5, 6, 35, 0, 9 }));
     EXPECT_EQ (getMenuItems (0, true, false), (Items { 1, 2, 36, 3, 4, 0, 5, 6, 35, 0, 7, 8, 0, 9 }));
     EXPECT_EQ (getMenuItems (0, false, true), (Items { 1, 2, 36, 3, 4, 0, 5, 6, 35, 0, 9 }));
-    EXPECT_EQ (getMenuItems (1, true, true), (Items { 10, 11, 0, 12, 13, 14, 15, 0, 27, 26, 33, 0, 39, 38 }));
-    EXPECT_EQ (getMenuItems (2, true, true), (Items { 16, 17, 0, 18, 19, 0, 28, 29, 30, 0, 34, 0, 37 }));
+    EXPECT_EQ (getMenuItems (1, true, true), (Items { 10, 11, 0, 12, 13, 14, 15, 0, 39, 38, 0, 27, 26, 33 }));
+    EXPECT_EQ (getMenuItems (2, true, true), (Items { 37, 0, 16, 17, 0, 18, 19, 0, 28, 29, 30, 0, 34 }));
     EXPECT_EQ (getMenuItems (3, false, false), (Items { 22, 31, 0, 20, 21, 32, 0, 23 }));
     EXPECT_EQ (getMenuItems (3, true, false), (Items { 22, 31, 0, 20, 21, 32, 0, 23 }));
     EXPECT_EQ (getMenuItems (3, false, true), (Items { 22, 31, 0, 20, 21, 32, 0, 23, 0, 25 }));

@@ -749,19 +749,19 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     const auto edit = itemsOf (1);
     ASSERT_EQ (edit.size(), 14u);
     EXPECT_EQ (edit[0].text, "Undo");
-    EXPECT_EQ (edit[8].text, "Rename Program");
-    EXPECT_EQ (edit[8].shortcut, "F2");
-    EXPECT_TRUE (edit[8].enabled) << "Rename with one program selected";
-    EXPECT_EQ (edit[9].text, "Find Programs...");
-    EXPECT_EQ (edit[9].shortcut.toLowerCase(), "ctrl + f");
-    EXPECT_TRUE (edit[9].enabled);
-    EXPECT_EQ (edit[10].text, "Select Duplicates");
-    EXPECT_TRUE (edit[10].enabled);
     // The sound editor's steps: Initialize with one program selected; Revert once it edited one.
-    EXPECT_EQ (edit[12].text, "Initialize Program");
+    EXPECT_EQ (edit[8].text, "Initialize Program");
+    EXPECT_TRUE (edit[8].enabled);
+    EXPECT_EQ (edit[9].text, "Revert Program");
+    EXPECT_FALSE (edit[9].enabled);
+    EXPECT_EQ (edit[11].text, "Rename Program");
+    EXPECT_EQ (edit[11].shortcut, "F2");
+    EXPECT_TRUE (edit[11].enabled) << "Rename with one program selected";
+    EXPECT_EQ (edit[12].text, "Find Programs...");
+    EXPECT_EQ (edit[12].shortcut.toLowerCase(), "ctrl + f");
     EXPECT_TRUE (edit[12].enabled);
-    EXPECT_EQ (edit[13].text, "Revert Program");
-    EXPECT_FALSE (edit[13].enabled);
+    EXPECT_EQ (edit[13].text, "Select Duplicates");
+    EXPECT_TRUE (edit[13].enabled);
     EXPECT_FALSE (edit[0].enabled);
     EXPECT_EQ (edit[1].shortcut.toLowerCase(), "ctrl + shift + z");
     EXPECT_TRUE (edit[3].enabled) << "Cut with one program selected";
@@ -770,7 +770,7 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     const auto twoSelected = itemsOf (1);
     EXPECT_FALSE (twoSelected[3].enabled) << "Cut";
     EXPECT_TRUE (twoSelected[6].enabled) << "Clear";
-    EXPECT_FALSE (twoSelected[8].enabled) << "Rename";
+    EXPECT_FALSE (twoSelected[11].enabled) << "Rename";
 
     const auto option = itemsOf (3);
     ASSERT_EQ (option.size(), 8u);
@@ -779,18 +779,19 @@ TEST_F (WindowCommands, MenusShowTheirItemsShortcutsAndStates)
     EXPECT_EQ (option[5].text, "Connect Mastodon account...");
     EXPECT_TRUE (option[7].enabled) << "About";
 
-    // The instrument's menu ends with the comparisons; what it offers needs something that differs.
+    // The instrument's menu opens with the sound editor and ends with the comparisons; what they
+    // offer needs something that differs.
     const auto instrument = itemsOf (2);
     ASSERT_EQ (instrument.size(), 13u);
-    EXPECT_EQ (instrument[12].text, "Edit Program...");
-    EXPECT_EQ (instrument[12].shortcut.toLowerCase(), "ctrl + e");
-    EXPECT_TRUE (instrument[12].enabled);
-    EXPECT_EQ (instrument[10].text, "Compare Programs");
-    EXPECT_TRUE (instrument[10].enabled) << "with two programs selected";
-    EXPECT_EQ (instrument[6].text, "Compare with Instrument");
-    EXPECT_TRUE (instrument[6].enabled);
-    EXPECT_EQ (instrument[7].text, "Write Differing Programs");
-    EXPECT_EQ (instrument[8].text, "Take Differing Programs from the Instrument");
+    EXPECT_EQ (instrument[0].text, "Edit Program...");
+    EXPECT_EQ (instrument[0].shortcut.toLowerCase(), "ctrl + e");
+    EXPECT_TRUE (instrument[0].enabled);
+    EXPECT_EQ (instrument[12].text, "Compare Programs");
+    EXPECT_TRUE (instrument[12].enabled) << "with two programs selected";
+    EXPECT_EQ (instrument[8].text, "Compare with Instrument");
+    EXPECT_TRUE (instrument[8].enabled);
+    EXPECT_EQ (instrument[9].text, "Write Differing Programs");
+    EXPECT_EQ (instrument[10].text, "Take Differing Programs from the Instrument");
 }
 
 // The window holds the views of the other parts: the program list on the left, the favorites and
