@@ -124,10 +124,20 @@ void backUpReceivedLibrary (const x38200_data::LibraryData& received)
     const int keep = x38200_preferences::PreferencesData::instance().getIntValue (
         x38200_preferences::PreferencesBackupsKept, x38200_file::DefaultBackupsKept);
     const auto saved = x38200_file::saveBackup (getBackupFolder(), received, juce::Time::getCurrentTime(), keep);
-    // A backup that cannot be written costs the user nothing else: the receive stands.
+    // A backup that cannot be written costs the user nothing else: the receive stands, and the
+    // alert comes once the received library is in the window.
     if (saved.outcome == x38200_file::BackupResult::Failed)
-        std::cout << "The backup of the received library could not be written to "
-                  << getBackupFolder().getFullPathName() << std::endl;
+    {
+        const auto folder = getBackupFolder().getFullPathName();
+        std::cout << "The backup of the received library could not be written to " << folder << " (write error "
+                  << saved.writeCode << ")" << std::endl;
+        juce::MessageManager::callAsync (
+            [folder]
+            {
+                AlertDialog::showMessageBox (getLocalizedString ("BackupFailedAlertTitle"),
+                                             getLocalizedString ("BackupFailedAlert").replace ("%s", folder));
+            });
+    }
 }
 
 void loadInstrumentContent()

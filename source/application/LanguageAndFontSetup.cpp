@@ -2,6 +2,7 @@
 
 #include "common/CPXRResource.h"
 #include "common/CurrentLanguageModel.h"
+#include "common/ProcessFolders.h"
 #include "ui/widgets/FallbackTypeface.h"
 #include "ui/widgets/FontLibrary.h"
 
@@ -15,6 +16,7 @@ namespace x38200_application
 namespace
 {
 const char* const frameworkTranslationFileName = "JuceLocalizableStrings_ja.txt";
+const char* const fontLinkFolderPrefix = "tarnombi-fonts-";
 
 // Where fonts live: the folders the framework scans, plus the usual ones.
 juce::StringArray getFontFolders()
@@ -59,19 +61,23 @@ juce::File& collectionLinkFolder()
     return folder;
 }
 
-// A private folder for the links, gone when the process ends.
-juce::File makeCollectionLinkFolder()
+// Where the links go: the user's runtime folder, or the temporary folder.
+juce::File getCollectionLinkBase()
 {
     auto base = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {}));
     if (base.getFullPathName().isEmpty() || !base.isDirectory() || !base.hasWriteAccess())
         base = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    return base;
+}
 
-    auto pattern = base.getChildFile ("tarnombi-fonts-XXXXXX").getFullPathName().toStdString();
-    if (::mkdtemp (pattern.data()) == nullptr)
+// A private folder for the links, gone when the process ends.
+juce::File makeCollectionLinkFolder()
+{
+    collectionLinkFolder() = tarnombi::makeProcessFolder (getCollectionLinkBase(), fontLinkFolderPrefix);
+    if (collectionLinkFolder() == juce::File())
         return {};
 
-    collectionLinkFolder() = juce::File (juce::String (pattern));
-    std::atexit ([] { collectionLinkFolder().deleteRecursively(); });
+    std::atexit ([] { tarnombi::removeFolderTree (collectionLinkFolder()); });
     return collectionLinkFolder();
 }
 } // namespace
@@ -135,6 +141,9 @@ juce::String resolveFontFamily (const juce::String& family, const juce::StringAr
 
 void registerFontCollections()
 {
+    // A librarian that was killed could not remove its links.
+    tarnombi::removeFoldersOfEndedProcesses (getCollectionLinkBase(), fontLinkFolderPrefix);
+
     static std::once_flag once;
     std::call_once (once,
                     []

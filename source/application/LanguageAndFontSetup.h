@@ -48,6 +48,6 @@ juce::String resolveFontFamily (const juce::String& family, const juce::StringAr
 
 // Makes the faces inside font collection files (.ttc, .otc: the CJK fonts) known to the
 // framework, which by itself only reads single-face files. Runs once; later calls do
-// nothing.
+// nothing but remove the link folders that killed librarians left behind.
 void registerFontCollections();
 } // namespace x38200_application

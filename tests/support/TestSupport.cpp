@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "common/ProcessFolders.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +12,8 @@ namespace tarnombi::test
 {
 namespace
 {
+const char* const testFolderPrefix = "tarnombi-test-";
+
 juce::File& root()
 {
     static juce::File folder;
@@ -19,10 +23,12 @@ juce::File& root()
 
 void redirectUserFolders()
 {
-    char pattern[] = "/tmp/tarnombi-test-XXXXXX";
-    if (auto* made = ::mkdtemp (pattern))
+    // A test program killed by a time-out leaves its folder; the next one removes it.
+    const juce::File temporary ("/tmp");
+    tarnombi::removeFoldersOfEndedProcesses (temporary, testFolderPrefix);
+    if (const auto made = tarnombi::makeProcessFolder (temporary, testFolderPrefix); made != juce::File())
     {
-        root() = juce::File (juce::String (made));
+        root() = made;
         const auto config = root().getChildFile ("config");
         const auto runtime = root().getChildFile ("runtime");
         const auto home = root().getChildFile ("home");
@@ -33,7 +39,8 @@ void redirectUserFolders()
         ::setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
         ::setenv ("XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8(), 1);
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        std::atexit ([] { root().deleteRecursively(); });
+        // The librarians of window tests leave their sockets in it, which a plain delete would stop at.
+        std::atexit ([] { tarnombi::removeFolderTree (root()); });
     }
     else
     {

@@ -300,6 +300,67 @@ TEST_F (TwitterPage, TheInvitationInJapaneseMovesDownWithItsText)
     useLanguage (x38200_application::CurrentLanguageModel::English);
 }
 
+// The Mastodon button has a mark and colours of its own, and both buttons keep their label clear
+// of the mark at the left, in both languages; the connect dialog's first step has no empty room
+// kept for the link, and a server that cannot be reached is said in a sentence.
+TEST_F (TwitterPage, TheMastodonButtonAndConnectDialogReadWellInBothLanguages)
+{
+    startService ({}, {}, false);
+    for (const auto language :
+         { x38200_application::CurrentLanguageModel::English, x38200_application::CurrentLanguageModel::Japanese })
+    {
+        useLanguage (language);
+        const juce::String suffix = language == x38200_application::CurrentLanguageModel::Japanese ? "ja" : "en";
+        x38200_ui::TwitterBeforeAuthorizeComponent panel (nullptr, 0, 1);
+        panel.setSize (600, 400);
+        auto& twitterButton = panel.getAuthorizeButton();
+        auto& mastodonButton = panel.getMastodonButton();
+        ASSERT_TRUE (mastodonButton.isVisible());
+
+        // The bars: Twitter's blue, Mastodon's violet.
+        const auto twitterBar = twitterButton.getNormalImage().getPixelAt (200, 46);
+        const auto mastodonBar = mastodonButton.getNormalImage().getPixelAt (200, 46);
+        EXPECT_LT (twitterBar.getRed(), 60) << suffix;
+        EXPECT_GT (mastodonBar.getRed(), 80) << suffix;
+        EXPECT_GT (mastodonBar.getBlue(), 180) << suffix;
+
+        for (auto* button : { &twitterButton, &mastodonButton })
+        {
+            const auto textWidth = button->font.getStringWidthFloat (button->getButtonText());
+            const auto free = (float) (button->getWidth() - button->textIndent);
+            EXPECT_LE (textWidth, free - 8.0f) << suffix << ": " << button->getButtonText() << " fits";
+            const auto textLeft = (float) button->textIndent + (free - textWidth) / 2.0f;
+            EXPECT_GE (textLeft, 30.0f + 4.0f) << suffix << ": " << button->getButtonText() << " clear of the mark";
+        }
+        EXPECT_EQ (mastodonButton.getBounds().getCentreX(), twitterButton.getBounds().getCentreX()) << suffix;
+        EXPECT_EQ (mastodonButton.getY(), twitterButton.getBottom() + 12) << suffix;
+        saveScreenshot (panel, "twitterpage-invitation-buttons-" + suffix);
+
+        // The server step: the input right under the status, nothing empty above it.
+        x38200_ui::MastodonConnectComponent dialog;
+        EXPECT_LE (dialog.getInputEditor().getY() - dialog.getStatus().getBottom(), 40) << suffix;
+        EXPECT_LE (dialog.getHeight(), 170) << suffix;
+        EXPECT_LE (dialog.getOkButton().getY() - dialog.getInputEditor().getBottom(), 20) << suffix;
+
+        // A server where nothing listens.
+        int port = 0;
+        {
+            juce::StreamingSocket listener;
+            ASSERT_TRUE (listener.createListener (0, "127.0.0.1"));
+            port = listener.getBoundPort();
+        }
+        dialog.getInputEditor().setText ("http://127.0.0.1:" + juce::String (port));
+        dialog.getOkButton().triggerClick();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return dialog.isFinished(); }, 20000)) << suffix;
+        EXPECT_EQ (dialog.getStatus().getText(),
+                   getLocalizedString ("MastodonServerUnreachable").replace ("%s", "127.0.0.1"))
+            << suffix;
+        EXPECT_FALSE (dialog.getStatus().getText().containsChar ('(')) << "no code for the user";
+        saveScreenshot (dialog, "mastodon-connect-unreachable-" + suffix);
+    }
+    useLanguage (x38200_application::CurrentLanguageModel::English);
+}
+
 TEST_F (TwitterPage, ListsTheCurrentProgramsTweetsNewestFirstAndClearsItsCount)
 {
     startService (programTwelveTweets());

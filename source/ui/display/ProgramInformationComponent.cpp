@@ -1,5 +1,6 @@
 #include "ui/display/ProgramInformationComponent.h"
 
+#include "common/CPXRResource.h"
 #include "ui/display/DisplayImages.h"
 #include "ui/display/WebLinkLauncher.h"
 
@@ -31,7 +32,7 @@ ProgramInformationComponent::ProgramInformationComponent (bool showDebugFields)
       arpeggiator (getDisplayImage ("info_caption_arpeggiator.png")),
       vocoder (getDisplayImage ("info_caption_vocoder.png"))
 {
-    const char* const captionTexts[] = { "programmer", "comment", "YouTube link" };
+    const char* const captionKeys[] = { "InfoCaptionProgrammer", "InfoCaptionComment", "InfoCaptionYouTubeLink" };
     for (size_t i = 0; i < 3; ++i)
     {
         // What is typed here is never stored: the fields only show the program's texts.
@@ -44,7 +45,7 @@ ProgramInformationComponent::ProgramInformationComponent (bool showDebugFields)
         editors[i]->setPopupMenuEnabled (true);
         addChildComponent (*editors[i]);
 
-        captions[i] = std::make_unique<juce::Label> ("new label", captionTexts[i]);
+        captions[i] = std::make_unique<juce::Label> ("new label", getLocalizedString (captionKeys[i]));
         captions[i]->setFont (juce::Font (15.0f, juce::Font::plain));
         captions[i]->setColour (juce::Label::textColourId, juce::Colour (0xFF3A2A1A));
         captions[i]->setJustificationType (juce::Justification::centredLeft);
@@ -53,7 +54,7 @@ ProgramInformationComponent::ProgramInformationComponent (bool showDebugFields)
     }
 
     webButton = std::make_unique<juce::TextButton> ("new button");
-    webButton->setButtonText ("web");
+    webButton->setButtonText (getLocalizedString ("InfoWebButton"));
     webButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF9A9A9A));
     webButton->addListener (this);
     addChildComponent (*webButton);

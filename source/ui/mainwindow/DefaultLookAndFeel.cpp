@@ -8,10 +8,10 @@ const juce::Colour DefaultLookAndFeel::HighlightColour (0xFF440404);
 
 DefaultLookAndFeel::DefaultLookAndFeel()
 {
-    const auto japanese = x38200_application::CurrentLanguageModel::exists() &&
-                          x38200_application::CurrentLanguageModel::instance().isJapanese();
-    popupMenuFontHeight = japanese ? 12 : 14;
-    menuBarTextHeight = japanese ? 11 : 13;
+    // One size in both languages: the fallback typefaces already bring Japanese text to the height
+    // of Latin capitals, so a smaller font would draw the Japanese menus visibly smaller.
+    popupMenuFontHeight = 14;
+    menuBarTextHeight = 13;
     // Dark text on the light grey menus.
     setColour (juce::PopupMenu::textColourId, juce::Colours::black);
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);

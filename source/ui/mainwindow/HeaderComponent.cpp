@@ -1,5 +1,7 @@
 #include "ui/mainwindow/HeaderComponent.h"
 
+#include "common/CPXRResource.h"
+
 #include "ui/mainwindow/MainWindowPieces.h"
 #include "ui/mainwindow/MainWindowRules.h"
 #include "ui/widgets/FontLibrary.h"
@@ -31,14 +33,16 @@ HeaderComponent::HeaderComponent()
     const auto font = ui::FontLibrary::exists() && ui::FontLibrary::instance().contains ("HeaderModeButton")
                           ? ui::FontLibrary::instance().getFont ("HeaderModeButton")
                           : juce::Font (13.0f, juce::Font::plain);
-    const char* texts[] = { "Write", "Favorites", "Web", "Info" };
+    const char* keys[] = { "HeaderButtonWrite", "HeaderButtonFavorites", "HeaderButtonWeb", "HeaderButtonInfo" };
     ui::ImageTextButton* buttons[] = { &writeButton, &favoritesButton, &webButton, &infoButton };
     for (int i = 0; i < 4; ++i)
     {
         auto& button = *buttons[i];
         button.setName ("new button");
-        button.setButtonText (texts[i]);
+        button.setButtonText (getLocalizedString (keys[i]));
         button.font = font;
+        // The lamp at the left of the images stays clear of the label.
+        button.textIndent = 10;
         button.textColour = juce::Colours::white;
         button.setImages (false, true, false, buttonOff, 1.0f, {}, {}, 1.0f, {}, buttonOn, 1.0f, {});
         addAndMakeVisible (button);

@@ -6,6 +6,8 @@
 #include "ui/display/WebLinkLauncher.h"
 #include "ui/twitter/TwitterDialogStyle.h"
 
+#include <iostream>
+
 namespace x38200_ui
 {
 namespace
@@ -45,7 +47,7 @@ void AccountCodeDialog::Link::clicked()
 }
 
 AccountCodeDialog::AccountCodeDialog (int maxInputLength, juce::Rectangle<int> inputBounds)
-    : inputFilter (maxInputLength)
+    : codeInputBounds (inputBounds), inputFilter (maxInputLength)
 {
     addChildComponent (link);
     link.setBounds (16, 56, 488, 24);
@@ -61,7 +63,7 @@ AccountCodeDialog::AccountCodeDialog (int maxInputLength, juce::Rectangle<int> i
     input.setPopupMenuEnabled (true);
     input.setInputFilter (&inputFilter, false);
     styleInputEditor (input);
-    input.setBounds (inputBounds);
+    input.setBounds (codeInputBounds);
     input.onReturnKey = [this] { buttonClicked (&okButton); };
 
     addDialogButton (*this, okButton, getLocalizedString ("CommonOK"), { 400, 176, 94, 24 }, this);
@@ -108,6 +110,18 @@ void AccountCodeDialog::globalFocusChanged (juce::Component* focused)
         input.grabKeyboardFocus();
 }
 
+void AccountCodeDialog::useShortLayout (bool shortLayout)
+{
+    // Short: the description (an error line) right under the status, a full-width input under it
+    // and the buttons under that, with no room kept for the link.
+    description.setBounds (16, shortLayout ? 56 : 96, 480, 24);
+    input.setBounds (shortLayout ? juce::Rectangle<int> (16, 88, 488, 24) : codeInputBounds);
+    const auto buttonY = shortLayout ? 128 : 176;
+    okButton.setTopLeftPosition (okButton.getX(), buttonY);
+    cancelButton.setTopLeftPosition (cancelButton.getX(), buttonY);
+    setSize (520, shortLayout ? 167 : 215);
+}
+
 void AccountCodeDialog::showBusy (const juce::String& text)
 {
     status.setText (text, false);
@@ -121,6 +135,7 @@ void AccountCodeDialog::showBusy (const juce::String& text)
 void AccountCodeDialog::showWaitingForCode (const juce::String& address, const juce::String& statusText,
                                             const juce::String& descriptionText)
 {
+    useShortLayout (false);
     link.setVisible (true);
     description.setVisible (true);
     input.setVisible (true);
@@ -146,11 +161,23 @@ void AccountCodeDialog::showFinished (const juce::String& text)
     finished = true;
 }
 
+juce::String AccountCodeDialog::getUnreachableText() const
+{
+    return getLocalizedString ("SharingServiceUnreachable");
+}
+
 void AccountCodeDialog::showError (const twitter::TwitterTaskBase& task)
 {
     const auto code = task.getResultCode();
     status.setBounds (16, 16, 488, 96);
-    showFinished (twitter::getTwitterErrorString (code) + "\n\n(" + juce::String (code) + ") " + task.getResultText());
+    // The network library's own words ("Could not resolve host") go to the log; the user reads a
+    // sentence in the window's language.
+    std::cout << getName() << ": request failed (" << code << ") " << task.getResultText() << std::endl;
+    if (code == twitter::TwitterResultNetworkError || code == twitter::TwitterResultTimeout)
+        showFinished (getUnreachableText());
+    else
+        showFinished (twitter::getTwitterErrorString (code) + "\n\n(" + juce::String (code) + ") " +
+                      task.getResultText());
 }
 
 void AccountCodeDialog::buttonClicked (juce::Button* button)

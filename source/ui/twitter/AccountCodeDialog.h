@@ -52,12 +52,17 @@ protected:
     virtual void okPressed() = 0;
     virtual void taskSucceeded (twitter::TwitterTaskBase& task) = 0;
 
+    // The layout of a first step without a link (a server's address): shorter, with the input
+    // under the status. Waiting for the code brings the full layout back.
+    void useShortLayout (bool shortLayout);
     void showBusy (const juce::String& text);
     // The authorization page's address as the link, the texts, and the input empty and focused.
     void showWaitingForCode (const juce::String& address, const juce::String& statusText,
                              const juce::String& descriptionText);
     void showFinished (const juce::String& text);
     void showError (const twitter::TwitterTaskBase& task);
+    // What a request that never reached the service says (its own code goes to the log).
+    virtual juce::String getUnreachableText() const;
 
     juce::TextEditor description, input, status;
 
@@ -73,6 +78,7 @@ private:
         void clicked() override;
     };
 
+    juce::Rectangle<int> codeInputBounds;
     bool finished = false;
     Link link;
     juce::TextButton okButton, cancelButton;

@@ -17,6 +17,7 @@ MastodonConnectComponent::MastodonConnectComponent()
     prepareTask->addChangeListener (this);
     accessTokenTask->addChangeListener (this);
     status.setText (getLocalizedString ("MastodonServerDescription"), false);
+    useShortLayout (true);
 }
 
 MastodonConnectComponent::~MastodonConnectComponent()
@@ -74,6 +75,11 @@ void MastodonConnectComponent::saveAccountAndFinish()
     }
     client.setAccountName (accessTokenTask->getAcct(), accessTokenTask->getDisplayName());
     closeDialog (1);
+}
+
+juce::String MastodonConnectComponent::getUnreachableText() const
+{
+    return getLocalizedString ("MastodonServerUnreachable").replace ("%s", juce::URL (server).getDomain());
 }
 
 void MastodonConnectComponent::taskSucceeded (twitter::TwitterTaskBase& task)

@@ -34,6 +34,7 @@ public:
 private:
     void okPressed() override;
     void taskSucceeded (twitter::TwitterTaskBase& task) override;
+    juce::String getUnreachableText() const override;
 
     void doPrepare();
     void doGetAccessToken();

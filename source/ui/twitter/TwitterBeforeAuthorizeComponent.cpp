@@ -4,10 +4,17 @@
 #include "ui/twitter/TwitterPagePictures.h"
 #include "ui/widgets/FontLibrary.h"
 
+#include <cmath>
+
 namespace x38200_ui
 {
 namespace
 {
+// Both account buttons keep their mark at the left clear of the label.
+constexpr int buttonTextIndent = 32;
+constexpr int buttonTextMargin = 10;
+constexpr int buttonWidth = 199;
+
 void makeTextView (juce::TextEditor& editor, const juce::Font& font, juce::Colour textColour, const juce::String& text)
 {
     editor.setMultiLine (true, true);
@@ -48,13 +55,21 @@ TwitterBeforeAuthorizeComponent::TwitterBeforeAuthorizeComponent (juce::Applicat
     authorizeButton.font = fonts.contains ("TwitterBeforeAuthorizeButton")
                                ? fonts.getFont ("TwitterBeforeAuthorizeButton")
                                : juce::Font (13.0f, juce::Font::bold);
+    authorizeButton.textIndent = buttonTextIndent;
     authorizeButton.addListener (this);
 
     addChildComponent (mastodonButton);
-    mastodonButton.setImages (true, true, true, picture, 1.0f, {}, picture, 1.0f, juce::Colour (0xff4a4a4a), picture,
-                              1.0f, {});
     mastodonButton.setButtonText (getLocalizedString ("MastodonBeforeAuthorizeButton"));
     mastodonButton.font = authorizeButton.font;
+    mastodonButton.textIndent = buttonTextIndent;
+    // As wide as the Twitter button, or wider when the label needs it.
+    const auto mastodonWidth = juce::jmax (
+        buttonWidth, buttonTextIndent + buttonTextMargin * 2 +
+                         (int) std::ceil (mastodonButton.font.getStringWidthFloat (mastodonButton.getButtonText())));
+    const auto mastodonPicture = getMastodonButtonPicture (mastodonWidth);
+    mastodonButton.setImages (true, true, true, mastodonPicture, 1.0f, {}, mastodonPicture, 1.0f,
+                              juce::Colour (0xff4a4a4a), mastodonPicture, 1.0f, {});
+    mastodonButton.setSize (mastodonWidth, 28);
     mastodonButton.addListener (this);
     mastodonButton.setVisible (mastodonCommandId != 0);
 
@@ -72,13 +87,14 @@ void TwitterBeforeAuthorizeComponent::resized()
     const auto w = getWidth();
     message.setBounds (16, 24, w - 42, 64);
     notice.setBounds (16, 104, w - 42, 40);
-    authorizeButton.setBounds (152, 152, 199, 28);
+    authorizeButton.setBounds (152, 152, buttonWidth, 28);
 
     // The notice follows the message's text, and the button sits under its middle.
     notice.setTopLeftPosition (notice.getX(), message.getY() + message.getTextHeight() + 15);
     authorizeButton.setTopLeftPosition (message.getX() + message.getTextWidth() / 2 - authorizeButton.getWidth() / 2,
                                         notice.getY() + notice.getTextHeight() + 40);
-    mastodonButton.setBounds (authorizeButton.getBounds().translated (0, authorizeButton.getHeight() + 12));
+    mastodonButton.setTopLeftPosition (authorizeButton.getBounds().getCentreX() - mastodonButton.getWidth() / 2,
+                                       authorizeButton.getBottom() + 12);
 }
 
 void TwitterBeforeAuthorizeComponent::buttonClicked (juce::Button* button)

@@ -21,29 +21,66 @@ void addArrowHead (juce::Path& path, float tipX, float tipY, float direction, fl
     const auto right = tip + juce::Point<float> (std::cos (back + 0.55f), std::sin (back + 0.55f)) * size;
     path.addTriangle (tip, left, right);
 }
+
+// The rounded bar of the account buttons, with a vertical gradient.
+void drawButtonBar (juce::Graphics& g, int width, juce::Colour top, juce::Colour bottom, juce::Colour edge)
+{
+    const juce::Rectangle<float> area (1.0f, 1.0f, (float) width - 2.0f, 54.0f);
+    g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, 56.0f, false));
+    g.fillRoundedRectangle (area, 10.0f);
+    g.setColour (edge);
+    g.drawRoundedRectangle (area, 10.0f, 2.0f);
+}
 } // namespace
 
 juce::Image getAuthorizeButtonPicture()
 {
-    static const auto picture =
-        makePicture (398, 56,
-                     [] (juce::Graphics& g)
-                     {
-                         const juce::Rectangle<float> area (1.0f, 1.0f, 396.0f, 54.0f);
-                         g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4cb3f5), 0.0f, 0.0f,
-                                                                  juce::Colour (0xff1a7fc9), 0.0f, 56.0f, false));
-                         g.fillRoundedRectangle (area, 10.0f);
-                         g.setColour (juce::Colour (0xff14649f));
-                         g.drawRoundedRectangle (area, 10.0f, 2.0f);
-                         // A small bird-like mark of our own at the left: two overlapping circles and a beak.
-                         g.setColour (juce::Colours::white.withAlpha (0.9f));
-                         g.fillEllipse (22.0f, 14.0f, 24.0f, 24.0f);
-                         g.fillEllipse (38.0f, 10.0f, 14.0f, 14.0f);
-                         juce::Path beak;
-                         beak.addTriangle (50.0f, 14.0f, 60.0f, 16.0f, 51.0f, 21.0f);
-                         g.fillPath (beak);
-                     });
+    static const auto picture = makePicture (398, 56,
+                                             [] (juce::Graphics& g)
+                                             {
+                                                 drawButtonBar (g, 398, juce::Colour (0xff4cb3f5),
+                                                                juce::Colour (0xff1a7fc9), juce::Colour (0xff14649f));
+                                                 // A small bird-like mark of our own at the left: two overlapping
+                                                 // circles and a beak.
+                                                 g.setColour (juce::Colours::white.withAlpha (0.9f));
+                                                 g.fillEllipse (22.0f, 14.0f, 24.0f, 24.0f);
+                                                 g.fillEllipse (38.0f, 10.0f, 14.0f, 14.0f);
+                                                 juce::Path beak;
+                                                 beak.addTriangle (50.0f, 14.0f, 60.0f, 16.0f, 51.0f, 21.0f);
+                                                 g.fillPath (beak);
+                                             });
     return picture;
+}
+
+juce::Image getMastodonButtonPicture (int width)
+{
+    const auto pictureWidth = juce::jmax (80, width * 2);
+    return makePicture (
+        pictureWidth, 56,
+        [pictureWidth] (juce::Graphics& g)
+        {
+            const juce::Colour violet (0xff6a5ae8);
+            drawButtonBar (g, pictureWidth, juce::Colour (0xff8c7cf5), violet, juce::Colour (0xff4b3cb8));
+            // A mark of our own at the left: a speech bubble with a lower-case m in it.
+            g.setColour (juce::Colours::white.withAlpha (0.92f));
+            g.fillRoundedRectangle (20.0f, 11.0f, 36.0f, 28.0f, 9.0f);
+            juce::Path tail;
+            tail.addTriangle (24.0f, 34.0f, 36.0f, 38.0f, 22.0f, 46.0f);
+            g.fillPath (tail);
+
+            juce::Path m;
+            m.startNewSubPath (28.0f, 33.0f);
+            m.lineTo (28.0f, 22.0f);
+            m.quadraticTo (28.0f, 18.0f, 33.0f, 18.0f);
+            m.quadraticTo (38.0f, 18.0f, 38.0f, 22.0f);
+            m.lineTo (38.0f, 30.0f);
+            m.startNewSubPath (38.0f, 22.0f);
+            m.quadraticTo (38.0f, 18.0f, 43.0f, 18.0f);
+            m.quadraticTo (48.0f, 18.0f, 48.0f, 22.0f);
+            m.lineTo (48.0f, 33.0f);
+            g.setColour (violet);
+            g.strokePath (m, juce::PathStrokeType (3.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        });
 }
 
 juce::Image getRefreshTweetsPicture()

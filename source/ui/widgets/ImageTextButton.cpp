@@ -18,6 +18,6 @@ void ImageTextButton::paintButton (juce::Graphics& g, bool highlighted, bool dow
 
     g.setColour (isEnabled() ? textColour : textColour.withMultipliedAlpha (0.4f));
     g.setFont (font);
-    g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);
+    g.drawText (getButtonText(), getLocalBounds().withTrimmedLeft (textIndent), juce::Justification::centred, true);
 }
 } // namespace ui

@@ -16,6 +16,8 @@ public:
 
     juce::Font font { 13.0f, juce::Font::plain };
     juce::Colour textColour { juce::Colours::white };
+    // Room kept free at the left for a mark in the images; the text is centred in the rest.
+    int textIndent = 0;
 
 protected:
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
