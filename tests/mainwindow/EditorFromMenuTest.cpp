@@ -29,8 +29,9 @@ TEST (EditorFromTheMenu, OpensOnCtrlEClosesWithTheWindowAndRemembersItsPlace)
         pressKeys (window, "ctrl+e");
         const auto editor = waitForWindow (juce::String::fromUTF8 (c.title), 15000, (int) librarian.process.getPid());
         ASSERT_TRUE (editor.isNotEmpty()) << "Ctrl+E opens the editor";
-        const auto bounds = geometryOf (editor);
-        EXPECT_GE (bounds.getWidth(), 1000);
+        // The window may show before the window system has given it its size.
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return geometryOf (editor).getWidth() >= 1000; }))
+            << "the editor opens at its default size: " << geometryOf (editor).toString();
         screenshot (juce::String ("editor-app-") + juce::String (c.lang).substring (0, 2));
 
         EXPECT_EQ (librarian.closeWindow (window), 0) << "the librarian quits with the editor open";
