@@ -163,7 +163,9 @@ void AccountCodeDialog::showFinished (const juce::String& text)
 
 juce::String AccountCodeDialog::getUnreachableText() const
 {
-    return getLocalizedString ("SharingServiceUnreachable");
+    // Twitter's authorization shows "Network Problem occurred" with the network library's code
+    // and words, as it always has.
+    return {};
 }
 
 void AccountCodeDialog::showError (const twitter::TwitterTaskBase& task)
@@ -173,7 +175,8 @@ void AccountCodeDialog::showError (const twitter::TwitterTaskBase& task)
     // The network library's own words ("Could not resolve host") go to the log; the user reads a
     // sentence in the window's language.
     std::cout << getName() << ": request failed (" << code << ") " << task.getResultText() << std::endl;
-    if (code == twitter::TwitterResultNetworkError || code == twitter::TwitterResultTimeout)
+    if ((code == twitter::TwitterResultNetworkError || code == twitter::TwitterResultTimeout) &&
+        getUnreachableText().isNotEmpty())
         showFinished (getUnreachableText());
     else
         showFinished (twitter::getTwitterErrorString (code) + "\n\n(" + juce::String (code) + ") " +

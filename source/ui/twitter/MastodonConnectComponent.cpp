@@ -79,7 +79,9 @@ void MastodonConnectComponent::saveAccountAndFinish()
 
 juce::String MastodonConnectComponent::getUnreachableText() const
 {
-    return getLocalizedString ("MastodonServerUnreachable").replace ("%s", juce::URL (server).getDomain());
+    const auto domain = juce::URL (server).getDomain();
+    return domain.isEmpty() ? getLocalizedString ("SharingServiceUnreachable")
+                            : getLocalizedString ("MastodonServerUnreachable").replace ("%s", domain);
 }
 
 void MastodonConnectComponent::taskSucceeded (twitter::TwitterTaskBase& task)
