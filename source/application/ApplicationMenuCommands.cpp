@@ -345,11 +345,6 @@ bool ApplicationMenuCommands::executeClear()
 }
 
 //==============================================================================
-bool ApplicationMenuCommands::showWriteWarningDialog()
-{
-    return x38200_application::showWriteWarningDialog();
-}
-
 bool ApplicationMenuCommands::executeReceiveLibrary()
 {
     x38200_data::LibraryData received;

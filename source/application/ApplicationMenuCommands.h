@@ -85,10 +85,6 @@ public:
     bool executeComparePrograms();
     bool executeExportSelectedPrograms();
 
-    // Before every transfer: asks whether to go on when the ports are not the maker's driver.
-    // Before every write: the write warning, unless the user turned it off.
-    static bool showWriteWarningDialog();
-
     static const juce::String CutTransactionName;             // "CutProgramData"
     static const juce::String PasteTransactionName;           // "PasteProgramData"
     static const juce::String ClearTransactionName;           // "ClearProgramData"
